@@ -1,0 +1,75 @@
+#include "mainwindow.h"
+
+#include "fontimagebuilder.h"
+#include "fontselection.h"
+#include "form.h"
+#include "generationsummary.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileDialog>
+#include <QStatusBar>
+#include <QTextEdit>
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent),
+      ui(new Form),
+      largeDir(""),
+      smallDir(""),
+      largeFiles { "", "", "", "" },
+      smallFiles { "", "", "", "", "", "" }
+{
+    ui->setUp(this);
+}
+
+MainWindow::~MainWindow()
+{
+    delete ui;
+}
+
+CopyStatus MainWindow::copyFile(const QString &source, const QString &destination)
+{
+    return copyFileInBlocks(source, destination);
+}
+
+void MainWindow::on_pushButton_clicked()
+{
+    chooseDirectory(smallGroup(), smallDir, smallFiles, ui->textEdit);
+}
+
+void MainWindow::on_pushButton_3_clicked()
+{
+    chooseDirectory(largeGroup(), largeDir, largeFiles, ui->textEdit_2);
+}
+
+// Each choice replaces the group's whole record, so the list always shows
+// exactly the files that generate will use.
+void MainWindow::chooseDirectory(const FontGroup &group, QString &directory, QString *files,
+                                 QTextEdit *list)
+{
+    directory = QFileDialog::getExistingDirectory(
+            this, QCoreApplication::translate("MainWindow", "导入文件的目录"), directory,
+            QFileDialog::Options());
+    qDebug() << directory;
+    findFontFiles(group, directory, files);
+    list->clear();
+    for (const QString &line : foundFontLines(group, files))
+        list->append(line);
+}
+
+void MainWindow::on_pushButton_2_clicked()
+{
+    ui->textEdit->clear();
+    ui->textEdit_2->clear();
+
+    const QString current = QDir::currentPath();
+    FontImageBuilder builder(
+            [this](const QString &source, const QString &destination) {
+                return copyFile(source, destination);
+            });
+    const QVector<GroupResult> results = builder.run(
+            { &largeGroup(), largeDir, largeFiles, current + QLatin1String(largeBasePath) },
+            { &smallGroup(), smallDir, smallFiles, current + QLatin1String(smallBasePath) });
+    ui->statusbar->showMessage(generationSummary(results));
+}

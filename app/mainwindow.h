@@ -1,0 +1,42 @@
+#ifndef MAINWINDOW_H
+#define MAINWINDOW_H
+
+#include "copyfile.h"
+#include "fontslots.h"
+
+#include <QMainWindow>
+
+class Form;
+class QTextEdit;
+
+// The tool's one window. It holds everything the user chose during a run:
+// the folder of each font group and the font files found there.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+private slots:
+    void on_pushButton_clicked();
+    void on_pushButton_2_clicked();
+    void on_pushButton_3_clicked();
+
+private:
+    // Copies one whole file in 1024-byte blocks; tells whether it did.
+    CopyStatus copyFile(const QString &source, const QString &destination);
+    void chooseDirectory(const FontGroup &group, QString &directory, QString *files,
+                         QTextEdit *list);
+
+    friend struct MainWindowInspector; // lets the tests read the run's state
+
+    Form *ui;
+    QString largeDir;
+    QString smallDir;
+    QString largeFiles[largeSlotCount];
+    QString smallFiles[smallSlotCount];
+};
+
+#endif // MAINWINDOW_H

@@ -1,0 +1,55 @@
+#ifndef FONTSLOTS_H
+#define FONTSLOTS_H
+
+#include <QString>
+#include <QtGlobal>
+
+// The fixed layout of the two font images. Slot i of a group takes
+// <SrcSize[i]> bytes of font file <FontNames[i]>, starting at <SrcAddr[i]>,
+// and writes them at <DesAddr[i]> of the group's image.
+//
+// The tables are parallel and indexed by slot; the index is also the number
+// shown next to a found file in the window's lists.
+
+constexpr int smallSlotCount = 6;
+constexpr int largeSlotCount = 4;
+
+extern const QString smallFontNames[smallSlotCount];
+extern const QString largeFontNames[largeSlotCount];
+
+constexpr qint32 smallSrcAddr[smallSlotCount] = { 0, 0, 0, 2048, 1536, 512 };
+constexpr qint32 smallSrcSize[smallSlotCount] = { 261696, 588832, 1046800, 6080, 4560, 1520 };
+constexpr qint32 smallDesAddr[smallSlotCount] = { 0, 261696, 850528, 1897328, 1903408, 1907968 };
+
+constexpr qint32 largeSrcAddr[largeSlotCount] = { 4608, 0, 11520, 18432 };
+constexpr qint32 largeSrcSize[largeSlotCount] = { 32256, 2544768, 80640, 54720 };
+constexpr qint32 largeDesAddr[largeSlotCount] = { 0, 32256, 2577024, 2657664 };
+
+// Image and base image names. A base path starts with its own "/" and is
+// appended to the current directory as it stands.
+constexpr char smallImageName[] = "ziku.bin";
+constexpr char largeImageName[] = "ziku48.bin";
+constexpr char smallBasePath[] = "/basefile/T2M.bin";
+constexpr char largeBasePath[] = "/basefile/B3M.bin";
+
+// Bytes covered by a group's slots, from offset 0.
+constexpr qint64 smallExtent = 1909488;
+constexpr qint64 largeExtent = 2712384;
+
+// One group's tables and names, so that code can serve both groups alike.
+struct FontGroup
+{
+    int slotCount;
+    const QString *fontNames;
+    const qint32 *srcAddr;
+    const qint32 *srcSize;
+    const qint32 *desAddr;
+    const char *imageName;
+    const char *basePath;
+    qint64 extent;
+};
+
+const FontGroup &smallGroup();
+const FontGroup &largeGroup();
+
+#endif // FONTSLOTS_H
