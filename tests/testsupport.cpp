@@ -1,5 +1,11 @@
 #include "testsupport.h"
 
+#include "fontslots.h"
+
+#include <QDirIterator>
+
+#include <algorithm>
+
 namespace {
 
 QStringList capturedLines;
@@ -60,4 +66,94 @@ QStringList slotTrace(int index, qint32 des, qint32 src, qint32 size)
 {
     return { QString::number(index), QStringLiteral("des address %1").arg(des),
              QStringLiteral("src address %1").arg(src), QStringLiteral("src size %1").arg(size) };
+}
+
+FontFixture::FontFixture(const QString &root)
+    : m_root(root)
+{
+}
+
+QString FontFixture::groupDir(const FontGroup &group) const
+{
+    return m_root + (&group == &smallGroup() ? QLatin1String("/small") : QLatin1String("/large"));
+}
+
+QString FontFixture::basePath(const FontGroup &group) const
+{
+    return m_root + QLatin1String(group.basePath);
+}
+
+QString FontFixture::imagePath(const FontGroup &group) const
+{
+    return groupDir(group) + QLatin1Char('/') + QLatin1String(group.imageName);
+}
+
+QString FontFixture::fontPath(const FontGroup &group, int slot) const
+{
+    return groupDir(group) + QLatin1Char('/') + group.fontNames[slot];
+}
+
+QStringList FontFixture::fontPaths(const FontGroup &group) const
+{
+    QStringList paths;
+    for (int i = 0; i < group.slotCount; ++i)
+        paths << fontPath(group, i);
+    return paths;
+}
+
+bool FontFixture::create() const
+{
+    QDir dir(m_root);
+    if (!dir.mkpath(QStringLiteral("basefile")) || !dir.mkpath(QStringLiteral("small"))
+        || !dir.mkpath(QStringLiteral("large")))
+        return false;
+    if (!writeFile(basePath(smallGroup()), patternBytes(smallBaseSize, 1))
+        || !writeFile(basePath(largeGroup()), patternBytes(largeBaseSize, 2)))
+        return false;
+    for (const FontGroup *group : { &smallGroup(), &largeGroup() }) {
+        const quint32 seedBase = group == &smallGroup() ? 10 : 20;
+        for (int i = 0; i < group->slotCount; ++i) {
+            const qint64 size = qint64(group->srcAddr[i]) + group->srcSize[i] + fontTail;
+            if (!writeFile(fontPath(*group, i), patternBytes(size, seedBase + i)))
+                return false;
+        }
+    }
+    return true;
+}
+
+QByteArray FontFixture::expectedImage(const FontGroup &group, const QStringList &fonts) const
+{
+    QByteArray image = readFile(basePath(group));
+    for (int i = 0; i < group.slotCount; ++i) {
+        if (fonts.value(i).isEmpty() || !QFile::exists(fonts.at(i)))
+            continue;
+        const QByteArray font = readFile(fonts.at(i));
+        const QByteArray range = font.mid(group.srcAddr[i], group.srcSize[i]);
+        std::copy(range.begin(), range.end(), image.begin() + group.desAddr[i]);
+    }
+    return image;
+}
+
+QStringList FontFixture::expectedTrace(const FontGroup &group, const QStringList &fonts) const
+{
+    const auto quoted = [](const QString &text) { return QLatin1Char('"') + text + QLatin1Char('"'); };
+    QStringList trace { quoted(basePath(group)) + QLatin1String(" open ok"),
+                        quoted(imagePath(group)) + QLatin1String(" open ok"),
+                        quoted(groupDir(group)) };
+    for (int i = 0; i < group.slotCount; ++i) {
+        if (!fonts.value(i).isEmpty() && QFile::exists(fonts.at(i)))
+            trace << slotTrace(i, group.desAddr[i], group.srcAddr[i], group.srcSize[i]);
+    }
+    return trace;
+}
+
+QMap<QString, QByteArray> snapshot(const QString &root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(root).relativeFilePath(path), readFile(path));
+    }
+    return files;
 }

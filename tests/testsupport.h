@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QStringList>
 #include <QtGlobal>
@@ -34,3 +35,42 @@ QByteArray readFile(const QString &path);
 QStringList slotTrace(int index, qint32 des, qint32 src, qint32 size);
 
 #endif // TESTSUPPORT_H
+
+struct FontGroup;
+
+// A folder laid out as a user has it: basefile/ with both base images, and
+// small/ and large/ holding every font file at its full size, each file with
+// a pattern of its own and some bytes past its slot that must never be used.
+class FontFixture
+{
+public:
+    static constexpr qint64 smallBaseSize = 1912832;
+    static constexpr qint64 largeBaseSize = 2752512;
+    static constexpr int fontTail = 333;
+
+    explicit FontFixture(const QString &root);
+
+    QString root() const { return m_root; }
+    QString baseDir() const { return m_root + QLatin1String("/basefile"); }
+    QString groupDir(const FontGroup &group) const;
+    QString basePath(const FontGroup &group) const;
+    QString imagePath(const FontGroup &group) const;
+    QString fontPath(const FontGroup &group, int slot) const;
+    QStringList fontPaths(const FontGroup &group) const; // every slot's file
+
+    bool create() const;
+
+    // The image a build must produce from the group's base image and the
+    // font files named in `fonts` (one per slot, empty for none), computed
+    // from the files as they are now.
+    QByteArray expectedImage(const FontGroup &group, const QStringList &fonts) const;
+
+    // The builder's trace for a group built from `fonts` in `dir`.
+    QStringList expectedTrace(const FontGroup &group, const QStringList &fonts) const;
+
+private:
+    QString m_root;
+};
+
+// Contents of every file below `root`, by relative path.
+QMap<QString, QByteArray> snapshot(const QString &root);

@@ -1,0 +1,252 @@
+#include "dialogdriver.h"
+#include "mainwindowinspector.h"
+#include "testsupport.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QMetaMethod>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startUpState();
+    void titledOnceShown();
+    void closingEndsEventLoop();
+    void metaObject();
+    void formWidgets_data();
+    void formWidgets();
+    void formKeepsPresetObjectName();
+    void notesPanelHasThreeLines();
+    void resizeMovesNothing();
+    void buttonsReachTheirSlots_data();
+    void buttonsReachTheirSlots();
+};
+
+void TestMainWindow::startUpState()
+{
+    MainWindow window;
+    QCOMPARE(window.objectName(), QStringLiteral("MainWindow"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("MainWindow"));
+    QCOMPARE(window.size(), QSize(619, 443));
+
+    const QStringList strings = QStringList { MainWindowInspector::largeDir(window),
+                                              MainWindowInspector::smallDir(window) }
+            + MainWindowInspector::largeFiles(window) + MainWindowInspector::smallFiles(window);
+    QCOMPARE(strings.size(), 12);
+    for (const QString &value : strings) {
+        QVERIFY(value.isEmpty());
+        QVERIFY(!value.isNull());
+    }
+    QVERIFY(window.statusBar()->currentMessage().isEmpty());
+}
+
+void TestMainWindow::titledOnceShown()
+{
+    MainWindow window;
+    window.show();
+    window.setWindowTitle(QStringLiteral("Typeloom"));
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Typeloom"));
+}
+
+void TestMainWindow::closingEndsEventLoop()
+{
+    MainWindow window;
+    window.show();
+    QTimer::singleShot(0, &window, &QWidget::close);
+    QCOMPARE(QApplication::exec(), 0);
+}
+
+void TestMainWindow::metaObject()
+{
+    const QMetaObject &meta = MainWindow::staticMetaObject;
+    QCOMPARE(meta.className(), "MainWindow");
+    QCOMPARE(meta.superClass(), &QMainWindow::staticMetaObject);
+
+    const QList<QByteArray> expected { "on_pushButton_clicked()", "on_pushButton_2_clicked()",
+                                       "on_pushButton_3_clicked()" };
+    QCOMPARE(meta.methodCount() - meta.methodOffset(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        const QMetaMethod method = meta.method(meta.methodOffset() + i);
+        QCOMPARE(method.methodSignature(), expected.at(i));
+        QCOMPARE(method.methodType(), QMetaMethod::Slot);
+        QCOMPARE(method.access(), QMetaMethod::Private);
+        QCOMPARE(method.parameterCount(), 0);
+        QCOMPARE(method.returnType(), int(QMetaType::Void));
+    }
+    QCOMPARE(meta.propertyCount(), meta.propertyOffset());
+    QCOMPARE(meta.enumeratorCount(), meta.enumeratorOffset());
+    QCOMPARE(meta.classInfoCount(), meta.classInfoOffset());
+    QCOMPARE(meta.constructorCount(), 0);
+}
+
+void TestMainWindow::formWidgets_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("parentName");
+    QTest::addColumn<QRect>("geometry"); // null where the window places it
+    QTest::addColumn<QString>("styleSheet");
+    QTest::addColumn<QString>("text");
+
+    const QString button = QStringLiteral("font: 11pt \"Courier New\";");
+    QTest::newRow("centralwidget") << "centralwidget" << "QWidget" << "MainWindow" << QRect() << "" << "";
+    QTest::newRow("pushButton") << "pushButton" << "QPushButton" << "centralwidget"
+                                << QRect(340, 110, 141, 51) << button << "打开小字库目录";
+    QTest::newRow("textEdit") << "textEdit" << "QTextEdit" << "centralwidget" << QRect(150, 90, 131, 91)
+                              << "" << "";
+    QTest::newRow("pushButton_2") << "pushButton_2" << "QPushButton" << "centralwidget"
+                                  << QRect(150, 300, 331, 51) << button << "生成文件";
+    QTest::newRow("pushButton_3") << "pushButton_3" << "QPushButton" << "centralwidget"
+                                  << QRect(340, 220, 141, 51) << button << "打开大字库目录";
+    QTest::newRow("textEdit_2") << "textEdit_2" << "QTextEdit" << "centralwidget" << QRect(150, 200, 131, 91)
+                                << "" << "";
+    QTest::newRow("plainTextEdit")
+            << "plainTextEdit" << "QPlainTextEdit" << "centralwidget" << QRect(10, 10, 541, 71)
+            << "font: 11pt \"Courier\";\nbackground-color: rgb(240, 240, 240);"
+            << "1.ziku.bin 大小为1912832\n2.更新ziku.bin后需要重新刷下载工程，因boot部分被擦掉\n"
+               "3.72/96号字体由于出现偏移，需要适当往左往上偏移几个点";
+    QTest::newRow("label") << "label" << "QLabel" << "centralwidget" << QRect(490, 370, 91, 20) << ""
+                           << "云杉岭工坊制作";
+    QTest::newRow("menubar") << "menubar" << "QMenuBar" << "MainWindow" << QRect(0, 0, 619, 22) << "" << "";
+    QTest::newRow("statusbar") << "statusbar" << "QStatusBar" << "MainWindow" << QRect() << "" << "";
+}
+
+void TestMainWindow::formWidgets()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, className);
+    QFETCH(QString, parentName);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, styleSheet);
+    QFETCH(QString, text);
+
+    MainWindow window;
+    const QList<QWidget *> found = window.findChildren<QWidget *>(name);
+    QCOMPARE(found.size(), 1);
+    QWidget *widget = found.first();
+    QCOMPARE(widget->metaObject()->className(), className.toLatin1().constData());
+    QCOMPARE(widget->parentWidget()->objectName(), parentName);
+    if (!geometry.isNull())
+        QCOMPARE(widget->geometry(), geometry);
+    QCOMPARE(widget->styleSheet(), styleSheet);
+
+    QString shown;
+    if (auto *button = qobject_cast<QPushButton *>(widget))
+        shown = button->text();
+    else if (auto *label = qobject_cast<QLabel *>(widget))
+        shown = label->text();
+    else if (auto *notes = qobject_cast<QPlainTextEdit *>(widget))
+        shown = notes->toPlainText();
+    else if (auto *list = qobject_cast<QTextEdit *>(widget))
+        shown = list->toPlainText();
+    QCOMPARE(shown, text);
+
+    // The form's members point at the same widgets.
+    const Form &ui = MainWindowInspector::ui(window);
+    const QList<QWidget *> members { ui.centralwidget, ui.pushButton, ui.textEdit, ui.pushButton_2,
+                                     ui.pushButton_3, ui.textEdit_2, ui.plainTextEdit, ui.label,
+                                     ui.menubar, ui.statusbar };
+    QVERIFY(members.contains(widget));
+    QCOMPARE(window.centralWidget(), ui.centralwidget);
+    QCOMPARE(window.menuBar(), ui.menubar);
+    QCOMPARE(window.statusBar(), ui.statusbar);
+    QVERIFY(ui.menubar->actions().isEmpty());
+}
+
+void TestMainWindow::formKeepsPresetObjectName()
+{
+    QMainWindow window;
+    window.setObjectName(QStringLiteral("Preset"));
+    Form form;
+    form.setUp(&window);
+    QCOMPARE(window.objectName(), QStringLiteral("Preset"));
+    QCOMPARE(window.size(), QSize(619, 443));
+
+    QMainWindow unnamed;
+    Form other;
+    other.setUp(&unnamed);
+    QCOMPARE(unnamed.objectName(), QStringLiteral("MainWindow"));
+}
+
+void TestMainWindow::notesPanelHasThreeLines()
+{
+    MainWindow window;
+    const QPlainTextEdit *notes = MainWindowInspector::ui(window).plainTextEdit;
+    QCOMPARE(notes->blockCount(), 3);
+    QVERIFY(!notes->toPlainText().endsWith(QLatin1Char('\n')));
+}
+
+void TestMainWindow::resizeMovesNothing()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QList<QWidget *> children = window.centralWidget()->findChildren<QWidget *>(
+            QString(), Qt::FindDirectChildrenOnly);
+    QCOMPARE(children.size(), 7);
+    QList<QRect> before;
+    for (QWidget *child : children)
+        before << child->geometry();
+    window.resize(900, 700);
+    QCoreApplication::processEvents();
+    for (int i = 0; i < children.size(); ++i)
+        QCOMPARE(children.at(i)->geometry(), before.at(i));
+}
+
+void TestMainWindow::buttonsReachTheirSlots_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("opensDialog");
+    QTest::addColumn<int>("smallLines");
+    QTest::addColumn<int>("largeLines");
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("pushButton") << "pushButton" << true << 6 << 0 << "";
+    QTest::newRow("pushButton_3") << "pushButton_3" << true << 0 << 4 << "";
+    QTest::newRow("pushButton_2") << "pushButton_2" << false << 0 << 0
+                                  << "ziku48.bin 未选择目录；ziku.bin 未选择目录";
+}
+
+void TestMainWindow::buttonsReachTheirSlots()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, opensDialog);
+    QFETCH(int, smallLines);
+    QFETCH(int, largeLines);
+    QFETCH(QString, status);
+
+    // One folder holding every font file of both groups.
+    QTemporaryDir dir;
+    for (const FontGroup *group : { &smallGroup(), &largeGroup() }) {
+        for (int i = 0; i < group->slotCount; ++i)
+            QVERIFY(writeFile(dir.filePath(group->fontNames[i]), QByteArray()));
+    }
+
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const Form &ui = MainWindowInspector::ui(window);
+    QScopedPointer<DialogDriver> driver(DialogDriver::choose(dir.path()));
+    TraceCapture trace;
+    window.findChild<QPushButton *>(button)->click();
+
+    QCOMPARE(driver->sawDialog(), opensDialog);
+    QCOMPARE(ui.textEdit->document()->toPlainText().count(QLatin1Char('[')), smallLines);
+    QCOMPARE(ui.textEdit_2->document()->toPlainText().count(QLatin1Char('[')), largeLines);
+    QCOMPARE(window.statusBar()->currentMessage(), status);
+    const QString last = opensDialog ? '"' + dir.path() + '"' : QStringLiteral(" done.");
+    QCOMPARE(trace.lines().last(), last);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
