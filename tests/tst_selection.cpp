@@ -1,0 +1,185 @@
+#include "dialogdriver.h"
+#include "mainwindowinspector.h"
+#include "testsupport.h"
+
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+// Folder choice through the real directory dialog, answered as a user would,
+// and a whole session: choose both folders, then generate.
+class TestSelection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void choose_data();
+    void choose();
+    void secondFolderReplacesFirst();
+    void cancelDeselects();
+    void chooseThenGenerate();
+
+private:
+    // Presses `button` and answers its dialog with `directory`, or cancels
+    // when it is null. Returns the driver for what it saw.
+    QSharedPointer<DialogDriver> press(const char *button, const QString &directory);
+    QString folderWith(const QString &name, const QStringList &files);
+
+    QScopedPointer<QTemporaryDir> m_dir;
+    QScopedPointer<MainWindow> m_window;
+};
+
+void TestSelection::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    m_window.reset(new MainWindow);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.data()));
+}
+
+void TestSelection::cleanup()
+{
+    m_window.reset();
+}
+
+QSharedPointer<DialogDriver> TestSelection::press(const char *button, const QString &directory)
+{
+    QSharedPointer<DialogDriver> driver(directory.isNull() ? DialogDriver::cancel()
+                                                           : DialogDriver::choose(directory));
+    m_window->findChild<QPushButton *>(QLatin1String(button))->click();
+    return driver;
+}
+
+QString TestSelection::folderWith(const QString &name, const QStringList &files)
+{
+    const QString folder = m_dir->filePath(name);
+    QDir().mkpath(folder);
+    for (const QString &file : files)
+        writeFile(folder + QLatin1Char('/') + file, QByteArray()); // empty files count as found
+    return folder;
+}
+
+void TestSelection::choose_data()
+{
+    QTest::addColumn<bool>("small");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QList<int>>("found");
+
+    QTest::newRow("all small")
+            << true << QStringList { "c16.DZK", "c24.DZK", "c32.DZK", "e32.DZK", "e24.DZK", "e16.DZK" }
+            << QStringList { "[0] c16.DZK", "[1] c24.DZK", "[2] c32.DZK", "[3] e32.DZK", "[4] e24.DZK", "[5] e16.DZK" }
+            << QList<int> { 0, 1, 2, 3, 4, 5 };
+    QTest::newRow("all large") << false << QStringList { "e96.DZK", "e72.DZK", "c48.DZK", "e48.DZK" }
+                               << QStringList { "[0] e48.DZK", "[1] c48.DZK", "[2] e72.DZK", "[3] e96.DZK" }
+                               << QList<int> { 0, 1, 2, 3 };
+    QTest::newRow("gaps keep slot numbers") << true << QStringList { "c32.DZK", "e16.DZK", "other.bin" }
+                                            << QStringList { "[2] c32.DZK", "[5] e16.DZK" }
+                                            << QList<int> { 2, 5 };
+    QTest::newRow("other group's files only") << true << QStringList { "e48.DZK", "c48.DZK" }
+                                              << QStringList() << QList<int>();
+    QTest::newRow("names differ in case") << false << QStringList { "e48.dzk", "C48.DZK" }
+                                          << QStringList() << QList<int>();
+}
+
+void TestSelection::choose()
+{
+    QFETCH(bool, small);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, lines);
+    QFETCH(QList<int>, found);
+
+    const QString folder = folderWith(QStringLiteral("fonts"), present);
+    const FontGroup &group = small ? smallGroup() : largeGroup();
+    TraceCapture trace;
+    const auto driver = press(small ? "pushButton" : "pushButton_3", folder);
+
+    QVERIFY(driver->sawDialog());
+    QCOMPARE(driver->caption(), QStringLiteral("导入文件的目录"));
+    QCOMPARE(trace.lines(), QStringList { '"' + folder + '"' });
+
+    const Form &ui = MainWindowInspector::ui(*m_window);
+    QTextEdit *list = small ? ui.textEdit : ui.textEdit_2;
+    QTextEdit *other = small ? ui.textEdit_2 : ui.textEdit;
+    QCOMPARE(list->toPlainText(), lines.join(QLatin1Char('\n')));
+    QVERIFY(other->toPlainText().isEmpty());
+
+    QStringList expectedFiles;
+    for (int i = 0; i < group.slotCount; ++i)
+        expectedFiles << (found.contains(i) ? folder + '/' + group.fontNames[i] : QString());
+    const QStringList files = small ? MainWindowInspector::smallFiles(*m_window)
+                                    : MainWindowInspector::largeFiles(*m_window);
+    QCOMPARE(files, expectedFiles);
+    QCOMPARE(small ? MainWindowInspector::smallDir(*m_window) : MainWindowInspector::largeDir(*m_window), folder);
+    QVERIFY((small ? MainWindowInspector::largeDir(*m_window) : MainWindowInspector::smallDir(*m_window)).isEmpty());
+}
+
+void TestSelection::secondFolderReplacesFirst()
+{
+    const QStringList all { "c16.DZK", "c24.DZK", "c32.DZK", "e32.DZK", "e24.DZK", "e16.DZK" };
+    const QString first = folderWith(QStringLiteral("a"), all);
+    QStringList lacking = all;
+    lacking.removeOne(QStringLiteral("c24.DZK"));
+    const QString second = folderWith(QStringLiteral("b"), lacking);
+
+    press("pushButton", first);
+    const auto driver = press("pushButton", second);
+
+    // The dialog starts where the last choice was made.
+    QCOMPARE(driver->startDirectory(), first);
+    QCOMPARE(MainWindowInspector::smallDir(*m_window), second);
+    QCOMPARE(MainWindowInspector::smallFiles(*m_window),
+             (QStringList { second + "/c16.DZK", "", second + "/c32.DZK", second + "/e32.DZK",
+                            second + "/e24.DZK", second + "/e16.DZK" }));
+    QCOMPARE(MainWindowInspector::ui(*m_window).textEdit->toPlainText(),
+             QStringLiteral("[0] c16.DZK\n[2] c32.DZK\n[3] e32.DZK\n[4] e24.DZK\n[5] e16.DZK"));
+}
+
+void TestSelection::cancelDeselects()
+{
+    const QString folder = folderWith(QStringLiteral("large"), { "e48.DZK", "c48.DZK", "e72.DZK", "e96.DZK" });
+    press("pushButton_3", folder);
+
+    TraceCapture trace;
+    const auto driver = press("pushButton_3", QString());
+    QVERIFY(driver->sawDialog());
+    QCOMPARE(trace.lines(), QStringList { "\"\"" });
+    QVERIFY(MainWindowInspector::largeDir(*m_window).isEmpty());
+    QCOMPARE(MainWindowInspector::largeFiles(*m_window), QStringList({ "", "", "", "" }));
+    QVERIFY(MainWindowInspector::ui(*m_window).textEdit_2->toPlainText().isEmpty());
+}
+
+void TestSelection::chooseThenGenerate()
+{
+    FontFixture fixture(m_dir->path());
+    QVERIFY(fixture.create());
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(fixture.root())); // where basefile/ is looked up
+
+    press("pushButton", fixture.groupDir(smallGroup()));
+    press("pushButton_3", fixture.groupDir(largeGroup()));
+    TraceCapture trace;
+    press("pushButton_2", QString());
+    QDir::setCurrent(previous);
+
+    QCOMPARE(readFile(fixture.imagePath(largeGroup())),
+             fixture.expectedImage(largeGroup(), fixture.fontPaths(largeGroup())));
+    QCOMPARE(readFile(fixture.imagePath(smallGroup())),
+             fixture.expectedImage(smallGroup(), fixture.fontPaths(smallGroup())));
+    QCOMPARE(trace.lines(), fixture.expectedTrace(largeGroup(), fixture.fontPaths(largeGroup()))
+                                    + fixture.expectedTrace(smallGroup(), fixture.fontPaths(smallGroup()))
+                                    + QStringList { " done." });
+    const Form &ui = MainWindowInspector::ui(*m_window);
+    QVERIFY(ui.textEdit->toPlainText().isEmpty());
+    QVERIFY(ui.textEdit_2->toPlainText().isEmpty());
+    QCOMPARE(m_window->statusBar()->currentMessage(),
+             QStringLiteral("ziku48.bin 已生成（4/4 个字库）；ziku.bin 已生成（6/6 个字库）"));
+}
+
+QTEST_MAIN(TestSelection)
+#include "tst_selection.moc"

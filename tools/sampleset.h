@@ -1,0 +1,24 @@
+#ifndef SAMPLESET_H
+#define SAMPLESET_H
+
+#include <QString>
+
+// A complete set of inputs for trying the tool: basefile/T2M.bin and
+// basefile/B3M.bin, and small/ and large/ holding every font file at full
+// size. Each file is made of 16-byte records "<name padded to 8><offset in
+// 8 hex digits>", so a hex dump of an image shows which file and which
+// offset every byte came from.
+namespace SampleSet {
+
+constexpr qint64 smallBaseSize = 1912832;
+constexpr qint64 largeBaseSize = 2752512;
+
+// Writes the set below `root`; returns an error message, empty on success.
+QString write(const QString &root);
+
+// Writes one patterned file of `size` bytes labelled `label`.
+bool writePatternFile(const QString &path, const QString &label, qint64 size);
+
+} // namespace SampleSet
+
+#endif // SAMPLESET_H
