@@ -1,11 +1,27 @@
 #!/bin/sh
-# Starts the window when there is a display to show it on.
+# Tries the tool on a generated sample set. With a display, starts the window
+# in the sample folder (where its basefile/ is found); without one, builds and
+# verifies the sample images with typeloom-cli.
 # Usage: tools/run.sh BUILD_DIR SAMPLE_DIR
 set -eu
-build_dir=$1
+build_dir=$(cd "$1" && pwd)
+sample_dir=$2
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-    echo "typeloom needs a display to show its window: none found (DISPLAY and WAYLAND_DISPLAY are unset)."
-    exit 1
+"$build_dir/tools/typeloom-sample" "$sample_dir"
+sample_dir=$(cd "$sample_dir" && pwd)
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    echo "Sample fonts are in $sample_dir:"
+    echo "  打开小字库目录 (small fonts): choose $sample_dir/small"
+    echo "  打开大字库目录 (large fonts): choose $sample_dir/large"
+    echo "  then 生成文件 writes ziku.bin and ziku48.bin into those folders."
+    cd "$sample_dir"
+    exec "$build_dir/app/typeloom"
 fi
-exec "$build_dir/app/typeloom"
+
+echo "No display found (DISPLAY and WAYLAND_DISPLAY are unset): the window needs one."
+echo "Building the sample images with typeloom-cli instead:"
+cd "$sample_dir"
+"$build_dir/cli/typeloom-cli" build --small small --large large
+"$build_dir/cli/typeloom-cli" verify --small small --large large
+echo "Sample images: $sample_dir/small/ziku.bin and $sample_dir/large/ziku48.bin"

@@ -1,0 +1,25 @@
+#ifndef COMMANDS_H
+#define COMMANDS_H
+
+#include <QString>
+
+class QTextStream;
+
+// What the command line asked for, already checked.
+struct CliRequest
+{
+    QString smallDir; // empty: group not asked for
+    QString largeDir;
+    QString baseDir;  // holds T2M.bin and B3M.bin
+    bool verbose = false;
+};
+
+enum ExitCode { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
+
+// Builds the asked-for groups exactly as the window's generate does.
+int runBuild(const CliRequest &request, QTextStream &out);
+
+// Checks the images in the asked-for folders against their inputs.
+int runVerify(const CliRequest &request, QTextStream &out);
+
+#endif // COMMANDS_H
