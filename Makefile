@@ -3,11 +3,14 @@
 #   make run     install what is missing, build, and start the tool
 #   make test    install what is missing, build, and run every test headless
 #   make bench   install what is missing, build in Release, run the benchmarks
+#   make test-sanitize  the tests under AddressSanitizer and UndefinedBehaviorSanitizer
+#   make install-check  install into a temporary prefix and check the desktop files
 #
 # QT=6 builds against Qt 6 instead of Qt 5. BUILD_DIR picks the build folder.
 
 QT ?= 5
-BUILD_DIR ?= build$(if $(filter 6,$(QT)),-qt6,)
+QT_SUFFIX := $(if $(filter 6,$(QT)),-qt6,)
+BUILD_DIR ?= build$(QT_SUFFIX)
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -19,7 +22,7 @@ PACKAGES := build-essential cmake $(QT_PACKAGES_$(QT))
 BENCH_PACKAGES := libbenchmark-dev
 
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test test-sanitize install-check bench clean
 
 all: build
 
@@ -33,17 +36,27 @@ build: deps
 	cmake --build $(BUILD_DIR) --parallel $(JOBS)
 
 run: build
+	@./tools/install-deps.sh fonts-wqy-microhei
 	@./tools/run.sh $(BUILD_DIR) $(SAMPLE_DIR)
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel $(JOBS)
 
+test-sanitize: deps
+	cmake -S . -B build-asan$(QT_SUFFIX) -DCMAKE_BUILD_TYPE=Debug -DTYPELOOM_QT_MAJOR=$(QT) -DTYPELOOM_SANITIZE=ON $(CMAKE_ARGS)
+	cmake --build build-asan$(QT_SUFFIX) --parallel $(JOBS)
+	cd build-asan$(QT_SUFFIX) && ctest --output-on-failure --parallel $(JOBS)
+
+install-check: build
+	@./tools/install-deps.sh desktop-file-utils
+	./tools/check-install.sh $(BUILD_DIR)
+
 bench:
 	@./tools/install-deps.sh $(PACKAGES) $(BENCH_PACKAGES)
-	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTYPELOOM_QT_MAJOR=$(QT) \
+	cmake -S . -B build-bench$(QT_SUFFIX) -DCMAKE_BUILD_TYPE=Release -DTYPELOOM_QT_MAJOR=$(QT) \
 		-DTYPELOOM_BUILD_TESTS=OFF -DTYPELOOM_BUILD_BENCH=ON $(CMAKE_ARGS)
-	cmake --build build-bench --parallel $(JOBS) --target typeloom_bench
-	./build-bench/bench/typeloom_bench
+	cmake --build build-bench$(QT_SUFFIX) --parallel $(JOBS) --target typeloom_bench
+	./build-bench$(QT_SUFFIX)/bench/typeloom_bench
 
 clean:
-	rm -rf build build-qt6 build-bench build-asan
+	rm -rf build build-qt6 build-bench build-bench-qt6 build-asan build-asan-qt6

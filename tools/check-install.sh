@@ -1,0 +1,26 @@
+#!/bin/sh
+# Installs a build into a temporary prefix and checks what a desktop needs.
+# Usage: tools/check-install.sh BUILD_DIR
+set -eu
+build_dir=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null
+
+status=0
+for file in bin/typeloom bin/typeloom-cli share/applications/typeloom.desktop \
+            share/icons/hicolor/128x128/apps/typeloom.png; do
+    if [ -f "$prefix/$file" ]; then
+        echo "installed: $file"
+    else
+        echo "missing:   $file"
+        status=1
+    fi
+done
+for program in bin/typeloom bin/typeloom-cli; do
+    [ -x "$prefix/$program" ] || { echo "not executable: $program"; status=1; }
+done
+desktop-file-validate "$prefix/share/applications/typeloom.desktop" && echo "desktop entry: valid" || status=1
+"$prefix/bin/typeloom-cli" --version
+exit $status
