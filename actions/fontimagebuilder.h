@@ -15,7 +15,7 @@ struct FontGroup;
 struct GroupJob
 {
     const FontGroup *group;
-    QString directory;       // where the image goes; empty means not chosen
+    QString directory;        // where the image goes; empty means not chosen
     const QString *fontFiles; // one recorded path per slot, empty where none
     QString baseImagePath;
 };
@@ -32,7 +32,7 @@ struct GroupResult
     QString baseImagePath;
     QVector<SlotOutcome> slotOutcomes; // per slot, filled once the image is open
 
-    int fontsWritten() const;     // written in full or in part
+    int fontsWritten() const; // written in full or in part
     QStringList fontNames(SlotOutcome which) const;
     bool complete() const { return outcome == Built && !slotOutcomes.contains(SlotShort); }
 };

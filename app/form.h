@@ -17,13 +17,13 @@ class Form
 {
 public:
     QWidget *centralwidget = nullptr;
-    QPushButton *pushButton = nullptr;     // choose the small group's folder
-    QTextEdit *textEdit = nullptr;         // small group's found files
-    QPushButton *pushButton_2 = nullptr;   // generate
-    QPushButton *pushButton_3 = nullptr;   // choose the large group's folder
-    QTextEdit *textEdit_2 = nullptr;       // large group's found files
+    QPushButton *pushButton = nullptr;       // choose the small group's folder
+    QTextEdit *textEdit = nullptr;           // small group's found files
+    QPushButton *pushButton_2 = nullptr;     // generate
+    QPushButton *pushButton_3 = nullptr;     // choose the large group's folder
+    QTextEdit *textEdit_2 = nullptr;         // large group's found files
     QPlainTextEdit *plainTextEdit = nullptr; // notes
-    QLabel *label = nullptr;               // maker
+    QLabel *label = nullptr;                 // maker
     QMenuBar *menubar = nullptr;
     QStatusBar *statusbar = nullptr;
 
