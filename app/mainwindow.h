@@ -30,7 +30,7 @@ private:
     void chooseDirectory(const FontGroup &group, QString &directory, QString *files,
                          QTextEdit *list);
 
-    friend struct MainWindowInspector; // lets the tests read the run's state
+    friend struct MainWindowAccess; // lets the tests read the run's state
 
     Form *ui;
     QString largeDir;

@@ -1,5 +1,5 @@
 #include "dialogdriver.h"
-#include "mainwindowinspector.h"
+#include "mainwindowaccess.h"
 #include "testsupport.h"
 
 #include <QLabel>
@@ -38,9 +38,9 @@ void TestMainWindow::startUpState()
     QCOMPARE(window.windowTitle(), QStringLiteral("MainWindow"));
     QCOMPARE(window.size(), QSize(619, 443));
 
-    const QStringList strings = QStringList { MainWindowInspector::largeDir(window),
-                                              MainWindowInspector::smallDir(window) }
-            + MainWindowInspector::largeFiles(window) + MainWindowInspector::smallFiles(window);
+    const QStringList strings = QStringList { MainWindowAccess::largeDir(window),
+                                              MainWindowAccess::smallDir(window) }
+            + MainWindowAccess::largeFiles(window) + MainWindowAccess::smallFiles(window);
     QCOMPARE(strings.size(), 12);
     for (const QString &value : strings) {
         QVERIFY(value.isEmpty());
@@ -152,7 +152,7 @@ void TestMainWindow::formWidgets()
     QCOMPARE(shown, text);
 
     // The form's members point at the same widgets.
-    const Form &ui = MainWindowInspector::ui(window);
+    const Form &ui = MainWindowAccess::ui(window);
     const QList<QWidget *> members { ui.centralwidget, ui.pushButton, ui.textEdit, ui.pushButton_2,
                                      ui.pushButton_3, ui.textEdit_2, ui.plainTextEdit, ui.label,
                                      ui.menubar, ui.statusbar };
@@ -181,7 +181,7 @@ void TestMainWindow::formKeepsPresetObjectName()
 void TestMainWindow::notesPanelHasThreeLines()
 {
     MainWindow window;
-    const QPlainTextEdit *notes = MainWindowInspector::ui(window).plainTextEdit;
+    const QPlainTextEdit *notes = MainWindowAccess::ui(window).plainTextEdit;
     QCOMPARE(notes->blockCount(), 3);
     QVERIFY(!notes->toPlainText().endsWith(QLatin1Char('\n')));
 }
@@ -235,7 +235,7 @@ void TestMainWindow::buttonsReachTheirSlots()
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const Form &ui = MainWindowInspector::ui(window);
+    const Form &ui = MainWindowAccess::ui(window);
     QScopedPointer<DialogDriver> driver(DialogDriver::choose(dir.path()));
     TraceCapture trace;
     window.findChild<QPushButton *>(button)->click();

@@ -1,5 +1,5 @@
 #include "dialogdriver.h"
-#include "mainwindowinspector.h"
+#include "mainwindowaccess.h"
 #include "testsupport.h"
 
 #include <QPushButton>
@@ -103,7 +103,7 @@ void TestSelection::choose()
     QCOMPARE(driver->caption(), QStringLiteral("导入文件的目录"));
     QCOMPARE(trace.lines(), QStringList { '"' + folder + '"' });
 
-    const Form &ui = MainWindowInspector::ui(*m_window);
+    const Form &ui = MainWindowAccess::ui(*m_window);
     QTextEdit *list = small ? ui.textEdit : ui.textEdit_2;
     QTextEdit *other = small ? ui.textEdit_2 : ui.textEdit;
     QCOMPARE(list->toPlainText(), lines.join(QLatin1Char('\n')));
@@ -112,11 +112,11 @@ void TestSelection::choose()
     QStringList expectedFiles;
     for (int i = 0; i < group.slotCount; ++i)
         expectedFiles << (found.contains(i) ? folder + '/' + group.fontNames[i] : QString());
-    const QStringList files = small ? MainWindowInspector::smallFiles(*m_window)
-                                    : MainWindowInspector::largeFiles(*m_window);
+    const QStringList files = small ? MainWindowAccess::smallFiles(*m_window)
+                                    : MainWindowAccess::largeFiles(*m_window);
     QCOMPARE(files, expectedFiles);
-    QCOMPARE(small ? MainWindowInspector::smallDir(*m_window) : MainWindowInspector::largeDir(*m_window), folder);
-    QVERIFY((small ? MainWindowInspector::largeDir(*m_window) : MainWindowInspector::smallDir(*m_window)).isEmpty());
+    QCOMPARE(small ? MainWindowAccess::smallDir(*m_window) : MainWindowAccess::largeDir(*m_window), folder);
+    QVERIFY((small ? MainWindowAccess::largeDir(*m_window) : MainWindowAccess::smallDir(*m_window)).isEmpty());
 }
 
 void TestSelection::secondFolderReplacesFirst()
@@ -132,11 +132,11 @@ void TestSelection::secondFolderReplacesFirst()
 
     // The dialog starts where the last choice was made.
     QCOMPARE(driver->startDirectory(), first);
-    QCOMPARE(MainWindowInspector::smallDir(*m_window), second);
-    QCOMPARE(MainWindowInspector::smallFiles(*m_window),
+    QCOMPARE(MainWindowAccess::smallDir(*m_window), second);
+    QCOMPARE(MainWindowAccess::smallFiles(*m_window),
              (QStringList { second + "/c16.DZK", "", second + "/c32.DZK", second + "/e32.DZK",
                             second + "/e24.DZK", second + "/e16.DZK" }));
-    QCOMPARE(MainWindowInspector::ui(*m_window).textEdit->toPlainText(),
+    QCOMPARE(MainWindowAccess::ui(*m_window).textEdit->toPlainText(),
              QStringLiteral("[0] c16.DZK\n[2] c32.DZK\n[3] e32.DZK\n[4] e24.DZK\n[5] e16.DZK"));
 }
 
@@ -149,9 +149,9 @@ void TestSelection::cancelDeselects()
     const auto driver = press("pushButton_3", QString());
     QVERIFY(driver->sawDialog());
     QCOMPARE(trace.lines(), QStringList { "\"\"" });
-    QVERIFY(MainWindowInspector::largeDir(*m_window).isEmpty());
-    QCOMPARE(MainWindowInspector::largeFiles(*m_window), QStringList({ "", "", "", "" }));
-    QVERIFY(MainWindowInspector::ui(*m_window).textEdit_2->toPlainText().isEmpty());
+    QVERIFY(MainWindowAccess::largeDir(*m_window).isEmpty());
+    QCOMPARE(MainWindowAccess::largeFiles(*m_window), QStringList({ "", "", "", "" }));
+    QVERIFY(MainWindowAccess::ui(*m_window).textEdit_2->toPlainText().isEmpty());
 }
 
 void TestSelection::chooseThenGenerate()
@@ -174,7 +174,7 @@ void TestSelection::chooseThenGenerate()
     QCOMPARE(trace.lines(), fixture.expectedTrace(largeGroup(), fixture.fontPaths(largeGroup()))
                                     + fixture.expectedTrace(smallGroup(), fixture.fontPaths(smallGroup()))
                                     + QStringList { " done." });
-    const Form &ui = MainWindowInspector::ui(*m_window);
+    const Form &ui = MainWindowAccess::ui(*m_window);
     QVERIFY(ui.textEdit->toPlainText().isEmpty());
     QVERIFY(ui.textEdit_2->toPlainText().isEmpty());
     QCOMPARE(m_window->statusBar()->currentMessage(),

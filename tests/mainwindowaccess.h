@@ -1,5 +1,5 @@
-#ifndef MAINWINDOWINSPECTOR_H
-#define MAINWINDOWINSPECTOR_H
+#ifndef MAINWINDOWACCESS_H
+#define MAINWINDOWACCESS_H
 
 #include "form.h"
 #include "mainwindow.h"
@@ -7,7 +7,7 @@
 #include <QStringList>
 
 // Read access to the window's private run state, for the tests only.
-struct MainWindowInspector
+struct MainWindowAccess
 {
     static const Form &ui(const MainWindow &window) { return *window.ui; }
     static QString largeDir(const MainWindow &window) { return window.largeDir; }
@@ -22,4 +22,4 @@ struct MainWindowInspector
     }
 };
 
-#endif // MAINWINDOWINSPECTOR_H
+#endif // MAINWINDOWACCESS_H
