@@ -81,11 +81,11 @@ int runVerify(const CliRequest &request, QTextStream &out)
         if (entry.dir.isEmpty())
             continue;
         const FontGroup &group = entry.group;
-        QString files[smallSlotCount]; // large enough for either group
-        findFontFiles(group, entry.dir, files);
+        QVector<QString> files(group.slotCount);
+        findFontFiles(group, entry.dir, files.data());
         const QString image = entry.dir + QLatin1Char('/') + QLatin1String(group.imageName);
         const QString base = basePathIn(request.baseDir, group);
-        const VerifyResult result = verifyImage(group, image, base, files);
+        const VerifyResult result = verifyImage(group, image, base, files.constData());
         if (result.ok()) {
             out << image << ": OK\n";
             continue;

@@ -11,7 +11,6 @@ struct CliRequest
     QString smallDir; // empty: group not asked for
     QString largeDir;
     QString baseDir;  // holds T2M.bin and B3M.bin
-    bool verbose = false;
 };
 
 enum ExitCode { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };

@@ -98,7 +98,6 @@ int main(int argc, char *argv[])
     CliRequest request;
     request.smallDir = parser.value(smallOption);
     request.largeDir = parser.value(largeOption);
-    request.verbose = parser.isSet(verboseOption);
     request.baseDir = parser.isSet(baseOption) ? parser.value(baseOption)
                                                : QDir::currentPath() + QLatin1String("/basefile");
     if (request.smallDir.isEmpty() && request.largeDir.isEmpty())
@@ -109,7 +108,7 @@ int main(int argc, char *argv[])
             return usageError(QStringLiteral("--%1: '%2' is not a folder").arg(option->names().first(), dir));
     }
 
-    verboseTrace = request.verbose;
+    verboseTrace = parser.isSet(verboseOption);
     QTextStream out(stdout);
     return command == QLatin1String("build") ? runBuild(request, out) : runVerify(request, out);
 }

@@ -51,7 +51,6 @@ public:
     explicit FontFixture(const QString &root);
 
     QString root() const { return m_root; }
-    QString baseDir() const { return m_root + QLatin1String("/basefile"); }
     QString groupDir(const FontGroup &group) const;
     QString basePath(const FontGroup &group) const;
     QString imagePath(const FontGroup &group) const;
