@@ -4,14 +4,31 @@
 
 namespace {
 
+// Fills `buffer` with up to `size` bytes. A read that delivers less is only
+// taken as the end of the source once the next read confirms it with 0
+// bytes; a failure after some bytes of the block counts as a failure.
+int readBlock(QDataStream &in, char *buffer, int size, bool &failed)
+{
+    int filled = 0;
+    while (filled < size) {
+        const int read = in.readRawData(buffer + filled, size - filled);
+        if (read < 0) {
+            failed = true;
+            return filled;
+        }
+        if (read == 0)
+            break;
+        filled += read;
+    }
+    return filled;
+}
+
 // Moves one block; returns false when the transfer has to stop.
 bool moveBlock(QDataStream &in, QDataStream &out, int size, char *buffer, TransferResult &result)
 {
-    const int read = in.readRawData(buffer, size);
-    if (read < 0) {
-        result.readFailed = true;
-        return false;
-    }
+    const int read = readBlock(in, buffer, size, result.readFailed);
+    if (result.readFailed)
+        return false; // what the failed block did deliver is not trusted
     if (read > 0 && out.writeRawData(buffer, read) != read) {
         result.writeFailed = true;
         return false;

@@ -6,31 +6,53 @@
 #include <QDebug>
 #include <QFile>
 
-CopyStatus copyFileInBlocks(const QString &source, const QString &destination)
+namespace {
+
+CopyResult failure(CopyStatus status, const QString &file, const QString &reason)
+{
+    CopyResult result;
+    result.status = status;
+    result.failedFile = file;
+    result.reason = reason;
+    return result;
+}
+
+} // namespace
+
+CopyResult copyFileInBlocks(const QString &source, const QString &destination)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return CopyStatus::SourceUnavailable;
+        return failure(CopyStatus::SourceUnavailable, source, in.errorString());
     qDebug() << source << "open ok";
 
-    // Truncate first, then open without truncation: an existing image loses
-    // every former byte even where the new one is shorter.
-    QFile::resize(destination, 0);
-    QFile out(destination);
-    if (!out.open(QIODevice::ReadWrite))
-        return CopyStatus::DestinationUnavailable;
+    // The copy goes into a new file beside the destination, so that the
+    // destination keeps its bytes until a whole new image is ready.
+    auto out = std::make_unique<QSaveFile>(destination);
+    if (!out->open(QIODevice::WriteOnly))
+        return failure(CopyStatus::DestinationUnavailable, destination, out->errorString());
     qDebug() << destination << "open ok";
 
     const qint64 length = in.size();
     char buffer[blockSize];
     QDataStream inStream(&in);
-    QDataStream outStream(&out);
+    QDataStream outStream(out.get());
     const TransferResult moved = transferBlocks(inStream, outStream, length, buffer);
 
-    // Buffered writes only fail for good when they reach the disk.
-    const bool flushed = out.flush();
-    out.close();
-    if (moved.failed() || moved.bytesMoved != length || !flushed || out.error() != QFile::NoError)
-        return CopyStatus::TransferFailed;
-    return CopyStatus::Copied;
+    if (moved.readFailed)
+        return failure(CopyStatus::ReadFailed, source, in.errorString());
+    // Buffered writes only fail for good when they reach the disk, and only
+    // then does the system's reason reach the file's error string.
+    const bool flushed = out->flush();
+    if (moved.writeFailed || !flushed)
+        return failure(CopyStatus::WriteFailed, destination, out->errorString());
+    if (moved.bytesMoved != length) {
+        return failure(CopyStatus::ReadFailed, source,
+                       QStringLiteral("ended after %1 of %2 bytes").arg(moved.bytesMoved).arg(length));
+    }
+
+    CopyResult result;
+    result.status = CopyStatus::Copied;
+    result.file = std::move(out);
+    return result;
 }

@@ -1,19 +1,35 @@
 #ifndef COPYFILE_H
 #define COPYFILE_H
 
-class QString;
+#include <QSaveFile>
+#include <QString>
+
+#include <memory>
 
 enum class CopyStatus {
-    Copied,                 // the destination holds exactly the source's bytes
-    SourceUnavailable,      // nothing was touched
-    DestinationUnavailable, // the destination could not be opened for writing
-    TransferFailed,         // a read or write failed part-way: the destination is incomplete
+    Copied,                 // the new file holds exactly the source's bytes
+    SourceUnavailable,      // the source could not be opened; nothing was touched
+    DestinationUnavailable, // the new file could not be created
+    ReadFailed,             // reading the source failed or it ended early
+    WriteFailed,            // writing the new file failed
 };
 
-// Copies the whole file `source` to `destination` in 1024-byte blocks.
-// Trace: "<source>" open ok, then "<destination>" open ok, each once its file
-// is open. A missing source leaves the destination untouched; otherwise the
-// destination is truncated before it is opened for reading and writing.
-CopyStatus copyFileInBlocks(const QString &source, const QString &destination);
+struct CopyResult
+{
+    CopyStatus status = CopyStatus::SourceUnavailable;
+    QString failedFile; // the file a failure is about
+    QString reason;     // the system's reason
+
+    // When copied: the new file, open for writing and positioned at its end.
+    // It replaces the destination only once committed; dropping it discards
+    // it and leaves the destination as it was.
+    std::unique_ptr<QSaveFile> file;
+};
+
+// Copies the whole file `source` into a new file for `destination`, in
+// 1024-byte blocks. Trace: "<source>" open ok, then "<destination>" open ok,
+// each once its file is open. The caller must only pass a regular file as
+// the source, and commits the result.
+CopyResult copyFileInBlocks(const QString &source, const QString &destination);
 
 #endif // COPYFILE_H

@@ -1,25 +1,12 @@
 #include "fontimagebuilder.h"
 
+#include "fileprobe.h"
 #include "fontslots.h"
 
 #include <QDataStream>
 #include <QDebug>
 #include <QFile>
-
-int GroupResult::fontsWritten() const
-{
-    return int(slotOutcomes.count(SlotWritten) + slotOutcomes.count(SlotShort));
-}
-
-QStringList GroupResult::fontNames(SlotOutcome which) const
-{
-    QStringList names;
-    for (int i = 0; i < slotOutcomes.size(); ++i) {
-        if (slotOutcomes.at(i) == which)
-            names << group->fontNames[i];
-    }
-    return names;
-}
+#include <QSaveFile>
 
 FontImageBuilder::FontImageBuilder(CopyFunction copy)
     : m_copy(std::move(copy))
@@ -36,71 +23,98 @@ QVector<GroupResult> FontImageBuilder::run(const GroupJob &large, const GroupJob
 
 GroupResult FontImageBuilder::build(const GroupJob &job)
 {
-    GroupResult result;
-    result.group = job.group;
-    result.imagePath = job.directory + QLatin1Char('/') + QLatin1String(job.group->imageName);
-    result.baseImagePath = job.baseImagePath;
-
-    CopyStatus copied = CopyStatus::SourceUnavailable;
-    if (!job.directory.isEmpty())
-        copied = m_copy(result.baseImagePath, result.imagePath);
-    qDebug() << job.directory;
-    if (job.directory.isEmpty()) {
-        qDebug() << "not select path";
+    GroupResult result = checkGroup(job);
+    if (result.outcome != GroupResult::Ready) {
+        // Not chosen, or refused: nothing is written, and the trace says no
+        // more than the folder.
+        qDebug() << job.directory;
+        if (result.outcome == GroupResult::NotSelected)
+            qDebug() << "not select path";
         return result;
     }
 
-    switch (copied) {
+    CopyResult copied = m_copy(result.baseImagePath, result.imagePath);
+    qDebug() << job.directory;
+    switch (copied.status) {
     case CopyStatus::Copied:
-        overlay(job, result);
         break;
     case CopyStatus::SourceUnavailable:
-        // Without its base, an image would erase the device's boot part.
-        result.outcome = GroupResult::BaseMissing;
-        break;
+    case CopyStatus::ReadFailed:
+        fail(result, GroupResult::ReadFailed, copied.failedFile, copied.reason);
+        return result;
     case CopyStatus::DestinationUnavailable:
-    case CopyStatus::TransferFailed:
-        result.outcome = GroupResult::WriteFailed;
-        break;
+    case CopyStatus::WriteFailed:
+        fail(result, GroupResult::WriteFailed, copied.failedFile, copied.reason);
+        return result;
     }
+
+    QSaveFile &image = *copied.file;
+    overlay(image, result);
+    if (result.failed())
+        return result; // the new file is discarded with `copied`
+
+    if (!image.flush() || !image.commit()) {
+        fail(result, GroupResult::WriteFailed, result.imagePath, image.errorString());
+        return result;
+    }
+    result.outcome = GroupResult::Built;
     return result;
 }
 
-void FontImageBuilder::overlay(const GroupJob &job, GroupResult &result)
+void FontImageBuilder::overlay(QSaveFile &image, GroupResult &result)
 {
-    const FontGroup &group = *job.group;
-    QFile image(result.imagePath);
-    if (!image.open(QIODevice::ReadWrite)) {
-        result.outcome = GroupResult::WriteFailed;
-        return;
-    }
+    const FontGroup &group = *result.group;
     QDataStream out(&image);
-    result.slotOutcomes.fill(GroupResult::SlotMissing, group.slotCount);
 
-    bool failed = false;
-    for (int i = 0; i < group.slotCount && !failed; ++i) {
-        image.seek(group.desAddr[i]);
-        QFile font(job.fontFiles[i]);
-        if (!font.open(QIODevice::ReadOnly))
+    for (int i = 0; i < group.slotCount; ++i) {
+        if (!image.seek(group.desAddr[i])) {
+            fail(result, GroupResult::WriteFailed, result.imagePath, image.errorString());
+            return;
+        }
+        // Looked at again, as files may have changed since they were found.
+        // Only regular files are opened: a pipe would block the run.
+        const QString &path = result.fontFiles.at(i);
+        const FileKind kind = fileKind(path);
+        if (kind != FileKind::Regular) {
+            result.slotOutcomes[i] = kind == FileKind::Other ? GroupResult::SlotNotRegular
+                                                             : GroupResult::SlotMissing;
             continue;
+        }
+        QFile font(path);
+        if (!font.open(QIODevice::ReadOnly)) {
+            fail(result, GroupResult::ReadFailed, path, font.errorString());
+            return;
+        }
         qDebug() << i;
         qDebug() << "des address" << group.desAddr[i];
         qDebug() << "src address" << group.srcAddr[i];
         qDebug() << "src size" << group.srcSize[i];
 
-        const qint32 length = group.srcSize[i];
-        TransferResult moved;
-        if (font.seek(group.srcAddr[i])) {
-            QDataStream in(&font);
-            moved = transferBlocks(in, out, length, m_buffer);
+        if (!font.seek(group.srcAddr[i])) {
+            fail(result, GroupResult::ReadFailed, path, font.errorString());
+            return;
         }
-        failed = moved.failed();
+        QDataStream in(&font);
+        const qint32 length = group.srcSize[i];
+        const TransferResult moved = transferBlocks(in, out, length, m_buffer);
+        if (moved.readFailed) {
+            fail(result, GroupResult::ReadFailed, path, font.errorString());
+            return;
+        }
+        if (moved.writeFailed) {
+            image.flush(); // fails again, and brings the system's reason with it
+            fail(result, GroupResult::WriteFailed, result.imagePath, image.errorString());
+            return;
+        }
         result.slotOutcomes[i] = moved.bytesMoved == length ? GroupResult::SlotWritten
-                                                     : GroupResult::SlotShort;
+                                                            : GroupResult::SlotShort;
     }
+}
 
-    failed = !image.flush() || failed;
-    image.close();
-    result.outcome = failed || image.error() != QFile::NoError ? GroupResult::WriteFailed
-                                                                    : GroupResult::Built;
+void FontImageBuilder::fail(GroupResult &result, GroupResult::Outcome outcome, const QString &file,
+                            const QString &reason)
+{
+    result.outcome = outcome;
+    result.problemFile = file;
+    result.reason = reason;
 }

@@ -11,29 +11,54 @@ QString tr(const char *text)
     return QCoreApplication::translate("MainWindow", text);
 }
 
+QString builtSummary(const GroupResult &result)
+{
+    QString text = tr("%1 已生成（%2/%3 个字库）")
+                           .arg(QLatin1String(result.group->imageName))
+                           .arg(result.fontsWritten())
+                           .arg(result.group->slotCount);
+    const QStringList missing = result.missingFontNames();
+    if (!missing.isEmpty())
+        text += tr("，缺少：%1").arg(missing.join(tr("、")));
+    const QStringList shortFonts = result.fontNames(GroupResult::SlotShort);
+    if (!shortFonts.isEmpty())
+        text += tr("，字库文件不完整：%1").arg(shortFonts.join(tr("、")));
+    return text;
+}
+
 } // namespace
 
 QString groupSummary(const GroupResult &result)
 {
     const QString image = QLatin1String(result.group->imageName);
+    const QString &file = result.problemFile;
     switch (result.outcome) {
     case GroupResult::NotSelected:
         return tr("%1 未选择目录").arg(image);
-    case GroupResult::BaseMissing:
-        return tr("%1 未生成：找不到底包 %2").arg(image, result.baseImagePath);
-    case GroupResult::WriteFailed:
-        return tr("%1 写入失败").arg(image);
+    case GroupResult::Ready:
     case GroupResult::Built:
-        break;
+        return builtSummary(result);
+    case GroupResult::BaseMissing:
+        return tr("%1 未生成：找不到底包 %2").arg(image, file);
+    case GroupResult::BaseNotRegular:
+        return tr("%1 未生成：底包 %2 不是普通文件").arg(image, file);
+    case GroupResult::BaseTooShort:
+        return tr("%1 未生成：底包 %2 只有 %3 字节，至少需要 %4 字节")
+                .arg(image, file)
+                .arg(result.baseSize)
+                .arg(result.group->extent);
+    case GroupResult::ImageNotRegular:
+        return tr("%1 未生成：%2 不是普通文件").arg(image, file);
+    case GroupResult::ImageIsInput:
+        return tr("%1 未生成：它与输入文件 %2 是同一个文件").arg(image, file);
+    case GroupResult::NoFonts:
+        return tr("%1 未生成：%2 中没有字库文件").arg(image, file);
+    case GroupResult::ReadFailed:
+        return tr("%1 未生成：读取 %2 失败（%3）").arg(image, file, result.reason);
+    case GroupResult::WriteFailed:
+        return tr("%1 写入失败：%2（%3）").arg(image, file, result.reason);
     }
-    QString text = tr("%1 已生成（%2/%3 个字库）")
-                           .arg(image)
-                           .arg(result.fontsWritten())
-                           .arg(result.group->slotCount);
-    const QStringList shortFonts = result.fontNames(GroupResult::SlotShort);
-    if (!shortFonts.isEmpty())
-        text += tr("，字库文件不完整：%1").arg(shortFonts.join(tr("、")));
-    return text;
+    return QString();
 }
 
 QString generationSummary(const QVector<GroupResult> &results)

@@ -1,7 +1,7 @@
 #ifndef GENERATIONSUMMARY_H
 #define GENERATIONSUMMARY_H
 
-#include "fontimagebuilder.h"
+#include "groupresult.h"
 
 // One line telling the user what a generate run did, a part per group in run
 // order, joined by "；". Translated in the "MainWindow" context.

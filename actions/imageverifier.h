@@ -1,29 +1,35 @@
 #ifndef IMAGEVERIFIER_H
 #define IMAGEVERIFIER_H
 
-#include <QString>
-#include <QVector>
+#include "groupresult.h"
 
-struct FontGroup;
-
-// How an existing font image compares with what a build from its base image
-// and font files must give: each slot's range holds its font file's bytes
-// (the base image's where the file is missing or ends early), every other
-// byte the base image's, and the image is as long as the base image.
+// How an existing font image compares with what a build from the same
+// inputs writes: each slot's range holds its font file's bytes (the base
+// image's where the file is missing or ends early), every other byte the base
+// image's, and the image is as long as the base image.
 struct VerifyResult
 {
-    enum Problem { None, ImageMissing, BaseMissing, Unreadable };
+    enum Problem {
+        None,
+        InputsRefused, // a build would refuse these inputs: see `inputs`
+        ImageMissing,
+        Unreadable,    // reading `failedFile` failed
+    };
 
+    GroupResult inputs; // the inputs as a build judges them
     Problem problem = None;
+    QString failedFile;
+    QString reason;
     qint64 imageSize = 0;
-    qint64 baseSize = 0;
     QVector<qint64> slotMismatch; // per slot: first differing image offset, or -1
     qint64 outsideMismatch = -1;  // first differing offset outside every slot, or -1
 
-    bool ok() const;
+    // The image is byte for byte what a build from these inputs writes.
+    bool matches() const;
 };
 
-VerifyResult verifyImage(const FontGroup &group, const QString &imagePath, const QString &basePath,
-                         const QString *fontFiles);
+// Compares the image in `job.directory` with its inputs, reading every file
+// in blocks: nothing is held whole in memory.
+VerifyResult verifyImage(const GroupJob &job);
 
 #endif // IMAGEVERIFIER_H

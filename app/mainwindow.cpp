@@ -28,7 +28,7 @@ MainWindow::~MainWindow()
     delete ui;
 }
 
-CopyStatus MainWindow::copyFile(const QString &source, const QString &destination)
+CopyResult MainWindow::copyFile(const QString &source, const QString &destination)
 {
     return copyFileInBlocks(source, destination);
 }

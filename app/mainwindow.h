@@ -25,8 +25,9 @@ private slots:
     void on_pushButton_3_clicked();
 
 private:
-    // Copies one whole file in 1024-byte blocks; tells whether it did.
-    CopyStatus copyFile(const QString &source, const QString &destination);
+    // Starts a new image at `destination` as a copy of `source`, in 1024-byte
+    // blocks; the copy replaces the destination only once committed.
+    CopyResult copyFile(const QString &source, const QString &destination);
     void chooseDirectory(const FontGroup &group, QString &directory, QString *files,
                          QTextEdit *list);
 

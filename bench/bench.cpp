@@ -147,9 +147,14 @@ void BM_CopyFile(benchmark::State &state)
     const QString destination = workDir().path() + QStringLiteral("/copy-destination");
     if (!QFile::exists(source))
         SampleSet::writePatternFile(source, QStringLiteral("base"), size);
-    countHeap(state, [&] { copyFileInBlocks(source, destination); });
+    const auto copy = [&] {
+        CopyResult copied = copyFileInBlocks(source, destination);
+        if (copied.status != CopyStatus::Copied || !copied.file->commit())
+            qFatal("the base copy failed");
+    };
+    countHeap(state, copy);
     for (auto _ : state)
-        copyFileInBlocks(source, destination);
+        copy();
     state.SetBytesProcessed(state.iterations() * size);
     QFile::remove(destination);
 }

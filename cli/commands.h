@@ -11,14 +11,17 @@ struct CliRequest
     QString smallDir; // empty: group not asked for
     QString largeDir;
     QString baseDir;  // holds T2M.bin and B3M.bin
+    bool allowMissing = false; // missing font files do not fail the run
 };
 
 enum ExitCode { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
 
-// Builds the asked-for groups exactly as the window's generate does.
-int runBuild(const CliRequest &request, QTextStream &out);
+// Builds the asked-for groups exactly as the window's generate does. What
+// was built goes to `out`; what failed, and warnings, to `err`.
+int runBuild(const CliRequest &request, QTextStream &out, QTextStream &err);
 
-// Checks the images in the asked-for folders against their inputs.
-int runVerify(const CliRequest &request, QTextStream &out);
+// Checks the images in the asked-for folders against their inputs, judging
+// the inputs as a build does.
+int runVerify(const CliRequest &request, QTextStream &out, QTextStream &err);
 
 #endif // COMMANDS_H

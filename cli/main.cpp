@@ -12,10 +12,12 @@ namespace {
 
 bool verboseTrace = false;
 
-// Trace lines go to stderr with --verbose only; warnings always do.
+// Trace lines, and whatever Qt itself has to say, go to stderr with
+// --verbose only: without it stderr carries this tool's failures and warnings
+// alone.
 void printMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
-    if (type == QtDebugMsg && !verboseTrace)
+    if (!verboseTrace && type != QtFatalMsg)
         return;
     QTextStream(stderr) << message << '\n';
 }
@@ -39,8 +41,14 @@ const char description[] =
         "  verify  Check the images in those folders against their base images and\n"
         "          font files.\n"
         "\n"
-        "Exit status: 0 when everything asked for was built or checked in full, 1 when\n"
-        "a group failed, a font file was short or an image differs, 2 for usage errors.\n"
+        "Results go to stdout; failures and warnings to stderr.\n"
+        "\n"
+        "Exit status:\n"
+        "  0  everything asked for was built, or checked and found exact, from\n"
+        "     complete font files\n"
+        "  1  a group was not built or could not be checked, an image differs, a\n"
+        "     font file is short, or one is missing (unless --allow-missing)\n"
+        "  2  usage error\n"
         "\n"
         "Examples:\n"
         "  typeloom-cli build --small fonts/small --large fonts/large\n"
@@ -71,9 +79,13 @@ int main(int argc, char *argv[])
                                         QStringLiteral("Folder holding the base images T2M.bin and B3M.bin "
                                                        "(default: ./basefile)."),
                                         QStringLiteral("dir"));
+    const QCommandLineOption allowMissingOption(
+            QStringLiteral("allow-missing"),
+            QStringLiteral("Succeed although font files are missing; their slots keep the base "
+                           "image's bytes."));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
                                            QStringLiteral("Print the build's trace lines on stderr."));
-    parser.addOptions({ smallOption, largeOption, baseOption, verboseOption });
+    parser.addOptions({ smallOption, largeOption, baseOption, allowMissingOption, verboseOption });
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
 
@@ -108,7 +120,10 @@ int main(int argc, char *argv[])
             return usageError(QStringLiteral("--%1: '%2' is not a folder").arg(option->names().first(), dir));
     }
 
+    request.allowMissing = parser.isSet(allowMissingOption);
+
     verboseTrace = parser.isSet(verboseOption);
     QTextStream out(stdout);
-    return command == QLatin1String("build") ? runBuild(request, out) : runVerify(request, out);
+    QTextStream err(stderr);
+    return command == QLatin1String("build") ? runBuild(request, out, err) : runVerify(request, out, err);
 }

@@ -6,6 +6,11 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 namespace {
 
 QStringList capturedLines;
@@ -150,10 +155,70 @@ QStringList FontFixture::expectedTrace(const FontGroup &group, const QStringList
 QMap<QString, QByteArray> snapshot(const QString &root)
 {
     QMap<QString, QByteArray> files;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files.insert(QDir(root).relativeFilePath(path), readFile(path));
+        // Pipes and devices are noted, never read: reading them blocks or
+        // never ends.
+        const QFileInfo info(path);
+        const QByteArray contents = info.isFile() ? readFile(path)
+                                                  : "not a regular file: " + QFile::encodeName(info.symLinkTarget());
+        files.insert(QDir(root).relativeFilePath(path), contents);
     }
     return files;
+}
+
+FailingDevice::FailingDevice(const QByteArray &source, qint64 failAfter)
+    : m_source(source), m_failAfter(failAfter)
+{
+    open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+}
+
+qint64 FailingDevice::readData(char *data, qint64 maxSize)
+{
+    if (m_done >= m_failAfter)
+        return -1;
+    const qint64 size = qMin(qMin(maxSize, m_failAfter - m_done), qint64(m_source.size()) - m_done);
+    std::copy_n(m_source.constData() + m_done, size, data);
+    m_done += size;
+    return size;
+}
+
+qint64 FailingDevice::writeData(const char *data, qint64 maxSize)
+{
+    if (m_done >= m_failAfter)
+        return -1;
+    const qint64 size = qMin(maxSize, m_failAfter - m_done);
+    m_sink.append(data, int(size));
+    m_done += size;
+    return size;
+}
+
+FileSizeLimit::FileSizeLimit(qint64 bytes)
+{
+#ifdef Q_OS_UNIX
+    // Without this the kernel ends the process at the limit.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return;
+    m_previous = limit.rlim_cur;
+    limit.rlim_cur = rlim_t(bytes);
+    m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+#else
+    Q_UNUSED(bytes);
+#endif
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+#ifdef Q_OS_UNIX
+    if (!m_active)
+        return;
+    rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(m_previous);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_DFL);
+#endif
 }

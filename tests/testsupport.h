@@ -34,8 +34,6 @@ QByteArray readFile(const QString &path);
 // The trace lines of one slot as the builder writes them.
 QStringList slotTrace(int index, qint32 des, qint32 src, qint32 size);
 
-#endif // TESTSUPPORT_H
-
 struct FontGroup;
 
 // A folder laid out as a user has it: basefile/ with both base images, and
@@ -71,5 +69,47 @@ private:
     QString m_root;
 };
 
-// Contents of every file below `root`, by relative path.
+// Contents of every file below `root`, by relative path; for anything but a
+// regular file, a note of what it is.
 QMap<QString, QByteArray> snapshot(const QString &root);
+
+// An unbuffered device that reads from `source`, or collects what is written
+// in sink(), and fails every read or write once `failAfter` bytes have gone
+// through; a call that crosses that count is served only up to it.
+class FailingDevice : public QIODevice
+{
+public:
+    FailingDevice(const QByteArray &source, qint64 failAfter);
+
+    QByteArray sink() const { return m_sink; }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *data, qint64 maxSize) override;
+
+private:
+    QByteArray m_source;
+    QByteArray m_sink;
+    qint64 m_failAfter;
+    qint64 m_done = 0;
+};
+
+// While it lives, writing a file past `bytes` fails as on a full disk
+// ("File too large"), in this process only. Unix only.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+    bool active() const { return m_active; }
+
+private:
+    bool m_active = false;
+    quint64 m_previous = 0;
+};
+
+#endif // TESTSUPPORT_H

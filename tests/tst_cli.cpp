@@ -3,8 +3,11 @@
 #include "mainwindow.h"
 #include "testsupport.h"
 
+#include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,6 +17,7 @@ class TestCli : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void build_data();
     void build();
@@ -21,6 +25,12 @@ private slots:
     void sameBytesAsWindow();
     void missingBaseImage();
     void shortFontFile();
+    void buildAndVerifyAgree_data();
+    void buildAndVerifyAgree();
+    void allowMissing_data();
+    void allowMissing();
+    void fontNotRegular();
+    void killedBuildLeavesWholeImage();
     void verify_data();
     void verify();
     void usageErrors_data();
@@ -40,6 +50,12 @@ private:
     QScopedPointer<QTemporaryDir> m_dir;
     QScopedPointer<FontFixture> m_fixture;
 };
+
+void TestCli::initTestCase()
+{
+    // Dialogs remember their state in the settings: keep the user's untouched.
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 TestCli::Run TestCli::cli(const QStringList &args, const QString &workingDir)
 {
@@ -147,8 +163,10 @@ void TestCli::missingBaseImage()
     QCOMPARE(run.exitCode, 1);
     QVERIFY(!QFile::exists(m_fixture->imagePath(largeGroup())));
     QVERIFY(QFile::exists(m_fixture->imagePath(smallGroup())));
-    QCOMPARE(run.out.split('\n').first(), m_fixture->imagePath(largeGroup())
-                     + ": not built: base image " + m_fixture->basePath(largeGroup()) + " cannot be read");
+    QCOMPARE(run.err, m_fixture->imagePath(largeGroup()) + ": not built: base image "
+                     + m_fixture->basePath(largeGroup()) + " not found\n");
+    QCOMPARE(run.out, m_fixture->imagePath(smallGroup())
+                     + ": built from 6 of 6 fonts: c16.DZK c24.DZK c32.DZK e32.DZK e24.DZK e16.DZK\n");
 }
 
 void TestCli::shortFontFile()
@@ -159,6 +177,179 @@ void TestCli::shortFontFile()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, m_fixture->imagePath(largeGroup())
                      + ": built from 3 of 4 fonts: e48.DZK c48.DZK; missing: e96.DZK; short: e72.DZK\n");
+    QCOMPARE(run.err, QString()); // nothing from Qt about the missing file
+}
+
+void TestCli::buildAndVerifyAgree_data()
+{
+    QTest::addColumn<QString>("inputs");
+    QTest::addColumn<int>("buildExit");
+    QTest::addColumn<QString>("buildOut");
+    QTest::addColumn<QString>("buildErr");
+    QTest::addColumn<bool>("replaced"); // a new image, or the earlier one kept
+    QTest::addColumn<int>("verifyExit");
+    QTest::addColumn<QString>("verifyOut");
+    QTest::addColumn<QString>("verifyErr");
+
+    // %image, %base and %dir stand for the large group's paths.
+    QTest::newRow("complete") << "complete" << 0
+                              << "%image: built from 4 of 4 fonts: e48.DZK c48.DZK e72.DZK e96.DZK\n" << ""
+                              << true << 0 << "%image: OK\n" << "";
+    QTest::newRow("one font missing") << "e96 missing" << 1
+                                      << "%image: built from 3 of 4 fonts: e48.DZK c48.DZK e72.DZK; missing: e96.DZK\n"
+                                      << "" << true << 1 << "%image: missing: e96.DZK\n" << "";
+    QTest::newRow("one font short") << "e72 short" << 1
+                                    << "%image: built from 4 of 4 fonts: e48.DZK c48.DZK e96.DZK; short: e72.DZK\n"
+                                    << "" << true << 1 << "%image: short: e72.DZK\n" << "";
+    QTest::newRow("no fonts") << "no fonts" << 1 << ""
+                              << "%image: not built: none of the group's font files is in %dir\n" << false << 1 << ""
+                              << "%image: cannot check: none of the group's font files is in %dir\n";
+    QTest::newRow("empty base")
+            << "empty base" << 1 << ""
+            << "%image: not built: base image %base is 0 bytes, shorter than the 2712384 bytes of the font slots\n"
+            << false << 1 << ""
+            << "%image: cannot check: base image %base is 0 bytes, shorter than the 2712384 bytes of the font slots\n";
+    QTest::newRow("short base")
+            << "short base" << 1 << ""
+            << "%image: not built: base image %base is 1000000 bytes, shorter than the 2712384 bytes of the font slots\n"
+            << false << 1 << ""
+            << "%image: cannot check: base image %base is 1000000 bytes, shorter than the 2712384 bytes of the font slots\n";
+    QTest::newRow("base not a regular file") << "base folder" << 1 << ""
+                                             << "%image: not built: base image %base is not a regular file\n" << false
+                                             << 1 << "" << "%image: cannot check: base image %base is not a regular file\n";
+}
+
+void TestCli::buildAndVerifyAgree()
+{
+    QFETCH(QString, inputs);
+    QFETCH(int, buildExit);
+    QFETCH(QString, buildOut);
+    QFETCH(QString, buildErr);
+    QFETCH(bool, replaced);
+    QFETCH(int, verifyExit);
+    QFETCH(QString, verifyOut);
+    QFETCH(QString, verifyErr);
+    const QString image = m_fixture->imagePath(largeGroup());
+    const QString base = m_fixture->basePath(largeGroup());
+    const auto paths = [&](QString text) {
+        return text.replace("%image", image).replace("%base", base).replace("%dir", large());
+    };
+
+    QStringList fonts = m_fixture->fontPaths(largeGroup());
+    if (inputs == "e96 missing") {
+        QVERIFY(QFile::remove(fonts.at(3)));
+        fonts[3].clear();
+    } else if (inputs == "e72 short") {
+        QVERIFY(QFile::resize(fonts.at(2), 20000));
+    } else if (inputs == "no fonts") {
+        for (const QString &font : qAsConst(fonts))
+            QVERIFY(QFile::remove(font));
+    } else if (inputs == "empty base" || inputs == "short base") {
+        QVERIFY(QFile::resize(base, inputs == "empty base" ? 0 : 1000000));
+    } else if (inputs == "base folder") {
+        QVERIFY(QFile::remove(base) && QDir().mkpath(base));
+    }
+    const QByteArray earlier = patternBytes(5000, 99);
+    QVERIFY(writeFile(image, earlier));
+
+    const Run build = cli({ "build", "--large", large() });
+    QCOMPARE(build.exitCode, buildExit);
+    QCOMPARE(build.out, paths(buildOut));
+    QCOMPARE(build.err, paths(buildErr));
+    QCOMPARE(readFile(image), replaced ? m_fixture->expectedImage(largeGroup(), fonts) : earlier);
+
+    const Run verify = cli({ "verify", "--large", large() });
+    QCOMPARE(verify.exitCode, verifyExit);
+    QCOMPARE(verify.out, paths(verifyOut));
+    QCOMPARE(verify.err, paths(verifyErr));
+}
+
+void TestCli::allowMissing_data()
+{
+    QTest::addColumn<bool>("missing");
+    QTest::addColumn<bool>("shortFont");
+    QTest::addColumn<bool>("allow");
+    QTest::addColumn<int>("exitCode");
+
+    QTest::newRow("missing, not allowed") << true << false << false << 1;
+    QTest::newRow("missing, allowed") << true << false << true << 0;
+    QTest::newRow("missing and short, allowed") << true << true << true << 1;
+}
+
+void TestCli::allowMissing()
+{
+    QFETCH(bool, missing);
+    QFETCH(bool, shortFont);
+    QFETCH(bool, allow);
+    QFETCH(int, exitCode);
+    if (missing)
+        QVERIFY(QFile::remove(m_fixture->fontPath(smallGroup(), 1)));
+    if (shortFont)
+        QVERIFY(QFile::resize(m_fixture->fontPath(smallGroup(), 4), 100));
+
+    QStringList args { "--small", small() };
+    if (allow)
+        args << "--allow-missing";
+    QCOMPARE(cli(QStringList { "build" } + args).exitCode, exitCode);
+    QCOMPARE(cli(QStringList { "verify" } + args).exitCode, exitCode);
+}
+
+void TestCli::fontNotRegular()
+{
+#ifdef Q_OS_UNIX
+    // A pipe under a font file's name: named, counted as missing, never opened.
+    const QString pipe = m_fixture->fontPath(largeGroup(), 3);
+    QVERIFY(QFile::remove(pipe));
+    QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), { pipe }), 0);
+
+    const Run run = cli({ "build", "--large", large() });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, m_fixture->imagePath(largeGroup())
+                     + ": built from 3 of 4 fonts: e48.DZK c48.DZK e72.DZK; missing: e96.DZK\n");
+    QCOMPARE(run.err, "warning: " + pipe + " is not a regular file; counted as missing\n");
+#else
+    QSKIP("needs named pipes");
+#endif
+}
+
+void TestCli::killedBuildLeavesWholeImage()
+{
+    // A base image large enough that a build takes a while; its bytes past
+    // the original are a hole that reads as zeros.
+    const QString base = m_fixture->basePath(largeGroup());
+    QVERIFY(QFile::resize(base, 128 * 1024 * 1024));
+    const QString image = m_fixture->imagePath(largeGroup());
+    const QByteArray earlier = patternBytes(5000, 99);
+    const QByteArray earlierHash = QCryptographicHash::hash(earlier, QCryptographicHash::Sha256);
+    const QByteArray newHash = QCryptographicHash::hash(
+            m_fixture->expectedImage(largeGroup(), m_fixture->fontPaths(largeGroup())), QCryptographicHash::Sha256);
+    const auto imageHash = [&] {
+        QFile file(image);
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result() : QByteArray();
+    };
+
+    int killedWhileRunning = 0;
+    for (int delay : { 5, 20, 50, 100, 200, 400, 800 }) {
+        QVERIFY(writeFile(image, earlier));
+        QProcess process;
+        process.setWorkingDirectory(m_fixture->root());
+        process.start(QStringLiteral(TYPELOOM_CLI), { "build", "--large", large() });
+        QVERIFY(process.waitForStarted());
+        QTest::qSleep(delay);
+        if (process.state() == QProcess::Running)
+            ++killedWhileRunning;
+        process.kill();
+        QVERIFY(process.waitForFinished(60000));
+
+        const QByteArray hash = imageHash();
+        QVERIFY2(hash == earlierHash || hash == newHash, qPrintable(QStringLiteral("killed after %1 ms").arg(delay)));
+    }
+    QVERIFY2(killedWhileRunning > 0, "no build was killed while it ran: make the base image larger");
+
+    // Left alone, the same build completes the image.
+    QCOMPARE(cli({ "build", "--large", large() }).exitCode, 0);
+    QCOMPARE(imageHash(), newHash);
 }
 
 void TestCli::verify_data()

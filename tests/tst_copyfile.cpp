@@ -1,26 +1,36 @@
 #include "copyfile.h"
 #include "testsupport.h"
 
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
+// The base copy: a new file that holds the source's bytes and replaces the
+// destination only when committed.
 class TestCopyFile : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void copiesWholeFile_data();
     void copiesWholeFile();
-    void replacesLongerDestination();
+    void destinationKeptUntilCommitted();
     void missingSourceTouchesNothing();
     void missingDestinationFolder();
-    void failingWriteIsReported();
+    void writeFailsPartWay();
 
 private:
     QString path(const char *name) const { return m_dir->filePath(QLatin1String(name)); }
+    QStringList entries() const { return QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
     QScopedPointer<QTemporaryDir> m_dir;
 };
+
+void TestCopyFile::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 void TestCopyFile::init()
 {
@@ -49,22 +59,36 @@ void TestCopyFile::copiesWholeFile()
     QVERIFY(writeFile(source, bytes));
 
     TraceCapture trace;
-    QCOMPARE(copyFileInBlocks(source, destination), CopyStatus::Copied);
+    CopyResult copied = copyFileInBlocks(source, destination);
+    QCOMPARE(copied.status, CopyStatus::Copied);
+    QVERIFY(copied.file->commit());
 
     QCOMPARE(readFile(destination), bytes);
     const QStringList expected { QLatin1Char('"') + source + QLatin1String("\" open ok"),
                                  QLatin1Char('"') + destination + QLatin1String("\" open ok") };
     QCOMPARE(trace.lines(), expected);
+    QCOMPARE(entries(), QStringList({ "copy.bin", "source.bin" }));
 }
 
-void TestCopyFile::replacesLongerDestination()
+void TestCopyFile::destinationKeptUntilCommitted()
 {
     const QByteArray bytes = patternBytes(1500, 1);
+    const QByteArray old = patternBytes(5000, 2);
     QVERIFY(writeFile(path("source.bin"), bytes));
-    QVERIFY(writeFile(path("copy.bin"), patternBytes(5000, 2)));
+    QVERIFY(writeFile(path("copy.bin"), old));
 
     TraceCapture trace;
-    QCOMPARE(copyFileInBlocks(path("source.bin"), path("copy.bin")), CopyStatus::Copied);
+    {
+        CopyResult dropped = copyFileInBlocks(path("source.bin"), path("copy.bin"));
+        QCOMPARE(dropped.status, CopyStatus::Copied);
+        QCOMPARE(readFile(path("copy.bin")), old);
+    }
+    QCOMPARE(readFile(path("copy.bin")), old);
+    QCOMPARE(entries(), QStringList({ "copy.bin", "source.bin" }));
+
+    // Committed, the longer former file is gone entirely.
+    CopyResult copied = copyFileInBlocks(path("source.bin"), path("copy.bin"));
+    QVERIFY(copied.file->commit());
     QCOMPARE(readFile(path("copy.bin")), bytes);
 }
 
@@ -74,7 +98,11 @@ void TestCopyFile::missingSourceTouchesNothing()
     QVERIFY(writeFile(path("copy.bin"), old));
 
     TraceCapture trace;
-    QCOMPARE(copyFileInBlocks(path("absent.bin"), path("copy.bin")), CopyStatus::SourceUnavailable);
+    const CopyResult copied = copyFileInBlocks(path("absent.bin"), path("copy.bin"));
+    QCOMPARE(copied.status, CopyStatus::SourceUnavailable);
+    QCOMPARE(copied.failedFile, path("absent.bin"));
+    QCOMPARE(copied.reason, QStringLiteral("No such file or directory"));
+    QVERIFY(!copied.file);
     QCOMPARE(readFile(path("copy.bin")), old);
     QVERIFY(trace.lines().isEmpty());
 }
@@ -85,21 +113,35 @@ void TestCopyFile::missingDestinationFolder()
     const QString destination = path("no-such-folder/copy.bin");
 
     TraceCapture trace;
-    QCOMPARE(copyFileInBlocks(path("source.bin"), destination), CopyStatus::DestinationUnavailable);
+    const CopyResult copied = copyFileInBlocks(path("source.bin"), destination);
+    QCOMPARE(copied.status, CopyStatus::DestinationUnavailable);
+    QCOMPARE(copied.failedFile, destination);
+    QVERIFY2(copied.reason.contains(QLatin1String("No such file or directory")), qPrintable(copied.reason));
     QCOMPARE(trace.lines(), QStringList { QLatin1Char('"') + path("source.bin") + QLatin1String("\" open ok") });
-    QVERIFY(!QFile::exists(destination));
     QVERIFY(!QFile::exists(path("no-such-folder")));
 }
 
-void TestCopyFile::failingWriteIsReported()
+void TestCopyFile::writeFailsPartWay()
 {
-    if (!QFile::exists(QStringLiteral("/dev/full")))
-        QSKIP("no /dev/full on this system");
-    QVERIFY(writeFile(path("source.bin"), patternBytes(64 * 1024, 5)));
+    const QByteArray old = patternBytes(3000, 6);
+    QVERIFY(writeFile(path("source.bin"), patternBytes(256 * 1024, 5)));
+    QVERIFY(writeFile(path("copy.bin"), old));
 
     TraceCapture trace;
-    QCOMPARE(copyFileInBlocks(path("source.bin"), QStringLiteral("/dev/full")), CopyStatus::TransferFailed);
+    CopyResult copied;
+    {
+        FileSizeLimit limit(100 * 1000);
+        if (!limit.active())
+            QSKIP("file size limits are not available here");
+        copied = copyFileInBlocks(path("source.bin"), path("copy.bin"));
+    }
+    QCOMPARE(copied.status, CopyStatus::WriteFailed);
+    QCOMPARE(copied.failedFile, path("copy.bin"));
+    QCOMPARE(copied.reason, QStringLiteral("File too large"));
+    QVERIFY(!copied.file);
     QCOMPARE(trace.lines().size(), 2);
+    QCOMPARE(readFile(path("copy.bin")), old);
+    QCOMPARE(entries(), QStringList({ "copy.bin", "source.bin" }));
 }
 
 QTEST_GUILESS_MAIN(TestCopyFile)

@@ -3,8 +3,14 @@
 #include "generationsummary.h"
 #include "testsupport.h"
 
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 // Generate runs on full-size fixtures: images compared byte for byte with an
 // expectation computed from the fixture files, trace lines compared exactly.
@@ -13,6 +19,7 @@ class TestGenerate : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void bothGroups();
     void nothingChosen();
@@ -24,10 +31,17 @@ private slots:
     void shortFontFiles();
     void baseImageMissing_data();
     void baseImageMissing();
-    void imageCannotBeWritten();
-    void overlayWriteFails();
+    void fontNotRegularCountsAsMissing();
+    void refused_data();
+    void refused();
+    void failsPartWay_data();
+    void failsPartWay();
+    void permissions_data();
+    void permissions();
     void blockSplit_data();
     void blockSplit();
+    void failingTransfer_data();
+    void failingTransfer();
 
 private:
     struct Choice
@@ -57,6 +71,11 @@ QVector<GroupResult> TestGenerate::generate(const Choice &large, const Choice &s
     FontImageBuilder builder(std::move(copy));
     return builder.run({ &largeGroup(), large.dir, largeFiles.constData(), m_fixture->basePath(largeGroup()) },
                        { &smallGroup(), small.dir, smallFiles.constData(), m_fixture->basePath(smallGroup()) });
+}
+
+void TestGenerate::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
 }
 
 void TestGenerate::init()
@@ -134,7 +153,8 @@ void TestGenerate::slotsWithoutFiles()
     QCOMPARE(readFile(m_fixture->imagePath(largeGroup())), m_fixture->expectedImage(largeGroup(), large.fonts));
     QCOMPARE(readFile(m_fixture->imagePath(smallGroup())), m_fixture->expectedImage(smallGroup(), small.fonts));
     QCOMPARE(generationSummary(results),
-             QStringLiteral("ziku48.bin 已生成（3/4 个字库）；ziku.bin 已生成（4/6 个字库）"));
+             QStringLiteral("ziku48.bin 已生成（3/4 个字库），缺少：c48.DZK；"
+                            "ziku.bin 已生成（4/6 个字库），缺少：c16.DZK、e24.DZK"));
 }
 
 void TestGenerate::generateTwice()
@@ -234,33 +254,240 @@ void TestGenerate::baseImageMissing()
                                                  + "；ziku.bin 已生成（6/6 个字库）");
 }
 
-void TestGenerate::imageCannotBeWritten()
+void TestGenerate::fontNotRegularCountsAsMissing()
 {
-    // A folder where the image should be: it can be neither truncated nor opened.
-    QVERIFY(QDir().mkpath(m_fixture->imagePath(largeGroup())));
+#ifdef Q_OS_UNIX
+    // Recorded when it was a file, a pipe by the time of the build: opening
+    // it would block the run.
     const Choice large = chosen(largeGroup());
+    const QString pipe = m_fixture->fontPath(largeGroup(), 3);
+    QVERIFY(QFile::remove(pipe));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    QStringList used = large.fonts;
+    used[3].clear();
 
     TraceCapture trace;
     const QVector<GroupResult> results = generate(large, {});
 
-    QCOMPARE(trace.lines(), (QStringList { '"' + m_fixture->basePath(largeGroup()) + "\" open ok",
-                                           '"' + large.dir + '"', "\"\"", "not select path", " done." }));
-    QCOMPARE(generationSummary(results), QStringLiteral("ziku48.bin 写入失败；ziku.bin 未选择目录"));
+    QCOMPARE(results.first().outcome, GroupResult::Built);
+    QCOMPARE(readFile(m_fixture->imagePath(largeGroup())), m_fixture->expectedImage(largeGroup(), used));
+    QCOMPARE(trace.lines().mid(0, trace.lines().size() - 3), m_fixture->expectedTrace(largeGroup(), used));
+    QCOMPARE(groupSummary(results.first()), QStringLiteral("ziku48.bin 已生成（3/4 个字库），缺少：e96.DZK"));
+#else
+    QSKIP("needs named pipes");
+#endif
 }
 
-void TestGenerate::overlayWriteFails()
+namespace {
+
+#ifdef Q_OS_UNIX
+bool makePipe(const QString &path)
 {
-    if (!QFile::exists(QStringLiteral("/dev/full")))
-        QSKIP("no /dev/full on this system");
-    // The image is a full disk: the base copy fails, and so does an overlay
-    // after a copy that claims success.
-    QVERIFY(QFile::link(QStringLiteral("/dev/full"), m_fixture->imagePath(largeGroup())));
-    const Choice large = chosen(largeGroup());
+    return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+}
+
+bool hardLink(const QString &target, const QString &link)
+{
+    return ::link(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
+}
+#endif
+
+} // namespace
+
+void TestGenerate::refused_data()
+{
+    QTest::addColumn<QString>("setUp");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("summary"); // %base, %image, %dir, %font1 stand for the paths
+
+    QTest::newRow("empty base") << "empty base" << int(GroupResult::BaseTooShort)
+                                << "ziku48.bin 未生成：底包 %base 只有 0 字节，至少需要 2712384 字节";
+    QTest::newRow("short base") << "short base" << int(GroupResult::BaseTooShort)
+                                << "ziku48.bin 未生成：底包 %base 只有 2712383 字节，至少需要 2712384 字节";
+    QTest::newRow("base is a folder") << "base folder" << int(GroupResult::BaseNotRegular)
+                                      << "ziku48.bin 未生成：底包 %base 不是普通文件";
+    QTest::newRow("no fonts at all") << "no fonts" << int(GroupResult::NoFonts)
+                                     << "ziku48.bin 未生成：%dir 中没有字库文件";
+    QTest::newRow("image is a folder") << "image folder" << int(GroupResult::ImageNotRegular)
+                                       << "ziku48.bin 未生成：%image 不是普通文件";
+    QTest::newRow("image links to its base") << "image symlink to base" << int(GroupResult::ImageIsInput)
+                                             << "ziku48.bin 未生成：它与输入文件 %base 是同一个文件";
+#ifdef Q_OS_UNIX
+    QTest::newRow("base links to /dev/zero") << "base to /dev/zero" << int(GroupResult::BaseNotRegular)
+                                             << "ziku48.bin 未生成：底包 %base 不是普通文件";
+    QTest::newRow("base is a pipe") << "base pipe" << int(GroupResult::BaseNotRegular)
+                                    << "ziku48.bin 未生成：底包 %base 不是普通文件";
+    QTest::newRow("image is a pipe") << "image pipe" << int(GroupResult::ImageNotRegular)
+                                     << "ziku48.bin 未生成：%image 不是普通文件";
+    QTest::newRow("image links to /dev/full") << "image to /dev/full" << int(GroupResult::ImageNotRegular)
+                                              << "ziku48.bin 未生成：%image 不是普通文件";
+    QTest::newRow("image is a hard link to its base") << "image hard link to base" << int(GroupResult::ImageIsInput)
+                                                      << "ziku48.bin 未生成：它与输入文件 %base 是同一个文件";
+    QTest::newRow("image is a hard link to a font") << "image hard link to font" << int(GroupResult::ImageIsInput)
+                                                    << "ziku48.bin 未生成：它与输入文件 %font1 是同一个文件";
+    QTest::newRow("every font file a pipe") << "font pipes" << int(GroupResult::NoFonts)
+                                            << "ziku48.bin 未生成：%dir 中没有字库文件";
+#endif
+}
+
+void TestGenerate::refused()
+{
+    QFETCH(QString, setUp);
+    QFETCH(int, outcome);
+    QFETCH(QString, summary);
+    const QString base = m_fixture->basePath(largeGroup());
+    const QString image = m_fixture->imagePath(largeGroup());
+    Choice large = chosen(largeGroup());
+
+    if (setUp == "empty base" || setUp == "short base") {
+        QVERIFY(QFile::resize(base, setUp == "empty base" ? 0 : largeGroup().extent - 1));
+    } else if (setUp == "base folder") {
+        QVERIFY(QFile::remove(base) && QDir().mkpath(base));
+    } else if (setUp == "no fonts") {
+        large.fonts = QStringList { "", "", "", "" };
+    } else if (setUp == "image folder") {
+        QVERIFY(QDir().mkpath(image));
+    } else if (setUp == "image symlink to base") {
+        QVERIFY(QFile::link(base, image));
+#ifdef Q_OS_UNIX
+    } else if (setUp == "base to /dev/zero") {
+        QVERIFY(QFile::remove(base) && QFile::link(QStringLiteral("/dev/zero"), base));
+    } else if (setUp == "base pipe") {
+        QVERIFY(QFile::remove(base) && makePipe(base));
+    } else if (setUp == "image pipe") {
+        QVERIFY(makePipe(image));
+    } else if (setUp == "image to /dev/full") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), image));
+    } else if (setUp == "image hard link to base") {
+        QVERIFY(hardLink(base, image));
+    } else if (setUp == "image hard link to font") {
+        QVERIFY(hardLink(large.fonts.at(1), image));
+    } else if (setUp == "font pipes") {
+        for (const QString &font : qAsConst(large.fonts))
+            QVERIFY(QFile::remove(font) && makePipe(font));
+#endif
+    } else {
+        QFAIL("unknown set-up");
+    }
+    const auto before = snapshot(m_fixture->root());
 
     TraceCapture trace;
-    QCOMPARE(generate(large, {}).first().outcome, GroupResult::WriteFailed);
-    const auto pretendCopied = [](const QString &, const QString &) { return CopyStatus::Copied; };
-    QCOMPARE(generate(large, {}, pretendCopied).first().outcome, GroupResult::WriteFailed);
+    const QVector<GroupResult> results = generate(large, {});
+
+    QCOMPARE(int(results.first().outcome), outcome);
+    QCOMPARE(groupSummary(results.first()),
+             QString(summary)
+                     .replace("%base", base)
+                     .replace("%image", image)
+                     .replace("%dir", large.dir)
+                     .replace("%font1", m_fixture->fontPath(largeGroup(), 1)));
+    // Refused before anything is written: the trace has the folder alone,
+    // and every file, an earlier image included, is as it was.
+    QCOMPARE(trace.lines(), (QStringList { '"' + large.dir + '"', "\"\"", "not select path", " done." }));
+    QCOMPARE(snapshot(m_fixture->root()), before);
+    QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());
+}
+
+void TestGenerate::failsPartWay_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("summary");
+
+    QTest::newRow("write in the base copy") << "base copy" << int(GroupResult::WriteFailed)
+                                            << "ziku48.bin 写入失败：%image（File too large）";
+    QTest::newRow("write in the overlay") << "overlay" << int(GroupResult::WriteFailed)
+                                          << "ziku48.bin 写入失败：%image（File too large）";
+    QTest::newRow("font read") << "font read" << int(GroupResult::ReadFailed)
+                               << "ziku48.bin 未生成：读取 %font0 失败（Input/output error）";
+}
+
+void TestGenerate::failsPartWay()
+{
+#ifdef Q_OS_LINUX
+    QFETCH(QString, failure);
+    QFETCH(int, outcome);
+    QFETCH(QString, summary);
+    const QString image = m_fixture->imagePath(largeGroup());
+    const QByteArray earlier = patternBytes(5000, 99);
+    QVERIFY(writeFile(image, earlier));
+    Choice large = chosen(largeGroup());
+
+    qint64 sizeLimit = -1;
+    FontImageBuilder::CopyFunction copy = copyFileInBlocks;
+    if (failure == "base copy") {
+        sizeLimit = 1000 * 1000; // the base image is 2752512 bytes
+    } else if (failure == "overlay") {
+        // A copy that starts the image small, so that the second slot's
+        // writes (from 32256 on) reach the limit.
+        const QString start = m_fixture->root() + "/start.bin";
+        QVERIFY(writeFile(start, patternBytes(4096, 5)));
+        copy = [start](const QString &, const QString &destination) {
+            return copyFileInBlocks(start, destination);
+        };
+        sizeLimit = 100 * 1000;
+    } else {
+        // Reading this file at the first font slot's offset fails with EIO.
+        QVERIFY(QFile::remove(large.fonts.at(0)));
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), large.fonts.at(0)));
+    }
+    const auto before = snapshot(m_fixture->root());
+
+    TraceCapture trace;
+    QVector<GroupResult> results;
+    {
+        FileSizeLimit limit(sizeLimit);
+        if (sizeLimit >= 0 && !limit.active())
+            QSKIP("file size limits are not available here");
+        results = generate(large, {}, copy);
+    }
+
+    QCOMPARE(int(results.first().outcome), outcome);
+    QCOMPARE(groupSummary(results.first()),
+             QString(summary).replace("%image", image).replace("%font0", large.fonts.at(0)));
+    QCOMPARE(readFile(image), earlier);
+    QCOMPARE(snapshot(m_fixture->root()), before); // no new file left behind
+    if (failure == "base copy") {
+        QCOMPARE(trace.lines(), (QStringList { '"' + m_fixture->basePath(largeGroup()) + "\" open ok",
+                                               '"' + image + "\" open ok", '"' + large.dir + '"', "\"\"",
+                                               "not select path", " done." }));
+    }
+#else
+    QSKIP("needs Linux file size limits and /proc");
+#endif
+}
+
+void TestGenerate::permissions_data()
+{
+    QTest::addColumn<int>("earlierMode"); // -1: no earlier image
+
+    QTest::newRow("new image") << -1;
+    QTest::newRow("earlier image 0640") << 0640;
+    QTest::newRow("earlier image 0604") << 0604;
+}
+
+void TestGenerate::permissions()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(int, earlierMode);
+    const QByteArray image = QFile::encodeName(m_fixture->imagePath(largeGroup()));
+    if (earlierMode >= 0) {
+        QVERIFY(writeFile(m_fixture->imagePath(largeGroup()), patternBytes(100, 1)));
+        QCOMPARE(::chmod(image.constData(), mode_t(earlierMode)), 0);
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+
+    TraceCapture trace;
+    QCOMPARE(generate(chosen(largeGroup()), {}).first().outcome, GroupResult::Built);
+
+    struct stat status;
+    QCOMPARE(::stat(image.constData(), &status), 0);
+    const int expected = earlierMode >= 0 ? earlierMode : int(0666 & ~mask);
+    QCOMPARE(int(status.st_mode & 0777), expected);
+#else
+    QSKIP("checks Unix permissions");
+#endif
 }
 
 void TestGenerate::blockSplit_data()
@@ -286,6 +513,54 @@ void TestGenerate::blockSplit()
     QCOMPARE(moved.bytesMoved, qint64(length));
     QVERIFY(!moved.failed());
     QCOMPARE(sink, source.mid(500, length));
+}
+
+void TestGenerate::failingTransfer_data()
+{
+    QTest::addColumn<int>("sourceSize");
+    QTest::addColumn<qint64>("readFailsAfter");
+    QTest::addColumn<qint64>("writeFailsAfter");
+    QTest::addColumn<qint64>("moved");
+    QTest::addColumn<bool>("readFailed");
+    QTest::addColumn<bool>("writeFailed");
+
+    // The transfer asks for 6080 bytes: five blocks of 1024 and one of 960.
+    const qint64 never = 1 << 30;
+    QTest::newRow("no failure") << 7000 << never << never << qint64(6080) << false << false;
+    QTest::newRow("source ends early") << 3000 << never << never << qint64(3000) << false << false;
+    QTest::newRow("read fails at once") << 7000 << qint64(0) << never << qint64(0) << true << false;
+    QTest::newRow("read fails on a block edge") << 7000 << qint64(2048) << never << qint64(2048) << true << false;
+    QTest::newRow("read fails mid-block") << 7000 << qint64(2500) << never << qint64(2048) << true << false;
+    QTest::newRow("read fails in the last block") << 7000 << qint64(5500) << never << qint64(5120) << true << false;
+    QTest::newRow("read would fail past the range") << 7000 << qint64(6080) << never << qint64(6080) << false << false;
+    QTest::newRow("write fails at once") << 7000 << never << qint64(0) << qint64(0) << false << true;
+    QTest::newRow("write fails mid-block") << 7000 << never << qint64(3000) << qint64(2048) << false << true;
+    QTest::newRow("write fails in the last block") << 7000 << never << qint64(6000) << qint64(5120) << false << true;
+}
+
+void TestGenerate::failingTransfer()
+{
+    QFETCH(int, sourceSize);
+    QFETCH(qint64, readFailsAfter);
+    QFETCH(qint64, writeFailsAfter);
+    QFETCH(qint64, moved);
+    QFETCH(bool, readFailed);
+    QFETCH(bool, writeFailed);
+    const QByteArray source = patternBytes(sourceSize, 4);
+    FailingDevice reader(source, readFailsAfter);
+    FailingDevice writer(QByteArray(), writeFailsAfter);
+    QDataStream in(&reader), out(&writer);
+    char buffer[blockSize];
+
+    const TransferResult result = transferBlocks(in, out, 6080, buffer);
+    QCOMPARE(result.bytesMoved, moved);
+    QCOMPARE(result.readFailed, readFailed);
+    QCOMPARE(result.writeFailed, writeFailed);
+    // Only whole blocks that were read reach the destination; a device that
+    // took part of a failed block may hold that part too.
+    QCOMPARE(writer.sink().left(int(moved)), source.left(int(moved)));
+    if (!writeFailed)
+        QCOMPARE(writer.sink(), source.left(int(moved)));
 }
 
 QTEST_GUILESS_MAIN(TestGenerate)

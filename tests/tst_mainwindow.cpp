@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
@@ -18,6 +19,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void startUpState();
     void titledOnceShown();
     void closingEndsEventLoop();
@@ -30,6 +32,12 @@ private slots:
     void buttonsReachTheirSlots_data();
     void buttonsReachTheirSlots();
 };
+
+void TestMainWindow::initTestCase()
+{
+    // Dialogs remember their state in the settings: keep the user's untouched.
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 void TestMainWindow::startUpState()
 {

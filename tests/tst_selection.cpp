@@ -4,6 +4,7 @@
 
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
@@ -15,6 +16,7 @@ class TestSelection : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void choose_data();
@@ -32,6 +34,12 @@ private:
     QScopedPointer<QTemporaryDir> m_dir;
     QScopedPointer<MainWindow> m_window;
 };
+
+void TestSelection::initTestCase()
+{
+    // Dialogs remember their state in the settings: keep the user's untouched.
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 void TestSelection::init()
 {
@@ -69,22 +77,30 @@ void TestSelection::choose_data()
     QTest::addColumn<bool>("small");
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<QList<int>>("found");
+    QTest::addColumn<QStringList>("recorded"); // per slot, the name of the file recorded
 
+    const QStringList smallNames { "c16.DZK", "c24.DZK", "c32.DZK", "e32.DZK", "e24.DZK", "e16.DZK" };
     QTest::newRow("all small")
-            << true << QStringList { "c16.DZK", "c24.DZK", "c32.DZK", "e32.DZK", "e24.DZK", "e16.DZK" }
+            << true << smallNames
             << QStringList { "[0] c16.DZK", "[1] c24.DZK", "[2] c32.DZK", "[3] e32.DZK", "[4] e24.DZK", "[5] e16.DZK" }
-            << QList<int> { 0, 1, 2, 3, 4, 5 };
+            << smallNames;
     QTest::newRow("all large") << false << QStringList { "e96.DZK", "e72.DZK", "c48.DZK", "e48.DZK" }
                                << QStringList { "[0] e48.DZK", "[1] c48.DZK", "[2] e72.DZK", "[3] e96.DZK" }
-                               << QList<int> { 0, 1, 2, 3 };
+                               << QStringList { "e48.DZK", "c48.DZK", "e72.DZK", "e96.DZK" };
     QTest::newRow("gaps keep slot numbers") << true << QStringList { "c32.DZK", "e16.DZK", "other.bin" }
                                             << QStringList { "[2] c32.DZK", "[5] e16.DZK" }
-                                            << QList<int> { 2, 5 };
+                                            << QStringList { "", "", "c32.DZK", "", "", "e16.DZK" };
     QTest::newRow("other group's files only") << true << QStringList { "e48.DZK", "c48.DZK" }
-                                              << QStringList() << QList<int>();
-    QTest::newRow("names differ in case") << false << QStringList { "e48.dzk", "C48.DZK" }
-                                          << QStringList() << QList<int>();
+                                              << QStringList() << QStringList { "", "", "", "", "", "" };
+    QTest::newRow("names differ in case") << false << QStringList { "e48.dzk", "C48.DZK", "E96.Dzk" }
+                                          << QStringList { "[0] e48.DZK", "[1] c48.DZK", "[3] e96.DZK" }
+                                          << QStringList { "e48.dzk", "C48.DZK", "", "E96.Dzk" };
+    QTest::newRow("exact name wins") << true << QStringList { "e16.dzk", "e16.DZK", "E16.DZK" }
+                                     << QStringList { "[5] e16.DZK" }
+                                     << QStringList { "", "", "", "", "", "e16.DZK" };
+    QTest::newRow("case variants only") << true << QStringList { "e16.dzk", "E16.Dzk" }
+                                        << QStringList { "[5] e16.DZK" }
+                                        << QStringList { "", "", "", "", "", "E16.Dzk" };
 }
 
 void TestSelection::choose()
@@ -92,7 +108,7 @@ void TestSelection::choose()
     QFETCH(bool, small);
     QFETCH(QStringList, present);
     QFETCH(QStringList, lines);
-    QFETCH(QList<int>, found);
+    QFETCH(QStringList, recorded);
 
     const QString folder = folderWith(QStringLiteral("fonts"), present);
     const FontGroup &group = small ? smallGroup() : largeGroup();
@@ -111,7 +127,7 @@ void TestSelection::choose()
 
     QStringList expectedFiles;
     for (int i = 0; i < group.slotCount; ++i)
-        expectedFiles << (found.contains(i) ? folder + '/' + group.fontNames[i] : QString());
+        expectedFiles << (recorded.at(i).isEmpty() ? QString() : folder + '/' + recorded.at(i));
     const QStringList files = small ? MainWindowAccess::smallFiles(*m_window)
                                     : MainWindowAccess::largeFiles(*m_window);
     QCOMPARE(files, expectedFiles);

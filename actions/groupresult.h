@@ -1,0 +1,72 @@
+#ifndef GROUPRESULT_H
+#define GROUPRESULT_H
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+struct FontGroup;
+
+// What one group of a generate run is built from.
+struct GroupJob
+{
+    const FontGroup *group;
+    QString directory;        // where the image goes; empty means not chosen
+    const QString *fontFiles; // one recorded path per slot, empty where none
+    QString baseImagePath;
+};
+
+// What became of one group, or, before anything is written, what its inputs
+// allow.
+struct GroupResult
+{
+    enum Outcome {
+        NotSelected,     // no folder chosen for the group
+        Ready,           // inputs checked and usable; nothing written yet
+        Built,           // the image was replaced by a complete new one
+
+        // Refused before anything was written; an existing image stays.
+        BaseMissing,     // no base image
+        BaseNotRegular,  // the base image is a folder, device or pipe
+        BaseTooShort,    // the base image ends before the group's slots do
+        ImageNotRegular, // a folder, device or pipe stands where the image goes
+        ImageIsInput,    // the image is the base image or a font file
+        NoFonts,         // none of the group's font files is there
+
+        // Failed part-way; the existing image stays as it was.
+        ReadFailed,      // reading the base image or a font file failed
+        WriteFailed,     // writing the new image failed
+    };
+    enum SlotOutcome {
+        SlotMissing,    // no font file
+        SlotNotRegular, // the font file is a folder, device or pipe: counted as missing
+        SlotWritten,    // the whole range came from the font file
+        SlotShort,      // the font file ended inside the range; the rest is the base image's
+    };
+
+    const FontGroup *group = nullptr;
+    Outcome outcome = NotSelected;
+    QString imagePath;
+    QString baseImagePath;
+    qint64 baseSize = -1;
+    QString problemFile; // the file a refusal or failure is about
+    QString reason;      // the system's reason for a failure, where it gave one
+    QVector<SlotOutcome> slotOutcomes; // per slot, once the inputs were checked
+    QStringList fontFiles;             // per slot, the font file used or empty
+
+    bool refused() const { return outcome >= BaseMissing && outcome <= NoFonts; }
+    bool failed() const { return outcome == ReadFailed || outcome == WriteFailed; }
+    int fontsWritten() const; // written in full or in part
+    QStringList fontNames(SlotOutcome which) const;
+    QStringList missingFontNames() const; // missing or not a regular file
+    bool complete() const;                // built or ready, with every font in full
+};
+
+// Checks a group's inputs without writing anything and without opening
+// anything but regular files: the base image, the image's path and the font
+// files. The result is NotSelected, Ready or a refusal, with each slot's
+// expected outcome. A build and a check of an existing image both start here,
+// so that they judge the inputs alike.
+GroupResult checkGroup(const GroupJob &job);
+
+#endif // GROUPRESULT_H
