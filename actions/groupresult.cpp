@@ -84,7 +84,8 @@ GroupResult checkGroup(const GroupJob &job)
 {
     GroupResult result;
     result.group = job.group;
-    result.imagePath = job.directory + QLatin1Char('/') + QLatin1String(job.group->imageName);
+    const QString &imageDirectory = job.imageDirectory.isEmpty() ? job.directory : job.imageDirectory;
+    result.imagePath = imageDirectory + QLatin1Char('/') + QLatin1String(job.group->imageName);
     result.baseImagePath = job.baseImagePath;
     if (job.directory.isEmpty())
         return result;

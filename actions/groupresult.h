@@ -11,9 +11,10 @@ struct FontGroup;
 struct GroupJob
 {
     const FontGroup *group;
-    QString directory;        // where the image goes; empty means not chosen
+    QString directory;        // the chosen folder; empty means not chosen
     const QString *fontFiles; // one recorded path per slot, empty where none
     QString baseImagePath;
+    QString imageDirectory = QString(); // where the image goes, when not `directory`
 };
 
 // What became of one group, or, before anything is written, what its inputs

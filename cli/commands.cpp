@@ -5,7 +5,12 @@
 #include "fontslots.h"
 #include "imageverifier.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 #include <QTextStream>
 
@@ -17,6 +22,11 @@ QString basePathIn(const QString &baseDir, const FontGroup &group)
     return baseDir + QLatin1Char('/') + QFileInfo(QLatin1String(group.basePath)).fileName();
 }
 
+QString groupName(const FontGroup &group)
+{
+    return &group == &smallGroup() ? QStringLiteral("small") : QStringLiteral("large");
+}
+
 // One group's inputs as found on disk: the same search for build and verify.
 struct FoundGroup
 {
@@ -24,8 +34,9 @@ struct FoundGroup
     QString dir;
     QVector<QString> files;
     QString base;
+    QString imageDir;
 
-    GroupJob job() const { return { group, dir, files.constData(), base }; }
+    GroupJob job() const { return { group, dir, files.constData(), base, imageDir }; }
 };
 
 QVector<FoundGroup> findGroups(const CliRequest &request, QTextStream &err)
@@ -37,7 +48,7 @@ QVector<FoundGroup> findGroups(const CliRequest &request, QTextStream &err)
     } asked[] = { { largeGroup(), request.largeDir }, { smallGroup(), request.smallDir } };
     for (const auto &entry : asked) {
         FoundGroup found { &entry.group, entry.dir, QVector<QString>(entry.group.slotCount),
-                           basePathIn(request.baseDir, entry.group) };
+                           basePathIn(request.baseDir, entry.group), request.outputDir };
         QStringList notRegular;
         if (!entry.dir.isEmpty())
             findFontFiles(entry.group, entry.dir, found.files.data(), &notRegular);
@@ -80,6 +91,25 @@ QString problemText(const GroupResult &result)
     return QString();
 }
 
+// Stable names of the outcomes, for JSON.
+QString outcomeKey(GroupResult::Outcome outcome)
+{
+    switch (outcome) {
+    case GroupResult::NotSelected: return QStringLiteral("not-selected");
+    case GroupResult::Ready: return QStringLiteral("ready");
+    case GroupResult::Built: return QStringLiteral("built");
+    case GroupResult::BaseMissing: return QStringLiteral("base-missing");
+    case GroupResult::BaseNotRegular: return QStringLiteral("base-not-regular");
+    case GroupResult::BaseTooShort: return QStringLiteral("base-too-short");
+    case GroupResult::ImageNotRegular: return QStringLiteral("image-not-regular");
+    case GroupResult::ImageIsInput: return QStringLiteral("image-is-input");
+    case GroupResult::NoFonts: return QStringLiteral("no-fonts");
+    case GroupResult::ReadFailed: return QStringLiteral("read-failed");
+    case GroupResult::WriteFailed: return QStringLiteral("write-failed");
+    }
+    return QString();
+}
+
 // The fonts a build leaves out or cuts short, e.g. "missing: e96.DZK".
 QStringList fontProblems(const GroupResult &result)
 {
@@ -91,6 +121,21 @@ QStringList fontProblems(const GroupResult &result)
     if (!shortFonts.isEmpty())
         parts << QStringLiteral("short: %1").arg(shortFonts.join(QLatin1Char(' ')));
     return parts;
+}
+
+QJsonObject fontsJson(const GroupResult &result)
+{
+    return { { QStringLiteral("written"), QJsonArray::fromStringList(result.fontNames(GroupResult::SlotWritten)) },
+             { QStringLiteral("missing"), QJsonArray::fromStringList(result.missingFontNames()) },
+             { QStringLiteral("short"), QJsonArray::fromStringList(result.fontNames(GroupResult::SlotShort)) } };
+}
+
+QJsonObject groupJson(const GroupResult &result)
+{
+    return { { QStringLiteral("group"), groupName(*result.group) },
+             { QStringLiteral("image"), result.imagePath },
+             { QStringLiteral("base"), result.baseImagePath },
+             { QStringLiteral("fonts"), fontsJson(result) } };
 }
 
 // Whether the fonts are as the run asked: all there and in full, or, with
@@ -112,6 +157,30 @@ QString builtText(const GroupResult &result)
     return (QStringList { built } + fontProblems(result)).join(QStringLiteral("; "));
 }
 
+// Offsets as flash tools print them.
+QString hex(qint64 offset)
+{
+    return QStringLiteral("0x") + QString::number(offset, 16);
+}
+
+// The SHA-256 of a file as written on disk, in hexadecimal.
+QString sha256(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return QString();
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+void printJson(QTextStream &out, const QString &command, bool ok, const QJsonArray &groups)
+{
+    const QJsonObject report { { QStringLiteral("command"), command },
+                               { QStringLiteral("ok"), ok },
+                               { QStringLiteral("groups"), groups } };
+    out << QString::fromUtf8(QJsonDocument(report).toJson(QJsonDocument::Indented));
+}
+
 } // namespace
 
 int runBuild(const CliRequest &request, QTextStream &out, QTextStream &err)
@@ -121,70 +190,113 @@ int runBuild(const CliRequest &request, QTextStream &out, QTextStream &err)
     const QVector<GroupResult> results = builder.run(groups.at(0).job(), groups.at(1).job());
 
     int exitCode = ExitOk;
+    QJsonArray json;
     for (const GroupResult &result : results) {
         if (result.outcome == GroupResult::NotSelected)
             continue;
+        QJsonObject entry = groupJson(result);
+        entry.insert(QStringLiteral("outcome"), outcomeKey(result.outcome));
         if (result.outcome != GroupResult::Built) {
-            err << result.imagePath << ": not built: " << problemText(result) << '\n';
+            const QString problem = problemText(result);
+            err << result.imagePath << ": not built: " << problem << '\n';
+            entry.insert(QStringLiteral("message"), problem);
             exitCode = ExitFailed;
-            continue;
+        } else {
+            if (!request.json)
+                out << result.imagePath << ": " << builtText(result) << '\n';
+            entry.insert(QStringLiteral("size"), QFileInfo(result.imagePath).size());
+            entry.insert(QStringLiteral("sha256"), sha256(result.imagePath));
+            if (!fontsAcceptable(result, request))
+                exitCode = ExitFailed;
         }
-        out << result.imagePath << ": " << builtText(result) << '\n';
-        if (!fontsAcceptable(result, request))
-            exitCode = ExitFailed;
+        json << entry;
     }
+    if (request.json)
+        printJson(out, QStringLiteral("build"), exitCode == ExitOk, json);
     return exitCode;
 }
 
 int runVerify(const CliRequest &request, QTextStream &out, QTextStream &err)
 {
     int exitCode = ExitOk;
+    QJsonArray json;
     for (const FoundGroup &found : findGroups(request, err)) {
         if (found.dir.isEmpty())
             continue;
         const VerifyResult result = verifyImage(found.job());
         const GroupResult &inputs = result.inputs;
         const QString &image = inputs.imagePath;
+        QJsonObject entry = groupJson(inputs);
+
+        QString problem;
         switch (result.problem) {
         case VerifyResult::InputsRefused:
-            err << image << ": cannot check: " << problemText(inputs) << '\n';
-            exitCode = ExitFailed;
-            continue;
+            problem = QStringLiteral("cannot check: ") + problemText(inputs);
+            break;
         case VerifyResult::ImageMissing:
-            err << image << ": no image to check\n";
-            exitCode = ExitFailed;
-            continue;
+            problem = QStringLiteral("no image to check");
+            break;
         case VerifyResult::Unreadable:
-            err << image << ": cannot check: reading " << result.failedFile << " failed: " << result.reason
-                << '\n';
-            exitCode = ExitFailed;
-            continue;
+            problem = QStringLiteral("cannot check: reading %1 failed: %2").arg(result.failedFile, result.reason);
+            break;
         case VerifyResult::None:
             break;
         }
+        if (!problem.isEmpty()) {
+            err << image << ": " << problem << '\n';
+            entry.insert(QStringLiteral("outcome"), result.problem == VerifyResult::ImageMissing
+                                                            ? QStringLiteral("no-image")
+                                                            : QStringLiteral("cannot-check"));
+            entry.insert(QStringLiteral("message"), problem);
+            json << entry;
+            exitCode = ExitFailed;
+            continue;
+        }
 
+        QStringList lines;
+        QJsonArray differences;
         const FontGroup &group = *inputs.group;
         for (int i = 0; i < group.slotCount; ++i) {
-            if (result.slotMismatch.at(i) >= 0) {
-                out << image << ": slot " << i << " (" << group.fontNames[i] << ") differs at offset "
-                    << result.slotMismatch.at(i) << '\n';
-            }
+            const qint64 at = result.slotMismatch.at(i);
+            if (at < 0)
+                continue;
+            lines << QStringLiteral("slot %1 (%2) differs at offset %3").arg(i).arg(group.fontNames[i], hex(at));
+            differences << QJsonObject { { QStringLiteral("offset"), at },
+                                         { QStringLiteral("slot"), i },
+                                         { QStringLiteral("font"), group.fontNames[i] } };
         }
-        if (result.outsideMismatch >= 0)
-            out << image << ": differs from the base image at offset " << result.outsideMismatch << '\n';
+        if (result.outsideMismatch >= 0) {
+            lines << QStringLiteral("differs from the base image at offset %1").arg(hex(result.outsideMismatch));
+            differences << QJsonObject { { QStringLiteral("offset"), result.outsideMismatch },
+                                         { QStringLiteral("slot"), QJsonValue() },
+                                         { QStringLiteral("font"), QJsonValue() } };
+        }
         if (result.imageSize != inputs.baseSize) {
-            out << image << ": " << result.imageSize << " bytes long, the base image " << inputs.baseSize
-                << '\n';
+            lines << QStringLiteral("%1 bytes long, the base image %2").arg(result.imageSize).arg(inputs.baseSize);
         }
         // The inputs themselves, in the words a build uses for them.
         const QStringList fonts = fontProblems(inputs);
         if (!fonts.isEmpty())
-            out << image << ": " << fonts.join(QStringLiteral("; ")) << '\n';
+            lines << fonts.join(QStringLiteral("; "));
 
-        if (!result.matches() || !fontsAcceptable(inputs, request))
-            exitCode = ExitFailed;
+        const bool ok = result.matches() && fontsAcceptable(inputs, request);
+        if (ok)
+            lines << QStringLiteral("OK");
         else
-            out << image << ": OK\n";
+            exitCode = ExitFailed;
+        if (!request.json) {
+            for (const QString &line : qAsConst(lines))
+                out << image << ": " << line << '\n';
+        }
+        entry.insert(QStringLiteral("outcome"), !result.matches() ? QStringLiteral("differs")
+                                                     : ok        ? QStringLiteral("ok")
+                                                                 : QStringLiteral("incomplete"));
+        entry.insert(QStringLiteral("differences"), differences);
+        entry.insert(QStringLiteral("size"), result.imageSize);
+        entry.insert(QStringLiteral("baseSize"), inputs.baseSize);
+        json << entry;
     }
+    if (request.json)
+        printJson(out, QStringLiteral("verify"), exitCode == ExitOk, json);
     return exitCode;
 }

@@ -8,10 +8,12 @@ class QTextStream;
 // What the command line asked for, already checked.
 struct CliRequest
 {
-    QString smallDir; // empty: group not asked for
+    QString smallDir;  // empty: group not asked for
     QString largeDir;
-    QString baseDir;  // holds T2M.bin and B3M.bin
+    QString baseDir;   // holds T2M.bin and B3M.bin
+    QString outputDir; // where the images go; empty: each into its font folder
     bool allowMissing = false; // missing font files do not fail the run
+    bool json = false;         // stdout is one JSON object
 };
 
 enum ExitCode { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
@@ -20,8 +22,7 @@ enum ExitCode { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
 // was built goes to `out`; what failed, and warnings, to `err`.
 int runBuild(const CliRequest &request, QTextStream &out, QTextStream &err);
 
-// Checks the images in the asked-for folders against their inputs, judging
-// the inputs as a build does.
+// Checks the images against their inputs, judging the inputs as a build does.
 int runVerify(const CliRequest &request, QTextStream &out, QTextStream &err);
 
 #endif // COMMANDS_H

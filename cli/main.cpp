@@ -52,6 +52,7 @@ const char description[] =
         "\n"
         "Examples:\n"
         "  typeloom-cli build --small fonts/small --large fonts/large\n"
+        "  typeloom-cli build --small fonts/small --large fonts/large -o out --json\n"
         "  typeloom-cli verify --small fonts/small --base-dir /opt/device/basefile";
 
 } // namespace
@@ -79,13 +80,20 @@ int main(int argc, char *argv[])
                                         QStringLiteral("Folder holding the base images T2M.bin and B3M.bin "
                                                        "(default: ./basefile)."),
                                         QStringLiteral("dir"));
+    const QCommandLineOption outputOption(QStringList { QStringLiteral("o"), QStringLiteral("output-dir") },
+                                          QStringLiteral("Folder the images are written into (build) or read "
+                                                         "from (verify); the font folders are then only read."),
+                                          QStringLiteral("dir"));
+    const QCommandLineOption jsonOption(QStringLiteral("json"),
+                                        QStringLiteral("Print the results on stdout as one JSON object."));
     const QCommandLineOption allowMissingOption(
             QStringLiteral("allow-missing"),
             QStringLiteral("Succeed although font files are missing; their slots keep the base "
                            "image's bytes."));
     const QCommandLineOption verboseOption(QStringLiteral("verbose"),
                                            QStringLiteral("Print the build's trace lines on stderr."));
-    parser.addOptions({ smallOption, largeOption, baseOption, allowMissingOption, verboseOption });
+    parser.addOptions({ smallOption, largeOption, baseOption, outputOption, jsonOption, allowMissingOption,
+                        verboseOption });
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
 
@@ -114,13 +122,15 @@ int main(int argc, char *argv[])
                                                : QDir::currentPath() + QLatin1String("/basefile");
     if (request.smallDir.isEmpty() && request.largeDir.isEmpty())
         return usageError(QStringLiteral("no group given: use --small DIR, --large DIR or both"));
-    for (const QCommandLineOption *option : { &smallOption, &largeOption, &baseOption }) {
+    for (const QCommandLineOption *option : { &smallOption, &largeOption, &baseOption, &outputOption }) {
         const QString dir = parser.value(*option);
         if (parser.isSet(*option) && !QFileInfo(dir).isDir())
-            return usageError(QStringLiteral("--%1: '%2' is not a folder").arg(option->names().first(), dir));
+            return usageError(QStringLiteral("--%1: '%2' is not a folder").arg(option->names().last(), dir));
     }
 
+    request.outputDir = parser.value(outputOption);
     request.allowMissing = parser.isSet(allowMissingOption);
+    request.json = parser.isSet(jsonOption);
 
     verboseTrace = parser.isSet(verboseOption);
     QTextStream out(stdout);

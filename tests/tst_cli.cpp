@@ -4,7 +4,9 @@
 #include "testsupport.h"
 
 #include <QCryptographicHash>
-#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -33,6 +35,8 @@ private slots:
     void killedBuildLeavesWholeImage();
     void verify_data();
     void verify();
+    void outputDir();
+    void jsonReports();
     void usageErrors_data();
     void usageErrors();
 
@@ -359,9 +363,9 @@ void TestCli::verify_data()
     QTest::addColumn<QString>("line");
 
     QTest::newRow("good") << qint64(-1) << 0 << ": OK";
-    QTest::newRow("byte in a slot") << qint64(32256 + 5000) << 1 << ": slot 1 (c48.DZK) differs at offset 37256";
+    QTest::newRow("byte in a slot") << qint64(32256 + 5000) << 1 << ": slot 1 (c48.DZK) differs at offset 0x9188";
     QTest::newRow("byte past the slots") << qint64(2712384 + 7) << 1
-                                         << ": differs from the base image at offset 2712391";
+                                         << ": differs from the base image at offset 0x296347";
 }
 
 void TestCli::verify()
@@ -380,6 +384,72 @@ void TestCli::verify()
     const Run run = cli({ "verify", "--small", small(), "--large", large() });
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, m_fixture->imagePath(largeGroup()) + line + '\n' + m_fixture->imagePath(smallGroup()) + ": OK\n");
+}
+
+void TestCli::outputDir()
+{
+    QTemporaryDir output;
+    const auto fontsBefore = snapshot(m_fixture->root());
+
+    const Run build = cli({ "build", "--small", small(), "--large", large(), "--output-dir", output.path() });
+    QCOMPARE(build.exitCode, 0);
+    QCOMPARE(build.err, QString());
+    QCOMPARE(snapshot(m_fixture->root()), fontsBefore); // the font folders are only read
+    QCOMPARE(QDir(output.path()).entryList(QDir::Files), QStringList({ "ziku.bin", "ziku48.bin" }));
+    for (const FontGroup *group : { &smallGroup(), &largeGroup() }) {
+        QCOMPARE(readFile(output.filePath(QLatin1String(group->imageName))),
+                 m_fixture->expectedImage(*group, m_fixture->fontPaths(*group)));
+    }
+
+    const Run verify = cli({ "verify", "--small", small(), "--large", large(), "-o", output.path() });
+    QCOMPARE(verify.exitCode, 0);
+    QCOMPARE(verify.out, output.path() + "/ziku48.bin: OK\n" + output.path() + "/ziku.bin: OK\n");
+}
+
+void TestCli::jsonReports()
+{
+    QVERIFY(QFile::remove(m_fixture->fontPath(smallGroup(), 4)));
+    const Run build = cli({ "build", "--small", small(), "--large", large(), "--json", "--allow-missing" });
+    QCOMPARE(build.exitCode, 0);
+    QJsonParseError error;
+    const QJsonObject report = QJsonDocument::fromJson(build.out.toUtf8(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(report.value("command").toString(), QStringLiteral("build"));
+    QCOMPARE(report.value("ok").toBool(), true);
+    const QJsonArray groups = report.value("groups").toArray();
+    QCOMPARE(groups.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const FontGroup &group = i == 0 ? largeGroup() : smallGroup();
+        const QJsonObject entry = groups.at(i).toObject();
+        const QString image = m_fixture->imagePath(group);
+        const QByteArray bytes = readFile(image);
+        QCOMPARE(entry.value("group").toString(), i == 0 ? QStringLiteral("large") : QStringLiteral("small"));
+        QCOMPARE(entry.value("image").toString(), image);
+        QCOMPARE(entry.value("base").toString(), m_fixture->basePath(group));
+        QCOMPARE(entry.value("outcome").toString(), QStringLiteral("built"));
+        QCOMPARE(entry.value("size").toDouble(), double(bytes.size()));
+        QCOMPARE(entry.value("sha256").toString(),
+                 QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+    }
+    const QJsonObject smallFonts = groups.at(1).toObject().value("fonts").toObject();
+    QCOMPARE(smallFonts.value("missing").toArray(), QJsonArray({ "e24.DZK" }));
+    QCOMPARE(smallFonts.value("written").toArray().size(), 5);
+    QCOMPARE(smallFonts.value("short").toArray(), QJsonArray());
+
+    // A flipped byte in the large image, found by verify at its offset.
+    QFile image(m_fixture->imagePath(largeGroup()));
+    QVERIFY(image.open(QIODevice::ReadWrite) && image.seek(40000));
+    char byte = 0;
+    QVERIFY(image.getChar(&byte) && image.seek(40000) && image.putChar(char(~byte)));
+    image.close();
+    const Run verify = cli({ "verify", "--large", large(), "--json" });
+    QCOMPARE(verify.exitCode, 1);
+    const QJsonObject checked = QJsonDocument::fromJson(verify.out.toUtf8()).object();
+    QCOMPARE(checked.value("ok").toBool(), false);
+    const QJsonObject large = checked.value("groups").toArray().at(0).toObject();
+    QCOMPARE(large.value("outcome").toString(), QStringLiteral("differs"));
+    QCOMPARE(large.value("differences").toArray(),
+             QJsonArray({ QJsonObject { { "offset", 40000 }, { "slot", 1 }, { "font", "c48.DZK" } } }));
 }
 
 void TestCli::usageErrors_data()
