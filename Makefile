@@ -5,8 +5,13 @@
 #   make bench   install what is missing, build in Release, run the benchmarks
 #   make test-sanitize  the tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   make install-check  install into a temporary prefix and check the desktop files
+#   make package        build typeloom_<version>_<arch>.deb here
+#   make package-check  install that package, try it, lint it and remove it again
 #
 # QT=6 builds against Qt 6 instead of Qt 5. BUILD_DIR picks the build folder.
+
+# The build's own makes inherit this: no "Entering directory" lines.
+MAKEFLAGS += --no-print-directory
 
 QT ?= 5
 QT_SUFFIX := $(if $(filter 6,$(QT)),-qt6,)
@@ -16,13 +21,15 @@ CMAKE_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SAMPLE_DIR ?= $(BUILD_DIR)/sample
 
-QT_PACKAGES_5 := qtbase5-dev
-QT_PACKAGES_6 := qt6-base-dev
+# Qt's own translations: the window loads them for the user's language.
+QT_PACKAGES_5 := qtbase5-dev qttranslations5-l10n
+QT_PACKAGES_6 := qt6-base-dev qt6-translations-l10n
 PACKAGES := build-essential cmake $(QT_PACKAGES_$(QT))
 BENCH_PACKAGES := libbenchmark-dev
+PACKAGE_PACKAGES := dpkg-dev file
 
 
-.PHONY: all deps build run test test-sanitize install-check bench clean
+.PHONY: all deps build run test test-sanitize install-check package package-check bench clean
 
 all: build
 
@@ -51,6 +58,20 @@ install-check: build
 	@./tools/install-deps.sh desktop-file-utils
 	./tools/check-install.sh $(BUILD_DIR)
 
+package:
+	@./tools/install-deps.sh $(PACKAGES) $(PACKAGE_PACKAGES)
+	cmake -S . -B build-package$(QT_SUFFIX) -DCMAKE_BUILD_TYPE=Release -DTYPELOOM_QT_MAJOR=$(QT) \
+		-DTYPELOOM_BUILD_TESTS=OFF $(CMAKE_ARGS)
+	cmake --build build-package$(QT_SUFFIX) --parallel $(JOBS)
+	rm -f build-package$(QT_SUFFIX)/typeloom_*.deb
+	cd build-package$(QT_SUFFIX) && cpack -G DEB
+	cp build-package$(QT_SUFFIX)/typeloom_*.deb .
+	@ls typeloom_*.deb
+
+package-check: package
+	@./tools/install-deps.sh desktop-file-utils lintian
+	./tools/check-package.sh build-package$(QT_SUFFIX)
+
 bench:
 	@./tools/install-deps.sh $(PACKAGES) $(BENCH_PACKAGES)
 	cmake -S . -B build-bench$(QT_SUFFIX) -DCMAKE_BUILD_TYPE=Release -DTYPELOOM_QT_MAJOR=$(QT) \
@@ -59,4 +80,5 @@ bench:
 	./build-bench$(QT_SUFFIX)/bench/typeloom_bench
 
 clean:
-	rm -rf build build-qt6 build-bench build-bench-qt6 build-asan build-asan-qt6
+	rm -rf build build-qt6 build-bench build-bench-qt6 build-asan build-asan-qt6 build-package build-package-qt6
+	rm -f typeloom_*.deb

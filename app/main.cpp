@@ -1,3 +1,4 @@
+#include "desktopintegration.h"
 #include "mainwindow.h"
 
 #include <QApplication>
@@ -5,6 +6,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    integrateWithDesktop(application);
     MainWindow window;
     window.show();
     window.setWindowTitle(QStringLiteral("Typeloom"));

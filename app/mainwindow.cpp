@@ -71,5 +71,9 @@ void MainWindow::on_pushButton_2_clicked()
     const QVector<GroupResult> results = builder.run(
             { &largeGroup(), largeDir, largeFiles, current + QLatin1String(largeBasePath) },
             { &smallGroup(), smallDir, smallFiles, current + QLatin1String(smallBasePath) });
-    ui->statusbar->showMessage(generationSummary(results));
+    // The status bar cuts a long line at the window's edge; its tool tip
+    // holds the whole of it.
+    const QString summary = generationSummary(results);
+    ui->statusbar->showMessage(summary);
+    ui->statusbar->setToolTip(summary);
 }

@@ -1,3 +1,4 @@
+#include "desktopintegration.h"
 #include "dialogdriver.h"
 #include "mainwindowaccess.h"
 #include "testsupport.h"
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 class TestMainWindow : public QObject
@@ -31,6 +33,7 @@ private slots:
     void resizeMovesNothing();
     void buttonsReachTheirSlots_data();
     void buttonsReachTheirSlots();
+    void desktopIntegration();
 };
 
 void TestMainWindow::initTestCase()
@@ -254,6 +257,24 @@ void TestMainWindow::buttonsReachTheirSlots()
     QCOMPARE(window.statusBar()->currentMessage(), status);
     const QString last = opensDialog ? '"' + dir.path() + '"' : QStringLiteral(" done.");
     QCOMPARE(trace.lines().last(), last);
+}
+
+void TestMainWindow::desktopIntegration()
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    integrateWithDesktop(*qApp);
+    QLocale::setDefault(previous);
+
+    QVERIFY(!QApplication::windowIcon().availableSizes().isEmpty());
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("typeloom"));
+    // Qt's own texts, as its standard dialogs show them, in the user's language.
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    for (QTranslator *translator : qApp->findChildren<QTranslator *>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    QCOMPARE(cancel, QStringLiteral("取消"));
 }
 
 QTEST_MAIN(TestMainWindow)

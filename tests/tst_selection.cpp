@@ -195,6 +195,7 @@ void TestSelection::chooseThenGenerate()
     QVERIFY(ui.textEdit_2->toPlainText().isEmpty());
     QCOMPARE(m_window->statusBar()->currentMessage(),
              QStringLiteral("ziku48.bin 已生成（4/4 个字库）；ziku.bin 已生成（6/6 个字库）"));
+    QCOMPARE(m_window->statusBar()->toolTip(), m_window->statusBar()->currentMessage());
 }
 
 QTEST_MAIN(TestSelection)

@@ -7,6 +7,8 @@ set -eu
 build_dir=$(cd "$1" && pwd)
 sample_dir=$2
 
+# A fresh sample every time: no image of an earlier run is taken for this one's.
+rm -rf "$sample_dir/basefile" "$sample_dir/small" "$sample_dir/large"
 "$build_dir/tools/typeloom-sample" "$sample_dir"
 sample_dir=$(cd "$sample_dir" && pwd)
 

@@ -1,0 +1,50 @@
+# A Debian package of both programs, the desktop entry and the icon:
+# `cpack -G DEB` in a build folder, or `make package` from the top.
+if(NOT (UNIX AND NOT APPLE))
+    return()
+endif()
+
+set(TYPELOOM_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/typeloom)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION ${TYPELOOM_DOC_DIR})
+
+# Debian wants the changelog compressed, reproducibly (no name, no time).
+find_program(GZIP_PROGRAM gzip)
+if(GZIP_PROGRAM)
+    set(changelog_gz ${CMAKE_BINARY_DIR}/changelog.gz)
+    add_custom_command(OUTPUT ${changelog_gz}
+        COMMAND ${GZIP_PROGRAM} -9nc ${CMAKE_CURRENT_LIST_DIR}/changelog > ${changelog_gz}
+        DEPENDS ${CMAKE_CURRENT_LIST_DIR}/changelog)
+    add_custom_target(changelog ALL DEPENDS ${changelog_gz})
+    install(FILES ${changelog_gz} DESTINATION ${TYPELOOM_DOC_DIR})
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME typeloom)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Typeloom developers <dev@typeloom.example.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "font image builder for embedded displays")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Typeloom builds the two font images of an embedded display's flash memory,\n"
+    "ziku.bin and ziku48.bin, from two folders of dot-matrix font files (.DZK)\n"
+    "laid over the device's base images.\n"
+    "\n"
+    "It has a window for choosing the folders and building with one button, and\n"
+    "typeloom-cli for build scripts, which also checks images built before and\n"
+    "reports in JSON. Images are replaced atomically, and inputs that would give\n"
+    "a broken image are refused.")
+string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's translations are data, not linked: dpkg-shlibdeps cannot see them.
+if(QT_VERSION_MAJOR EQUAL 5)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qttranslations5-l10n")
+else()
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
+endif()
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+
+include(CPack)
