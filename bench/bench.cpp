@@ -1,4 +1,4 @@
-// What a generate run costs, against the plainest code that writes the same
+// What a generate run costs, against a lower bound for writing the same
 // bytes, and what the base copy costs as files grow. Heap figures come from
 // counting every allocation of one run outside the timed loop.
 #include "copyfile.h"
@@ -13,10 +13,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
-#include <cstring>
+#include <algorithm>
+#include <cstdio>
 #include <iostream>
+
+#include <unistd.h>
 #include <map>
 #include <memory>
 
@@ -107,35 +111,59 @@ void BM_GenerateRun(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * outputBytes(set));
 }
 
-// Case 2: the same output bytes by the plainest fast code: every input read
-// whole, every output written whole.
-QByteArray readWhole(const QString &path)
+// Case 2: a lower bound for writing the same bytes with the same guarantee
+// (each image replaced atomically): every byte needed is read once, straight
+// to its place in one buffer per image allocated before timing, and each
+// image is written once.
+struct Assembly
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QByteArray buffers[2]; // large image, small image
+};
+
+Assembly &assemblyFor(const Inputs &set)
+{
+    static std::map<const Inputs *, Assembly> assemblies;
+    Assembly &assembly = assemblies[&set];
+    for (int g = 0; g < 2; ++g) {
+        const qint64 size = QFileInfo(set.base(g == 0 ? largeGroup() : smallGroup())).size();
+        if (assembly.buffers[g].size() != size)
+            assembly.buffers[g] = QByteArray(int(size), Qt::Uninitialized);
+    }
+    return assembly;
 }
 
-void plainAssembly(const Inputs &set)
+bool readExactly(const QString &path, qint64 offset, char *to, qint64 length)
 {
-    for (const FontGroup *group : { &largeGroup(), &smallGroup() }) {
-        QByteArray image = readWhole(set.base(*group));
-        for (int i = 0; i < group->slotCount; ++i) {
-            const QByteArray font = readWhole(set.files(*group)[i]);
-            std::memcpy(image.data() + group->desAddr[i], font.constData() + group->srcAddr[i],
-                        size_t(group->srcSize[i]));
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.seek(offset) && file.read(to, length) == length;
+}
+
+void lowerBound(const Inputs &set, Assembly &assembly)
+{
+    for (int g = 0; g < 2; ++g) {
+        const FontGroup &group = g == 0 ? largeGroup() : smallGroup();
+        QByteArray &image = assembly.buffers[g];
+        char *bytes = image.data();
+        // The base only where no slot covers it.
+        if (!readExactly(set.base(group), group.extent, bytes + group.extent, image.size() - group.extent))
+            qFatal("lower bound: cannot read %s", qPrintable(set.base(group)));
+        for (int i = 0; i < group.slotCount; ++i) {
+            if (!readExactly(set.files(group)[i], group.srcAddr[i], bytes + group.desAddr[i], group.srcSize[i]))
+                qFatal("lower bound: cannot read %s", qPrintable(set.files(group)[i]));
         }
-        QFile out(set.dir(*group) + QLatin1String("/plain-") + QLatin1String(group->imageName));
-        if (!out.open(QIODevice::WriteOnly) || out.write(image) != image.size())
-            qFatal("plain assembly could not write");
+        QSaveFile out(set.dir(group) + QLatin1String("/lower-bound-") + QLatin1String(group.imageName));
+        if (!out.open(QIODevice::WriteOnly) || out.write(image) != image.size() || !out.commit())
+            qFatal("lower bound: cannot write");
     }
 }
 
-void BM_PlainAssembly(benchmark::State &state)
+void BM_LowerBound(benchmark::State &state)
 {
     const Inputs &set = inputs(state.range(0));
-    countHeap(state, [&] { plainAssembly(set); });
+    Assembly &assembly = assemblyFor(set);
+    countHeap(state, [&] { lowerBound(set, assembly); });
     for (auto _ : state)
-        plainAssembly(set);
+        lowerBound(set, assembly);
     state.SetBytesProcessed(state.iterations() * outputBytes(set));
 }
 
@@ -162,37 +190,52 @@ void BM_CopyFile(benchmark::State &state)
 // Medians of several repetitions: file I/O times on a shared machine are noisy.
 void configure(benchmark::internal::Benchmark *benchmark)
 {
-    benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+    benchmark->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true)
+            ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
+            ->ComputeStatistics("max", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); });
 }
 
 BENCHMARK(BM_GenerateRun)->Arg(0)->Arg(64 * MiB)->Apply(configure);
-BENCHMARK(BM_PlainAssembly)->Arg(0)->Arg(64 * MiB)->Apply(configure);
+BENCHMARK(BM_LowerBound)->Arg(0)->Arg(64 * MiB)->Apply(configure);
 BENCHMARK(BM_CopyFile)->Arg(2 * MiB)->Arg(64 * MiB)->Arg(256 * MiB)->Apply(configure);
 
-// Keeps each run's time and counters for the summary that follows the table.
+// Keeps each case's median, fastest and slowest time and its counters for
+// the summary that follows the table.
 class SummaryReporter : public benchmark::ConsoleReporter
 {
 public:
     struct Result
     {
-        double realTime;
-        double allocs;
-        double peak;
+        double median = 0, min = 0, max = 0; // milliseconds
+        double allocs = 0, peak = 0;
     };
     std::map<std::string, Result> results;
+
+    explicit SummaryReporter(OutputOptions options) : ConsoleReporter(options) {}
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
         std::vector<Run> shown;
         for (const Run &run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (median || single) {
-                results[run.run_name.function_name + '/' + run.run_name.args] = {
-                    run.GetAdjustedRealTime(), run.counters.at("allocs"), run.counters.at("peak_heap_B")
-                };
-                shown.push_back(run);
+            if (run.run_type != Run::RT_Aggregate)
+                continue;
+            Result &result = results[run.run_name.function_name + '/' + run.run_name.args];
+            const double time = run.GetAdjustedRealTime();
+            if (run.aggregate_name == "median") {
+                result.median = time;
+                result.allocs = run.counters.at("allocs");
+                result.peak = run.counters.at("peak_heap_B");
+            } else if (run.aggregate_name == "min") {
+                result.min = time;
+            } else if (run.aggregate_name == "max") {
+                result.max = time;
+            } else {
+                continue;
             }
+            shown.push_back(run);
         }
         ConsoleReporter::ReportRuns(shown);
     }
@@ -202,6 +245,11 @@ bool flat(const SummaryReporter &reporter, const std::string &small, const std::
 {
     const auto &a = reporter.results.at(small), &b = reporter.results.at(large);
     return b.allocs <= a.allocs && b.peak <= a.peak;
+}
+
+void printCase(const SummaryReporter::Result &r, const char *name)
+{
+    std::printf("%-38s median %8.2f ms   (min %8.2f, max %8.2f)\n", name, r.median, r.min, r.max);
 }
 
 } // namespace
@@ -215,32 +263,44 @@ int main(int argc, char **argv)
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    SummaryReporter reporter;
+    // Colour only on a terminal: piped into a file or a log, plain text.
+    const bool terminal = isatty(fileno(stdout));
+    SummaryReporter reporter(terminal ? benchmark::ConsoleReporter::OO_ColorTabular
+                                      : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     const auto &r = reporter.results;
     const auto has = [&](const char *name) { return r.count(name) != 0; };
     std::cout << '\n';
-    if (has("BM_GenerateRun/0") && has("BM_PlainAssembly/0")) {
-        const double ratio = r.at("BM_GenerateRun/0").realTime
-                / r.at("BM_PlainAssembly/0").realTime;
-        std::cout << "generate run / plain assembly (medians): " << ratio << "x (target 1.5x or less): "
-                  << (ratio <= 1.5 ? "met" : "MISSED") << '\n';
+    const struct {
+        const char *key;
+        const char *name;
+    } cases[] = { { "BM_GenerateRun/0", "generate run, sample sizes" },
+                  { "BM_LowerBound/0", "lower bound, sample sizes" },
+                  { "BM_GenerateRun/67108864", "generate run, 64 MiB bases" },
+                  { "BM_LowerBound/67108864", "lower bound, 64 MiB bases" } };
+    for (const auto &c : cases) {
+        if (has(c.key))
+            printCase(r.at(c.key), c.name);
+    }
+    for (const char *size : { "0", "67108864" }) {
+        const std::string generate = std::string("BM_GenerateRun/") + size;
+        const std::string bound = std::string("BM_LowerBound/") + size;
+        if (!r.count(generate) || !r.count(bound))
+            continue;
+        const auto &g = r.at(generate), &b = r.at(bound);
+        std::printf("generate run / lower bound, %s: %.2fx (medians; %.2fx to %.2fx over the repetitions)\n",
+                    size == std::string("0") ? "sample sizes" : "64 MiB bases", g.median / b.median,
+                    g.min / b.max, g.max / b.min);
     }
     if (has("BM_GenerateRun/0") && has("BM_GenerateRun/67108864")) {
         std::cout << "generate run heap, sample bases vs 64 MiB bases: "
-                  << (flat(reporter, "BM_GenerateRun/0", "BM_GenerateRun/67108864")
-                              ? "flat"
-                              : "GROWS")
-                  << '\n';
+                  << (flat(reporter, "BM_GenerateRun/0", "BM_GenerateRun/67108864") ? "flat" : "GROWS") << '\n';
     }
     if (has("BM_CopyFile/2097152") && has("BM_CopyFile/268435456")) {
         std::cout << "copy heap, 2 MiB vs 256 MiB: "
-                  << (flat(reporter, "BM_CopyFile/2097152", "BM_CopyFile/268435456")
-                              ? "flat"
-                              : "GROWS")
-                  << '\n';
+                  << (flat(reporter, "BM_CopyFile/2097152", "BM_CopyFile/268435456") ? "flat" : "GROWS") << '\n';
     }
     return 0;
 }
