@@ -23,7 +23,7 @@ SAMPLE_DIR ?= $(BUILD_DIR)/sample
 
 # Qt's own translations: the window loads them for the user's language.
 QT_PACKAGES_5 := qtbase5-dev qttranslations5-l10n
-QT_PACKAGES_6 := qt6-base-dev qt6-translations-l10n
+QT_PACKAGES_6 := qt6-base-dev qt6-5compat-dev qt6-translations-l10n
 PACKAGES := build-essential cmake $(QT_PACKAGES_$(QT))
 BENCH_PACKAGES := libbenchmark-dev
 PACKAGE_PACKAGES := dpkg-dev file

@@ -2,6 +2,7 @@
 
 #include "fileprobe.h"
 #include "fontslots.h"
+#include "glyphlayout.h"
 
 #include <QFile>
 
@@ -17,10 +18,36 @@ namespace {
 
 constexpr qint64 chunkSize = 64 * 1024;
 
+// Counts the glyphs of one slot in which differences fall.
+struct GlyphTally
+{
+    qint64 slotStart;
+    int bytesPerGlyph;
+    int glyphs;
+    int first = -1;
+    int count = 0;
+    int last = -1;
+
+    int glyphAt(qint64 offset) const { return int((offset - slotStart) / bytesPerGlyph); }
+    // Where the next glyph starts, so the search for differences goes on there.
+    qint64 nextGlyph(qint64 offset) const { return slotStart + qint64(glyphAt(offset) + 1) * bytesPerGlyph; }
+    void add(int from, int to) // glyphs from..to, inclusive
+    {
+        from = qMax(from, last + 1);
+        to = qMin(to, glyphs - 1);
+        if (from > to)
+            return;
+        if (first < 0)
+            first = from;
+        count += to - from + 1;
+        last = to;
+    }
+};
+
 // Compares `length` bytes of the image from `imageAt` with `length` bytes of
 // `source` from `sourceAt`, in chunks. Returns the image offset of the first
-// difference, or -1. Bytes the image lacks count as differing; the source is
-// known to hold them all.
+// difference, or -1, and adds every glyph that differs to `tally`. Bytes the
+// image lacks count as differing; the source is known to hold them all.
 class RangeComparer
 {
 public:
@@ -30,12 +57,13 @@ public:
     {
     }
 
-    qint64 firstDifference(qint64 imageAt, QFile &source, qint64 sourceAt, qint64 length)
+    qint64 firstDifference(qint64 imageAt, QFile &source, qint64 sourceAt, qint64 length, GlyphTally &tally)
     {
         if (!m_image.seek(imageAt))
             return unreadable(m_image);
         if (!source.seek(sourceAt))
             return unreadable(source);
+        qint64 first = -1;
         for (qint64 done = 0; done < length;) {
             const qint64 want = qMin(chunkSize, length - done);
             const qint64 got = m_image.read(m_imageChunk.data(), want);
@@ -44,19 +72,32 @@ public:
             const qint64 expected = source.read(m_sourceChunk.data(), want);
             if (expected != want)
                 return unreadable(source);
-            const auto end = m_imageChunk.constBegin() + got;
-            const auto mismatch = std::mismatch(m_imageChunk.constBegin(), end, m_sourceChunk.constBegin());
-            if (mismatch.first != end)
-                return imageAt + done + (mismatch.first - m_imageChunk.constBegin());
-            if (got < want)
-                return imageAt + done + got; // the image ends here
+            const qint64 chunkAt = imageAt + done;
+            const auto begin = m_imageChunk.constBegin();
+            for (qint64 at = 0; at < got;) {
+                const auto mismatch = std::mismatch(begin + at, begin + got, m_sourceChunk.constBegin() + at);
+                if (mismatch.first == begin + got)
+                    break;
+                const qint64 offset = chunkAt + (mismatch.first - begin);
+                if (first < 0)
+                    first = offset;
+                tally.add(tally.glyphAt(offset), tally.glyphAt(offset));
+                at = tally.nextGlyph(offset) - chunkAt;
+            }
+            if (got < want) { // the image ends here: the rest differs
+                const qint64 end = chunkAt + got;
+                if (first < 0)
+                    first = end;
+                tally.add(tally.glyphAt(end), tally.glyphAt(imageAt + length - 1));
+                break;
+            }
             done += want;
         }
-        return -1;
+        return first;
     }
 
 private:
-    qint64 unreadable(QFile &file)
+qint64 unreadable(QFile &file)
     {
         if (m_result.problem == VerifyResult::None) {
             m_result.problem = VerifyResult::Unreadable;
@@ -104,6 +145,8 @@ VerifyResult verifyImage(const GroupJob &job)
 
     const FontGroup &group = *inputs.group;
     result.slotMismatch.fill(-1, group.slotCount);
+    result.firstGlyph.fill(-1, group.slotCount);
+    result.glyphsDiffering.fill(0, group.slotCount);
     for (int i = 0; i < group.slotCount && result.problem == VerifyResult::None; ++i) {
         const qint64 des = group.desAddr[i], length = group.srcSize[i];
         qint64 fromFont = 0;
@@ -119,15 +162,23 @@ VerifyResult verifyImage(const GroupJob &job)
             fromFont = qBound(qint64(0), font.size() - group.srcAddr[i], length);
         }
         // A font file that ends early leaves the rest of its range to the base.
-        qint64 at = fromFont > 0 ? compare.firstDifference(des, font, group.srcAddr[i], fromFont) : -1;
-        if (at < 0 && fromFont < length)
-            at = compare.firstDifference(des + fromFont, base, des + fromFont, length - fromFont);
+        const GlyphLayout &layout = glyphLayout(group, i);
+        GlyphTally tally { des, layout.bytesPerGlyph(), layout.glyphs() };
+        qint64 at = fromFont > 0 ? compare.firstDifference(des, font, group.srcAddr[i], fromFont, tally) : -1;
+        if (fromFont < length) {
+            const qint64 rest = compare.firstDifference(des + fromFont, base, des + fromFont, length - fromFont, tally);
+            at = at < 0 ? rest : at;
+        }
         result.slotMismatch[i] = at;
+        result.firstGlyph[i] = tally.first;
+        result.glyphsDiffering[i] = tally.count;
     }
     if (result.problem == VerifyResult::None) {
         const qint64 outside = qMin(result.imageSize, inputs.baseSize) - group.extent;
-        if (outside > 0)
-            result.outsideMismatch = compare.firstDifference(group.extent, base, group.extent, outside);
+        if (outside > 0) {
+            GlyphTally none { group.extent, 1, 0 };
+            result.outsideMismatch = compare.firstDifference(group.extent, base, group.extent, outside, none);
+        }
     }
     return result;
 }

@@ -22,6 +22,8 @@ struct VerifyResult
     QString reason;
     qint64 imageSize = 0;
     QVector<qint64> slotMismatch; // per slot: first differing image offset, or -1
+    QVector<int> firstGlyph;      // per slot: first glyph that differs, or -1
+    QVector<int> glyphsDiffering; // per slot: how many glyphs differ
     qint64 outsideMismatch = -1;  // first differing offset outside every slot, or -1
 
     // The image is byte for byte what a build from these inputs writes.

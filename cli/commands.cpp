@@ -3,6 +3,7 @@
 #include "fontimagebuilder.h"
 #include "fontselection.h"
 #include "fontslots.h"
+#include "glyphs.h"
 #include "imageverifier.h"
 
 #include <QCryptographicHash>
@@ -260,10 +261,24 @@ int runVerify(const CliRequest &request, QTextStream &out, QTextStream &err)
             const qint64 at = result.slotMismatch.at(i);
             if (at < 0)
                 continue;
-            lines << QStringLiteral("slot %1 (%2) differs at offset %3").arg(i).arg(group.fontNames[i], hex(at));
-            differences << QJsonObject { { QStringLiteral("offset"), at },
-                                         { QStringLiteral("slot"), i },
-                                         { QStringLiteral("font"), group.fontNames[i] } };
+            QString line = QStringLiteral("slot %1 (%2) differs at offset %3").arg(i).arg(group.fontNames[i], hex(at));
+            QJsonObject difference { { QStringLiteral("offset"), at },
+                                     { QStringLiteral("slot"), i },
+                                     { QStringLiteral("font"), group.fontNames[i] } };
+            // Which characters differ: what an engineer would see on the device.
+            const int first = result.firstGlyph.at(i), count = result.glyphsDiffering.at(i);
+            if (first >= 0) {
+                const QString label = glyphLabel(glyphLayout(group, i), first);
+                line += QStringLiteral(": ") + label;
+                if (count == 2)
+                    line += QStringLiteral(" and 1 more glyph");
+                else if (count > 2)
+                    line += QStringLiteral(" and %1 more glyphs").arg(count - 1);
+                difference.insert(QStringLiteral("glyph"), label);
+                difference.insert(QStringLiteral("glyphs"), count);
+            }
+            lines << line;
+            differences << difference;
         }
         if (result.outsideMismatch >= 0) {
             lines << QStringLiteral("differs from the base image at offset %1").arg(hex(result.outsideMismatch));

@@ -363,7 +363,7 @@ void TestCli::verify_data()
     QTest::addColumn<QString>("line");
 
     QTest::newRow("good") << qint64(-1) << 0 << ": OK";
-    QTest::newRow("byte in a slot") << qint64(32256 + 5000) << 1 << ": slot 1 (c48.DZK) differs at offset 0x9188";
+    QTest::newRow("byte in a slot") << qint64(32256 + 5000) << 1 << ": slot 1 (c48.DZK) differs at offset 0x9188: 〔 (A1B2)";
     QTest::newRow("byte past the slots") << qint64(2712384 + 7) << 1
                                          << ": differs from the base image at offset 0x296347";
 }
@@ -449,7 +449,8 @@ void TestCli::jsonReports()
     const QJsonObject large = checked.value("groups").toArray().at(0).toObject();
     QCOMPARE(large.value("outcome").toString(), QStringLiteral("differs"));
     QCOMPARE(large.value("differences").toArray(),
-             QJsonArray({ QJsonObject { { "offset", 40000 }, { "slot", 1 }, { "font", "c48.DZK" } } }));
+             QJsonArray({ QJsonObject { { "offset", 40000 }, { "slot", 1 }, { "font", "c48.DZK" },
+                                        { "glyph", "』 (A1BB)" }, { "glyphs", 1 } } }));
 }
 
 void TestCli::usageErrors_data()

@@ -1,0 +1,189 @@
+#include "glyphs.h"
+
+#include "fileprobe.h"
+#include "fontselection.h"
+
+#include <QFileInfo>
+#include <QTextCodec>
+
+namespace {
+
+QTextCodec *gb2312()
+{
+    static QTextCodec *codec = QTextCodec::codecForName("GB2312");
+    return codec;
+}
+
+bool isHex(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
+}
+
+} // namespace
+
+QString GlyphKey::text() const
+{
+    if (code >= 0)
+        return QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
+    return QString::fromUcs4(&character, 1);
+}
+
+QVector<GlyphKey> glyphKeys(const QString &text)
+{
+    QVector<GlyphKey> keys;
+    const QVector<uint> characters = text.toUcs4();
+    for (int i = 0; i < characters.size(); ++i) {
+        GlyphKey key;
+        key.character = characters.at(i);
+        if (key.character == '\\' && i + 1 < characters.size()) {
+            if (characters.at(i + 1) == '\\') {
+                ++i;
+            } else if (characters.at(i + 1) == 'x' && i + 3 < characters.size()
+                       && isHex(QChar(characters.at(i + 2))) && isHex(QChar(characters.at(i + 3)))) {
+                key.code = QString(QChar(characters.at(i + 2))).append(QChar(characters.at(i + 3))).toInt(nullptr, 16);
+                key.character = 0;
+                i += 3;
+            }
+        }
+        keys << key;
+    }
+    return keys;
+}
+
+int glyphIndex(const GlyphLayout &layout, const GlyphKey &key)
+{
+    if (layout.charset == GlyphLayout::Codes) {
+        // Codes from 0x80 have no fixed character: only a raw code reaches them.
+        const int code = key.code >= 0 ? key.code : (key.character < 0x80 ? int(key.character) : -1);
+        return code >= 0x20 && code <= layout.last ? code - 0x20 : -1;
+    }
+    if (key.code >= 0 || !gb2312())
+        return -1;
+    const QByteArray bytes = gb2312()->fromUnicode(key.text());
+    if (bytes.size() != 2)
+        return -1;
+    const int area = uchar(bytes.at(0)), position = uchar(bytes.at(1));
+    if (area < 0xA1 || area > layout.last || position < 0xA1 || position > 0xFE)
+        return -1;
+    return (area - 0xA1) * 94 + (position - 0xA1);
+}
+
+QString glyphCharacter(const GlyphLayout &layout, int index)
+{
+    if (layout.charset == GlyphLayout::Codes) {
+        const int code = 0x20 + index;
+        return code < 0x7F ? QString(QLatin1Char(char(code))) : QString();
+    }
+    const char bytes[2] = { char(0xA1 + index / 94), char(0xA1 + index % 94) };
+    const QString character = gb2312() ? gb2312()->toUnicode(bytes, 2) : QString();
+    // Unassigned positions decode to the replacement or a private-use character.
+    if (character.size() != 1 || character.at(0) == QChar::ReplacementCharacter
+        || character.at(0).category() == QChar::Other_PrivateUse)
+        return QString();
+    return character;
+}
+
+QString glyphLabel(const GlyphLayout &layout, int index)
+{
+    if (layout.charset == GlyphLayout::Codes) {
+        const QString character = glyphCharacter(layout, index);
+        return character.isEmpty() || character == QLatin1String(" ")
+                ? QStringLiteral("0x%1").arg(0x20 + index, 2, 16, QLatin1Char('0'))
+                : character;
+    }
+    const QString bytes = QStringLiteral("%1%2")
+                                  .arg(0xA1 + index / 94, 2, 16, QLatin1Char('0'))
+                                  .arg(0xA1 + index % 94, 2, 16, QLatin1Char('0'))
+                                  .toUpper();
+    const QString character = glyphCharacter(layout, index);
+    return character.isEmpty() ? bytes : QStringLiteral("%1 (%2)").arg(character, bytes);
+}
+
+QVector<SlotSource> imageSlots(const FontGroup &group, const QString &imagePath)
+{
+    QVector<SlotSource> sources;
+    for (int i = 0; i < group.slotCount; ++i)
+        sources << SlotSource { &group, i, imagePath, group.desAddr[i] };
+    return sources;
+}
+
+QVector<SlotSource> folderSlots(const QString &directory)
+{
+    QVector<SlotSource> sources;
+    for (const FontGroup *group : { &smallGroup(), &largeGroup() }) {
+        for (int i = 0; i < group->slotCount; ++i) {
+            const QString path = fontFileIn(directory, group->fontNames[i]);
+            if (fileKind(path) == FileKind::Regular)
+                sources << SlotSource { group, i, path, group->srcAddr[i] };
+        }
+    }
+    return sources;
+}
+
+const FontGroup *groupOfImage(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    for (const FontGroup *group : { &smallGroup(), &largeGroup() }) {
+        if (name.compare(QLatin1String(group->imageName), Qt::CaseInsensitive) == 0)
+            return group;
+    }
+    return nullptr;
+}
+
+GlyphReader::GlyphReader(const SlotSource &source)
+    : m_source(source), m_file(source.path)
+{
+}
+
+bool GlyphReader::open()
+{
+    // Only regular files: a pipe would block.
+    if (fileKind(m_source.path) != FileKind::Regular) {
+        m_file.setFileName(m_source.path);
+        return false;
+    }
+    return m_file.open(QIODevice::ReadOnly);
+}
+
+bool GlyphReader::read(int index, Glyph *glyph)
+{
+    const GlyphLayout &layout = m_source.layout();
+    glyph->width = layout.width;
+    glyph->height = layout.height;
+    glyph->bits = QByteArray(layout.bytesPerGlyph(), '\0');
+    if (!m_file.seek(m_source.offset + qint64(index) * layout.bytesPerGlyph()))
+        return false;
+    return m_file.read(glyph->bits.data(), glyph->bits.size()) >= 0;
+}
+
+QString GlyphReader::errorString() const
+{
+    if (fileKind(m_source.path) == FileKind::Other)
+        return QStringLiteral("%1 is not a regular file").arg(m_source.path);
+    return QStringLiteral("%1: %2").arg(m_source.path, m_file.errorString());
+}
+
+bool readGlyphLine(const SlotSource &source, const QVector<GlyphKey> &keys, GlyphLine *line, QString *error)
+{
+    *line = GlyphLine();
+    line->source = source;
+    GlyphReader reader(source);
+    if (!reader.open()) {
+        *error = reader.errorString();
+        return false;
+    }
+    const GlyphLayout &layout = source.layout();
+    for (const GlyphKey &key : keys) {
+        const int index = glyphIndex(layout, key);
+        Glyph glyph;
+        if (index < 0) {
+            line->lacking << key.text();
+            glyph = Glyph { layout.width, layout.height, QByteArray(layout.bytesPerGlyph(), '\0') };
+        } else if (!reader.read(index, &glyph)) {
+            *error = reader.errorString();
+            return false;
+        }
+        line->glyphs << glyph;
+    }
+    return true;
+}

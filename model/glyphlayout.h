@@ -1,0 +1,49 @@
+#ifndef GLYPHLAYOUT_H
+#define GLYPHLAYOUT_H
+
+#include "fontslots.h"
+
+// How the glyphs of each slot are laid out. Every slot is a lattice font:
+// glyphs of a fixed cell, one after another from the slot's start. A glyph is
+// `height` rows of `bytesPerRow` bytes, top row first; in a row the leftmost
+// pixel is the most significant bit of the first byte, and a set bit is ink.
+//
+// Chinese slots hold GB2312 in area order: the character with the bytes
+// (area, position) is glyph (area - 0xA1) * 94 + (position - 0xA1). Code
+// slots hold one glyph per code from 0x20: code c is glyph c - 0x20. In the
+// font files, Chinese slots start at that same glyph, while code slots start
+// at code 0, which is why their slices begin at 0x20 glyphs.
+struct GlyphLayout
+{
+    enum Charset { Gb2312, Codes };
+
+    int width;  // stored cell width in pixels
+    int height;
+    Charset charset;
+    int last;   // the last GB2312 area, or the last code
+
+    constexpr int bytesPerRow() const { return (width + 7) / 8; }
+    constexpr int bytesPerGlyph() const { return bytesPerRow() * height; }
+    constexpr int first() const { return charset == Gb2312 ? 0xA1 : 0x20; }
+    constexpr int glyphs() const { return charset == Gb2312 ? (last - 0xA1 + 1) * 94 : last - 0x20 + 1; }
+};
+
+constexpr GlyphLayout smallGlyphs[smallSlotCount] = {
+    { 16, 16, GlyphLayout::Gb2312, 0xF7 }, // c16.DZK
+    { 24, 24, GlyphLayout::Gb2312, 0xF7 }, // c24.DZK
+    { 32, 32, GlyphLayout::Gb2312, 0xF7 }, // c32.DZK
+    { 16, 32, GlyphLayout::Codes, 0x7E },  // e32.DZK
+    { 16, 24, GlyphLayout::Codes, 0x7E },  // e24.DZK
+    { 8, 16, GlyphLayout::Codes, 0x7E },   // e16.DZK
+};
+
+constexpr GlyphLayout largeGlyphs[largeSlotCount] = {
+    { 24, 48, GlyphLayout::Codes, 0xFF },  // e48.DZK
+    { 48, 48, GlyphLayout::Gb2312, 0xFE }, // c48.DZK
+    { 40, 72, GlyphLayout::Codes, 0xFF },  // e72.DZK
+    { 48, 96, GlyphLayout::Codes, 0x7E },  // e96.DZK
+};
+
+const GlyphLayout &glyphLayout(const FontGroup &group, int slot);
+
+#endif // GLYPHLAYOUT_H
