@@ -6,13 +6,13 @@
 #include <QLocale>
 #include <QTranslator>
 
-void integrateWithDesktop(QApplication &application)
+void integrateWithDesktop(QApplication &application, const QString &desktopFileName)
 {
     // The resources live in a static library: the linker keeps them only
     // when asked for by name.
     Q_INIT_RESOURCE(typeloom);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/typeloom.png")));
-    QGuiApplication::setDesktopFileName(QStringLiteral("typeloom"));
+    QGuiApplication::setDesktopFileName(desktopFileName);
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);

@@ -6,7 +6,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    integrateWithDesktop(application);
+    integrateWithDesktop(application, QStringLiteral("typeloom"));
     MainWindow window;
     window.show();
     window.setWindowTitle(QStringLiteral("Typeloom"));

@@ -263,7 +263,7 @@ void TestMainWindow::desktopIntegration()
 {
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-    integrateWithDesktop(*qApp);
+    integrateWithDesktop(*qApp, QStringLiteral("typeloom"));
     QLocale::setDefault(previous);
 
     QVERIFY(!QApplication::windowIcon().availableSizes().isEmpty());

@@ -9,7 +9,7 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
 status=0
-for file in bin/typeloom bin/typeloom-cli bin/typeloom-open share/applications/typeloom.desktop \
+for file in bin/typeloom bin/typeloom-cli bin/typeloom-open bin/typeloom-view share/applications/typeloom.desktop share/applications/typeloom-view.desktop \
             share/icons/hicolor/128x128/apps/typeloom.png; do
     if [ -f "$prefix/$file" ]; then
         echo "installed: $file"
@@ -18,9 +18,11 @@ for file in bin/typeloom bin/typeloom-cli bin/typeloom-open share/applications/t
         status=1
     fi
 done
-for program in bin/typeloom bin/typeloom-cli bin/typeloom-open; do
+for program in bin/typeloom bin/typeloom-cli bin/typeloom-open bin/typeloom-view; do
     [ -x "$prefix/$program" ] || { echo "not executable: $program"; status=1; }
 done
-desktop-file-validate "$prefix/share/applications/typeloom.desktop" && echo "desktop entry: valid" || status=1
+for entry in typeloom typeloom-view; do
+    desktop-file-validate "$prefix/share/applications/$entry.desktop" && echo "desktop entry $entry: valid" || status=1
+done
 "$prefix/bin/typeloom-cli" --version
 exit $status

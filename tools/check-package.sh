@@ -18,11 +18,14 @@ dpkg-query -W -f='${Package} ${Version} ${Architecture}: depends on ${Depends}\n
 echo "== The installed typeloom-cli on a sample set"
 "$build_dir/tools/typeloom-sample" "$work"
 (cd "$work" && /usr/bin/typeloom-cli build --small small --large large \
-    && /usr/bin/typeloom-cli verify --small small --large large)
+    && /usr/bin/typeloom-cli verify --small small --large large \
+    && /usr/bin/typeloom-cli inspect small/ziku.bin >/dev/null \
+    && /usr/bin/typeloom-cli show large/ziku48.bin --font e48.DZK --text Typeloom)
 
 echo "== The installed desktop entry"
 desktop-file-validate /usr/share/applications/typeloom.desktop && echo "valid"
-for file in /usr/bin/typeloom /usr/bin/typeloom-open /usr/share/icons/hicolor/128x128/apps/typeloom.png; do
+desktop-file-validate /usr/share/applications/typeloom-view.desktop && echo "viewer entry valid"
+for file in /usr/bin/typeloom /usr/bin/typeloom-open /usr/bin/typeloom-view /usr/share/icons/hicolor/128x128/apps/typeloom.png; do
     [ -e "$file" ] || { echo "missing: $file"; exit 1; }
 done
 

@@ -1,19 +1,53 @@
 // Writes a sample set of base images and font files for trying Typeloom.
 #include "sampleset.h"
 
-#include <QCoreApplication>
+#include <QCommandLineParser>
+#include <QGuiApplication>
 #include <QTextStream>
+
+namespace {
+
+// The messages of a GUI application without a display are no news here.
+void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg || type == QtCriticalMsg)
+        QTextStream(stderr) << message << '\n';
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
+    qInstallMessageHandler(quiet);
+    // Glyphs are drawn with fonts, which need a GUI application; it never
+    // shows a window.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+            "Writes basefile/, small/ and large/ below FOLDER: base images and every font file.\n"
+            "The font files hold real glyphs, drawn from a system font; with --pattern they hold\n"
+            "16-byte records naming the file and the offset instead."));
+    parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("Where the set goes."));
+    const QCommandLineOption patternOption(QStringLiteral("pattern"),
+                                           QStringLiteral("Position-labelled font files instead of glyphs."));
+    const QCommandLineOption familyOption(QStringLiteral("font-family"),
+                                          QStringLiteral("The system font to draw with."), QStringLiteral("family"),
+                                          QStringLiteral("WenQuanYi Micro Hei"));
+    parser.addOptions({ patternOption, familyOption });
+    parser.addHelpOption();
+    parser.process(app);
+
     QTextStream err(stderr);
-    if (args.size() != 2) {
-        err << "usage: typeloom-sample FOLDER\n";
+    if (parser.positionalArguments().size() != 1) {
+        err << "usage: typeloom-sample [--pattern] FOLDER\n";
         return 2;
     }
-    const QString error = SampleSet::write(args.at(1));
+    const QString folder = parser.positionalArguments().first();
+    const QString error = parser.isSet(patternOption) ? SampleSet::write(folder)
+                                                      : SampleSet::writeWithGlyphs(folder, parser.value(familyOption));
     if (!error.isEmpty()) {
         err << "typeloom-sample: " << error << '\n';
         return 1;

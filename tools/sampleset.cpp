@@ -1,9 +1,13 @@
 #include "sampleset.h"
 
 #include "fontslots.h"
+#include "glyphs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
 
 namespace SampleSet {
 
@@ -26,9 +30,10 @@ bool writePatternFile(const QString &path, const QString &label, qint64 size)
     return file.flush();
 }
 
-QString write(const QString &root)
+namespace {
+
+QString writeBases(const QDir &dir)
 {
-    QDir dir(root);
     for (const char *sub : { "basefile", "small", "large" }) {
         if (!dir.mkpath(QLatin1String(sub)))
             return QStringLiteral("cannot create %1").arg(dir.filePath(QLatin1String(sub)));
@@ -43,13 +48,92 @@ QString write(const QString &root)
         if (!writePatternFile(dir.filePath(QLatin1String(base.path)), QLatin1String(base.label), base.size))
             return QStringLiteral("cannot write %1").arg(dir.filePath(QLatin1String(base.path)));
     }
+    return QString();
+}
+
+QString fontPath(const QDir &dir, const FontGroup &group, int slot)
+{
+    const QString folder = &group == &smallGroup() ? QStringLiteral("small") : QStringLiteral("large");
+    return dir.filePath(folder + QLatin1Char('/') + group.fontNames[slot]);
+}
+
+// Font files hold more than their slot takes, as real ones do.
+qint64 fontSize(const FontGroup &group, int slot)
+{
+    return qint64(group.srcAddr[slot]) + group.srcSize[slot] + 4096;
+}
+
+// One character drawn into a cell as stored bits: rows top first, leftmost
+// pixel in the high bit.
+void drawGlyph(QImage &canvas, QPainter &painter, const QString &character, const GlyphLayout &layout, char *to)
+{
+    const QRect cell(0, 0, layout.width, layout.height);
+    painter.fillRect(cell, Qt::white);
+    painter.drawText(cell, Qt::AlignCenter, character);
+    for (int y = 0; y < layout.height; ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(canvas.constScanLine(y));
+        for (int x = 0; x < layout.width; ++x) {
+            if (qGray(row[x]) < 128)
+                to[y * layout.bytesPerRow() + x / 8] |= char(0x80 >> (x % 8));
+        }
+    }
+}
+
+bool writeGlyphFont(const QString &path, const FontGroup &group, int slot, const QString &family)
+{
+    const GlyphLayout &layout = glyphLayout(group, slot);
+    QByteArray bytes(int(fontSize(group, slot)), '\0');
+    QImage canvas(layout.width, layout.height, QImage::Format_RGB32);
+    QPainter painter(&canvas);
+    QFont font(family);
+    // Crisp dots, as a dot-matrix font has them; Chinese fills its cell,
+    // Latin letters use the height of theirs.
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setPixelSize(layout.charset == GlyphLayout::Gb2312 ? layout.height - 1 : layout.height * 7 / 8);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    // Code slots' files start at code 0, Chinese ones at their first glyph.
+    const int fileFirst = layout.charset == GlyphLayout::Codes ? 0x20 : 0;
+    for (int index = 0; index < layout.glyphs(); ++index) {
+        const QString character = glyphCharacter(layout, index);
+        if (character.isEmpty() || character == QLatin1String(" "))
+            continue;
+        drawGlyph(canvas, painter, character, layout,
+                  bytes.data() + qint64(fileFirst + index) * layout.bytesPerGlyph());
+    }
+    painter.end();
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+} // namespace
+
+QString write(const QString &root)
+{
+    const QDir dir(root);
+    const QString error = writeBases(dir);
+    if (!error.isEmpty())
+        return error;
     for (const FontGroup *group : { &smallGroup(), &largeGroup() }) {
-        const QString folder = group == &smallGroup() ? QStringLiteral("small") : QStringLiteral("large");
         for (int i = 0; i < group->slotCount; ++i) {
-            const QString path = dir.filePath(folder + QLatin1Char('/') + group->fontNames[i]);
-            // Font files hold more than their slot takes, as real ones do.
-            const qint64 size = qint64(group->srcAddr[i]) + group->srcSize[i] + 4096;
-            if (!writePatternFile(path, group->fontNames[i], size))
+            const QString path = fontPath(dir, *group, i);
+            if (!writePatternFile(path, group->fontNames[i], fontSize(*group, i)))
+                return QStringLiteral("cannot write %1").arg(path);
+        }
+    }
+    return QString();
+}
+
+QString writeWithGlyphs(const QString &root, const QString &family)
+{
+    const QDir dir(root);
+    const QString error = writeBases(dir);
+    if (!error.isEmpty())
+        return error;
+    for (const FontGroup *group : { &smallGroup(), &largeGroup() }) {
+        for (int i = 0; i < group->slotCount; ++i) {
+            const QString path = fontPath(dir, *group, i);
+            if (!writeGlyphFont(path, *group, i, family))
                 return QStringLiteral("cannot write %1").arg(path);
         }
     }

@@ -16,6 +16,11 @@ constexpr qint64 largeBaseSize = 2752512;
 // Writes the set below `root`; returns an error message, empty on success.
 QString write(const QString &root);
 
+// The same set, but with font files that hold real glyphs, drawn from the
+// system font `family` into each slot's cells, so that images built from it
+// show real text. Needs a QGuiApplication.
+QString writeWithGlyphs(const QString &root, const QString &family);
+
 // Writes one patterned file of `size` bytes labelled `label`.
 bool writePatternFile(const QString &path, const QString &label, qint64 size);
 

@@ -1,0 +1,74 @@
+#include "glyphdelegate.h"
+
+#include "glyphmodel.h"
+
+#include <QApplication>
+#include <QPainter>
+
+namespace {
+
+constexpr int padding = 4;
+
+} // namespace
+
+GlyphDelegate::GlyphDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+{
+}
+
+void GlyphDelegate::setCell(int width, int height, const QRect &inkBox)
+{
+    m_width = width;
+    m_height = height;
+    m_inkBox = inkBox;
+}
+
+void GlyphDelegate::setZoom(int zoom)
+{
+    m_zoom = qBound(1, zoom, 16);
+}
+
+QSize GlyphDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    const int label = option.fontMetrics.height();
+    return QSize(qMax(m_width * m_zoom, option.fontMetrics.horizontalAdvance(QStringLiteral("啊 (B0A1)"))) + 2 * padding,
+                 m_height * m_zoom + label + 3 * padding);
+}
+
+void GlyphDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    painter->save();
+    const bool empty = index.data(GlyphModel::EmptyRole).toBool();
+    if (option.state & QStyle::State_Selected)
+        painter->fillRect(option.rect, option.palette.highlight());
+    else if (empty)
+        painter->fillRect(option.rect, QColor(255, 235, 235));
+
+    const QRect cell(option.rect.left() + (option.rect.width() - m_width * m_zoom) / 2,
+                     option.rect.top() + padding, m_width * m_zoom, m_height * m_zoom);
+    painter->fillRect(cell, Qt::white);
+    const QByteArray bits = index.data(GlyphModel::BitsRole).toByteArray();
+    const int bytesPerRow = (m_width + 7) / 8;
+    for (int y = 0; y < m_height; ++y) {
+        for (int x = 0; x < m_width; ++x) {
+            const int byte = y * bytesPerRow + x / 8;
+            if (byte < bits.size() && ((uchar(bits.at(byte)) >> (7 - x % 8)) & 1))
+                painter->fillRect(cell.left() + x * m_zoom, cell.top() + y * m_zoom, m_zoom, m_zoom, Qt::black);
+        }
+    }
+    painter->setPen(QColor(200, 200, 200));
+    painter->drawRect(cell.adjusted(0, 0, -1, -1));
+    if (!m_inkBox.isNull()) {
+        // The box that holds the ink of every glyph of the slot.
+        painter->setPen(QPen(QColor(0, 120, 215), 1, Qt::DashLine));
+        painter->drawRect(QRect(cell.left() + m_inkBox.left() * m_zoom, cell.top() + m_inkBox.top() * m_zoom,
+                                m_inkBox.width() * m_zoom - 1, m_inkBox.height() * m_zoom - 1));
+    }
+
+    painter->setPen(option.state & QStyle::State_Selected ? option.palette.highlightedText().color()
+                                                          : option.palette.text().color());
+    const QRect label(option.rect.left(), cell.bottom() + padding, option.rect.width(),
+                      option.fontMetrics.height());
+    painter->drawText(label, Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
+    painter->restore();
+}

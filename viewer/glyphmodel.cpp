@@ -1,0 +1,62 @@
+#include "glyphmodel.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+GlyphModel::GlyphModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
+
+bool GlyphModel::setSlot(const SlotSource &source, QString *error)
+{
+    SlotReport report;
+    if (!inspectSlot(source, &report, error))
+        return false;
+    const GlyphLayout &layout = source.layout();
+    QByteArray bytes(layout.glyphs() * layout.bytesPerGlyph(), '\0');
+    QFile file(source.path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(source.offset) || file.read(bytes.data(), bytes.size()) < 0) {
+        *error = QStringLiteral("%1: %2").arg(source.path, file.errorString());
+        return false;
+    }
+    beginResetModel();
+    m_report = report;
+    m_bytes = bytes;
+    endResetModel();
+    return true;
+}
+
+int GlyphModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_report.source.group ? 0 : m_report.glyphs;
+}
+
+QVariant GlyphModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return QVariant();
+    const GlyphLayout &layout = m_report.source.layout();
+    const int size = layout.bytesPerGlyph();
+    switch (role) {
+    case Qt::DisplayRole:
+        return glyphLabel(layout, index.row());
+    case Qt::ToolTipRole: {
+        const qint64 offset = m_report.source.offset + qint64(index.row()) * size;
+        return tr("%1\nglyph %2, offset 0x%3 in %4")
+                .arg(glyphLabel(layout, index.row()))
+                .arg(index.row())
+                .arg(offset, 0, 16)
+                .arg(m_report.source.path);
+    }
+    case BitsRole:
+        return m_bytes.mid(index.row() * size, size);
+    case EmptyRole: {
+        const char *bits = m_bytes.constData() + qint64(index.row()) * size;
+        return std::all_of(bits, bits + size, [](char byte) { return byte == 0; });
+    }
+    default:
+        return QVariant();
+    }
+}

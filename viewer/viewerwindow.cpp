@@ -1,0 +1,196 @@
+#include "viewerwindow.h"
+
+#include "glyphdelegate.h"
+#include "glyphmodel.h"
+#include "textpicture.h"
+
+#include <QDragEnterEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+ViewerWindow::ViewerWindow(QWidget *parent)
+    : QMainWindow(parent),
+      m_model(new GlyphModel(this)),
+      m_delegate(new GlyphDelegate(this)),
+      m_slots(new QListWidget),
+      m_view(new QListView),
+      m_zoom(new QSpinBox),
+      m_text(new QLineEdit(tr("字库 Typeloom 0123"))),
+      m_sample(new QLabel),
+      m_summary(new QLabel)
+{
+    setWindowTitle(tr("Typeloom Viewer"));
+    setAcceptDrops(true);
+
+    QMenu *file = menuBar()->addMenu(tr("&File"));
+    file->addAction(tr("&Open…"), this, &ViewerWindow::chooseImage, QKeySequence::Open);
+    file->addAction(tr("&Quit"), this, &QWidget::close, QKeySequence::Quit);
+
+    // Only the cells in sight are painted: c48 has 8836 glyphs.
+    m_view->setObjectName(QStringLiteral("glyphs"));
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(m_delegate);
+    m_view->setViewMode(QListView::IconMode);
+    m_view->setResizeMode(QListView::Adjust);
+    m_view->setMovement(QListView::Static);
+    m_view->setUniformItemSizes(true);
+    m_view->setLayoutMode(QListView::Batched);
+    m_view->setMouseTracking(true);
+
+    m_zoom->setRange(1, 16);
+    m_zoom->setValue(m_delegate->zoom());
+    m_zoom->setSuffix(QStringLiteral("×"));
+    connect(m_zoom, QOverload<int>::of(&QSpinBox::valueChanged), this, &ViewerWindow::setZoom);
+    connect(m_slots, &QListWidget::currentRowChanged, this, &ViewerWindow::showSlot);
+    connect(m_text, &QLineEdit::textChanged, this, &ViewerWindow::drawSample);
+
+    auto *controls = new QHBoxLayout;
+    controls->addWidget(m_summary, 1);
+    controls->addWidget(new QLabel(tr("Zoom")));
+    controls->addWidget(m_zoom);
+    auto *grid = new QWidget;
+    auto *gridLayout = new QVBoxLayout(grid);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->addLayout(controls);
+    gridLayout->addWidget(m_view, 1);
+
+    auto *top = new QSplitter(Qt::Horizontal);
+    top->addWidget(m_slots);
+    top->addWidget(grid);
+    top->setStretchFactor(1, 1);
+
+    auto *sampleArea = new QScrollArea;
+    sampleArea->setWidget(m_sample);
+    sampleArea->setWidgetResizable(false);
+    auto *sample = new QWidget;
+    auto *sampleLayout = new QFormLayout(sample);
+    sampleLayout->addRow(tr("Sample text"), m_text);
+    sampleLayout->addRow(sampleArea);
+
+    auto *main = new QSplitter(Qt::Vertical);
+    main->addWidget(top);
+    main->addWidget(sample);
+    main->setStretchFactor(0, 3);
+    main->setStretchFactor(1, 1);
+    setCentralWidget(main);
+    resize(1000, 720);
+    statusBar()->showMessage(tr("Open ziku.bin or ziku48.bin, or drop one here."));
+}
+
+bool ViewerWindow::openImage(const QString &path, QString *error)
+{
+    const FontGroup *group = groupOfImage(path);
+    if (!group) {
+        *error = tr("%1 is neither ziku.bin nor ziku48.bin").arg(path);
+        return false;
+    }
+    if (!QFileInfo(path).isFile()) {
+        *error = tr("%1 is not a file that can be read").arg(path);
+        return false;
+    }
+    m_sources = imageSlots(*group, path);
+    setWindowTitle(tr("%1 — Typeloom Viewer").arg(QFileInfo(path).fileName()));
+    m_slots->clear();
+    for (const SlotSource &source : qAsConst(m_sources)) {
+        const GlyphLayout &layout = source.layout();
+        m_slots->addItem(tr("%1  %2  %3×%4").arg(source.slot).arg(source.fontName()).arg(layout.width).arg(layout.height));
+    }
+    statusBar()->showMessage(path);
+    m_slots->setCurrentRow(0);
+    drawSample();
+    return true;
+}
+
+void ViewerWindow::showSlot(int slot)
+{
+    if (slot < 0 || slot >= m_sources.size())
+        return;
+    QString error;
+    if (!m_model->setSlot(m_sources.at(slot), &error)) {
+        statusBar()->showMessage(error);
+        return;
+    }
+    const SlotReport &report = m_model->report();
+    const GlyphLayout &layout = report.source.layout();
+    const QRect ink = report.hasInk ? QRect(QPoint(report.left, report.top), QPoint(report.right, report.bottom))
+                                    : QRect();
+    m_delegate->setCell(layout.width, layout.height, ink);
+    QString summary = tr("%1: %2 glyphs, %3 empty").arg(report.source.fontName()).arg(report.glyphs).arg(report.empty);
+    if (report.hasInk) {
+        summary += tr("; ink box x %1–%2, y %3–%4; margins left %5, right %6, top %7, bottom %8")
+                           .arg(report.left).arg(report.right).arg(report.top).arg(report.bottom)
+                           .arg(report.marginLeft()).arg(report.marginRight())
+                           .arg(report.marginTop()).arg(report.marginBottom());
+    }
+    m_summary->setText(summary);
+    m_view->reset();
+    m_view->doItemsLayout();
+}
+
+void ViewerWindow::setZoom(int zoom)
+{
+    m_delegate->setZoom(zoom);
+    m_view->doItemsLayout();
+    m_view->viewport()->update();
+}
+
+void ViewerWindow::drawSample()
+{
+    QVector<GlyphLine> lines;
+    const QVector<GlyphKey> keys = glyphKeys(m_text->text());
+    for (const SlotSource &source : qAsConst(m_sources)) {
+        GlyphLine line;
+        QString error;
+        if (readGlyphLine(source, keys, &line, &error))
+            lines << line;
+    }
+    if (lines.isEmpty() || keys.isEmpty()) {
+        m_sample->clear();
+        return;
+    }
+    const QImage picture = textPicture(lines, 1, true);
+    m_sample->setPixmap(QPixmap::fromImage(picture));
+    m_sample->resize(picture.size());
+}
+
+void ViewerWindow::chooseImage()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open a font image"), QString(),
+                                                      tr("Font images (ziku.bin ziku48.bin);;All files (*)"));
+    if (!path.isEmpty())
+        openOrComplain(path);
+}
+
+void ViewerWindow::openOrComplain(const QString &path)
+{
+    QString error;
+    if (!openImage(path, &error))
+        QMessageBox::warning(this, windowTitle(), error);
+}
+
+void ViewerWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void ViewerWindow::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() && urls.first().isLocalFile())
+        openOrComplain(urls.first().toLocalFile());
+}
