@@ -2,15 +2,89 @@
 
 #include "fileprobe.h"
 
-#include <QVector>
+#include <cstring>
+#include <vector>
 
 namespace {
 
 constexpr int emptyShown = 5;
+constexpr int chunkBytes = 64 * 1024;
+
+// ORs each glyph of `count` glyphs of `Words` words into `together`, and
+// calls `empty` with the index of each glyph without ink. With the word
+// count known when compiling, the loop keeps its words in registers.
+template<int Words, typename Empty>
+void scanFixed(const char *bytes, int count, quint64 *together, Empty empty)
+{
+    quint64 acc[Words];
+    std::memcpy(acc, together, sizeof acc);
+    // Two glyphs at a time: half the updates of the accumulated words.
+    int g = 0;
+    for (; g + 1 < count; g += 2) {
+        const char *first = bytes + qint64(g) * Words * 8;
+        const char *second = first + Words * 8;
+        quint64 anyFirst = 0, anySecond = 0;
+        for (int w = 0; w < Words; ++w) {
+            quint64 a, b;
+            std::memcpy(&a, first + w * 8, 8);
+            std::memcpy(&b, second + w * 8, 8);
+            acc[w] |= a | b;
+            anyFirst |= a;
+            anySecond |= b;
+        }
+        if (!anyFirst)
+            empty(g);
+        if (!anySecond)
+            empty(g + 1);
+    }
+    for (; g < count; ++g) {
+        const char *glyph = bytes + qint64(g) * Words * 8;
+        quint64 any = 0;
+        for (int w = 0; w < Words; ++w) {
+            quint64 word;
+            std::memcpy(&word, glyph + w * 8, 8);
+            acc[w] |= word;
+            any |= word;
+        }
+        if (!any)
+            empty(g);
+    }
+    std::memcpy(together, acc, sizeof acc);
+}
+
+template<typename Empty>
+void scanGlyphs(int words, const char *bytes, int count, quint64 *together, Empty empty)
+{
+    switch (words) { // the word counts of the glyph table
+    case 2: return scanFixed<2>(bytes, count, together, empty);
+    case 4: return scanFixed<4>(bytes, count, together, empty);
+    case 6: return scanFixed<6>(bytes, count, together, empty);
+    case 8: return scanFixed<8>(bytes, count, together, empty);
+    case 9: return scanFixed<9>(bytes, count, together, empty);
+    case 16: return scanFixed<16>(bytes, count, together, empty);
+    case 18: return scanFixed<18>(bytes, count, together, empty);
+    case 36: return scanFixed<36>(bytes, count, together, empty);
+    case 45: return scanFixed<45>(bytes, count, together, empty);
+    case 72: return scanFixed<72>(bytes, count, together, empty);
+    default:
+        break;
+    }
+    for (int g = 0; g < count; ++g) {
+        quint64 any = 0;
+        for (int w = 0; w < words; ++w) {
+            quint64 word;
+            std::memcpy(&word, bytes + (qint64(g) * words + w) * 8, 8);
+            together[w] |= word;
+            any |= word;
+        }
+        if (!any)
+            empty(g);
+    }
+}
 
 } // namespace
 
-bool inspectSlot(const SlotSource &source, SlotReport *report, QString *error)
+bool SlotInspector::inspect(const SlotSource &source, SlotReport *report, QString *error)
 {
     *report = SlotReport();
     report->source = source;
@@ -22,50 +96,66 @@ bool inspectSlot(const SlotSource &source, SlotReport *report, QString *error)
         return false;
     }
     QFile file(source.path);
-    const int bytesPerGlyph = layout.bytesPerGlyph();
-    QByteArray slot(report->glyphs * bytesPerGlyph, '\0');
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(source.offset)
-        || file.read(slot.data(), slot.size()) < 0) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !file.seek(source.offset)) {
         *error = QStringLiteral("%1: %2").arg(source.path, file.errorString());
         return false;
     }
 
-    // Ink per row over all glyphs, and per column as the OR of every row.
-    const int bytesPerRow = layout.bytesPerRow();
-    QVector<bool> rowInk(layout.height, false);
-    QByteArray columns(bytesPerRow, '\0');
-    const char *bytes = slot.constData();
-    for (int g = 0; g < report->glyphs; ++g) {
-        bool ink = false;
-        for (int y = 0; y < layout.height; ++y) {
-            const char *row = bytes + qint64(g) * bytesPerGlyph + y * bytesPerRow;
-            for (int b = 0; b < bytesPerRow; ++b) {
-                if (row[b]) {
-                    columns[b] = char(columns.at(b) | row[b]);
-                    rowInk[y] = true;
-                    ink = true;
-                }
-            }
+    // Every glyph is a whole number of 8-byte words, so words at the same
+    // place in every glyph cover the same rows and columns: OR-ing them
+    // over all glyphs gives the ink of the slot in one pass. The slot is
+    // looked at in whole glyphs.
+    const int bytesPerGlyph = layout.bytesPerGlyph();
+    Q_ASSERT(bytesPerGlyph % 8 == 0);
+    const int words = bytesPerGlyph / 8;
+    const int glyphsPerChunk = qMax(1, chunkBytes / bytesPerGlyph);
+    std::vector<quint64> together(size_t(words), 0);
+    const auto noteEmpty = [&](int g) {
+        if (report->empty < emptyShown)
+            report->firstEmpty << glyphLabel(layout, g);
+        ++report->empty;
+    };
+
+    for (int first = 0; first < report->glyphs; first += glyphsPerChunk) {
+        const int count = qMin(glyphsPerChunk, report->glyphs - first);
+        const qint64 size = qint64(count) * bytesPerGlyph;
+        if (m_buffer.size() != glyphsPerChunk * bytesPerGlyph)
+            m_buffer = QByteArray(glyphsPerChunk * bytesPerGlyph, Qt::Uninitialized);
+        char *bytes = m_buffer.data();
+        const qint64 got = file.read(bytes, size);
+        if (got < 0) {
+            *error = QStringLiteral("%1: %2").arg(source.path, file.errorString());
+            return false;
         }
-        if (!ink) {
-            if (report->empty < emptyShown)
-                report->firstEmpty << glyphLabel(layout, g);
-            ++report->empty;
-        }
+        std::memset(bytes + got, 0, size_t(size - got)); // past the end of the file: no ink
+        scanGlyphs(words, bytes, count, together.data(), [&](int g) { noteEmpty(first + g); });
     }
 
     report->hasInk = report->empty < report->glyphs;
-    if (report->hasInk) {
-        report->top = int(rowInk.indexOf(true));
-        report->bottom = int(rowInk.lastIndexOf(true));
-        report->left = layout.width;
-        report->right = -1;
+    if (!report->hasInk)
+        return true;
+    unsigned char ink[8 * 96 * 6]; // the largest glyph, 576 bytes, fits
+    std::memcpy(ink, together.data(), size_t(bytesPerGlyph));
+    const int bytesPerRow = layout.bytesPerRow();
+    report->top = layout.height;
+    report->bottom = -1;
+    report->left = layout.width;
+    report->right = -1;
+    for (int y = 0; y < layout.height; ++y) {
         for (int x = 0; x < layout.width; ++x) {
-            if ((uchar(columns.at(x / 8)) >> (7 - x % 8)) & 1) {
+            if ((ink[y * bytesPerRow + x / 8] >> (7 - x % 8)) & 1) {
+                report->top = qMin(report->top, y);
+                report->bottom = y;
                 report->left = qMin(report->left, x);
-                report->right = x;
+                report->right = qMax(report->right, x);
             }
         }
     }
     return true;
+}
+
+bool inspectSlot(const SlotSource &source, SlotReport *report, QString *error)
+{
+    SlotInspector inspector;
+    return inspector.inspect(source, report, error);
 }

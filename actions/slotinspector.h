@@ -23,9 +23,19 @@ struct SlotReport
     int marginBottom() const { return source.layout().height - 1 - bottom; }
 };
 
-// Reads one slot whole (never more than one slot at a time) and reports on
-// it. Bytes past the end of the file count as no ink. Returns false, with
-// the file and the system's reason in `error`, when the file cannot be read.
+// Reads one slot and reports on it, in chunks of 64 KiB: memory does not grow
+// with the slot. Bytes past the end of the file count as no ink. Returns
+// false, with the file and the system's reason in `error`, when the file
+// cannot be read. An inspector reuses its one chunk buffer for every slot.
+class SlotInspector
+{
+public:
+    bool inspect(const SlotSource &source, SlotReport *report, QString *error);
+
+private:
+    QByteArray m_buffer;
+};
+
 bool inspectSlot(const SlotSource &source, SlotReport *report, QString *error);
 
 #endif // SLOTINSPECTOR_H

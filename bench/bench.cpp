@@ -7,6 +7,7 @@
 #include "fontslots.h"
 #include "heapcounter.h"
 #include "sampleset.h"
+#include "slotinspector.h"
 
 #include <benchmark/benchmark.h>
 
@@ -187,6 +188,70 @@ void BM_CopyFile(benchmark::State &state)
     QFile::remove(destination);
 }
 
+// Case 4: inspecting both built images, against reading them whole in
+// chunks: looking inside is bound by reading.
+const Inputs &builtImages(qint64 baseSize)
+{
+    const Inputs &set = inputs(baseSize);
+    if (!QFile::exists(set.dir(smallGroup()) + QLatin1String("/ziku.bin")))
+        generateRun(set);
+    return set;
+}
+
+QString imageOf(const Inputs &set, const FontGroup &group)
+{
+    return set.dir(group) + QLatin1Char('/') + QLatin1String(group.imageName);
+}
+
+void inspectImages(const Inputs &set)
+{
+    SlotInspector inspector;
+    for (const FontGroup *group : { &largeGroup(), &smallGroup() }) {
+        for (const SlotSource &source : imageSlots(*group, imageOf(set, *group))) {
+            SlotReport report;
+            QString error;
+            if (!inspector.inspect(source, &report, &error))
+                qFatal("inspect: %s", qPrintable(error));
+            benchmark::DoNotOptimize(report.empty);
+        }
+    }
+}
+
+void readImages(const Inputs &set)
+{
+    static char chunk[64 * 1024];
+    for (const FontGroup *group : { &largeGroup(), &smallGroup() }) {
+        QFile file(imageOf(set, *group));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read the image");
+        while (file.read(chunk, sizeof chunk) > 0) {
+        }
+    }
+}
+
+qint64 imageBytes(const Inputs &set)
+{
+    return QFileInfo(imageOf(set, smallGroup())).size() + QFileInfo(imageOf(set, largeGroup())).size();
+}
+
+void BM_Inspect(benchmark::State &state)
+{
+    const Inputs &set = builtImages(state.range(0));
+    countHeap(state, [&] { inspectImages(set); });
+    for (auto _ : state)
+        inspectImages(set);
+    state.SetBytesProcessed(state.iterations() * imageBytes(set));
+}
+
+void BM_ReadImages(benchmark::State &state)
+{
+    const Inputs &set = builtImages(state.range(0));
+    countHeap(state, [&] { readImages(set); });
+    for (auto _ : state)
+        readImages(set);
+    state.SetBytesProcessed(state.iterations() * imageBytes(set));
+}
+
 // Medians of several repetitions: file I/O times on a shared machine are noisy.
 void configure(benchmark::internal::Benchmark *benchmark)
 {
@@ -200,6 +265,8 @@ void configure(benchmark::internal::Benchmark *benchmark)
 
 BENCHMARK(BM_GenerateRun)->Arg(0)->Arg(64 * MiB)->Apply(configure);
 BENCHMARK(BM_LowerBound)->Arg(0)->Arg(64 * MiB)->Apply(configure);
+BENCHMARK(BM_Inspect)->Arg(0)->Arg(64 * MiB)->Apply(configure);
+BENCHMARK(BM_ReadImages)->Arg(0)->Arg(64 * MiB)->Apply(configure);
 BENCHMARK(BM_CopyFile)->Arg(2 * MiB)->Arg(64 * MiB)->Arg(256 * MiB)->Apply(configure);
 
 // Keeps each case's median, fastest and slowest time and its counters for
@@ -293,6 +360,17 @@ int main(int argc, char **argv)
         std::printf("generate run / lower bound, %s: %.2fx (medians; %.2fx to %.2fx over the repetitions)\n",
                     size == std::string("0") ? "sample sizes" : "64 MiB bases", g.median / b.median,
                     g.min / b.max, g.max / b.min);
+    }
+    if (has("BM_Inspect/0") && has("BM_ReadImages/0")) {
+        const auto &i = r.at("BM_Inspect/0"), &b = r.at("BM_ReadImages/0");
+        printCase(i, "inspect, both sample images");
+        printCase(b, "read, both sample images");
+        std::printf("inspect / read, sample images: %.2fx (medians; %.2fx to %.2fx over the repetitions)\n",
+                    i.median / b.median, i.min / b.max, i.max / b.min);
+    }
+    if (has("BM_Inspect/0") && has("BM_Inspect/67108864")) {
+        std::cout << "inspect heap, sample images vs images of 64 MiB bases: "
+                  << (flat(reporter, "BM_Inspect/0", "BM_Inspect/67108864") ? "flat" : "GROWS") << '\n';
     }
     if (has("BM_GenerateRun/0") && has("BM_GenerateRun/67108864")) {
         std::cout << "generate run heap, sample bases vs 64 MiB bases: "

@@ -128,6 +128,7 @@ int runInspect(const GlyphRequest &request, QTextStream &out, QTextStream &err)
 {
     int exitCode = ExitOk;
     QJsonArray entries;
+    SlotInspector inspector;
     for (const QString &path : request.paths) {
         QVector<SlotSource> sources;
         QString error;
@@ -139,7 +140,7 @@ int runInspect(const GlyphRequest &request, QTextStream &out, QTextStream &err)
         // One slot in memory at a time.
         for (const SlotSource &source : qAsConst(sources)) {
             SlotReport report;
-            if (!inspectSlot(source, &report, &error)) {
+            if (!inspector.inspect(source, &report, &error)) {
                 err << "typeloom-cli: " << error << '\n';
                 exitCode = ExitFailed;
                 continue;
