@@ -4,6 +4,7 @@
 #include "glyphmodel.h"
 #include "textpicture.h"
 
+#include <QAction>
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -37,8 +38,12 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     setAcceptDrops(true);
 
     QMenu *file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("&Open…"), this, &ViewerWindow::chooseImage, QKeySequence::Open);
-    file->addAction(tr("&Quit"), this, &QWidget::close, QKeySequence::Quit);
+    QAction *open = file->addAction(tr("&Open…"));
+    open->setShortcut(QKeySequence::Open);
+    connect(open, &QAction::triggered, this, &ViewerWindow::chooseImage);
+    QAction *quit = file->addAction(tr("&Quit"));
+    quit->setShortcut(QKeySequence::Quit);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
 
     // Only the cells in sight are painted: c48 has 8836 glyphs.
     m_view->setObjectName(QStringLiteral("glyphs"));
