@@ -91,12 +91,21 @@ bool SlotInspector::inspect(const SlotSource &source, SlotReport *report, QStrin
     const GlyphLayout &layout = source.layout();
     report->glyphs = layout.glyphs();
 
-    if (fileKind(source.path) != FileKind::Regular) {
-        *error = QStringLiteral("%1 is not a regular file").arg(source.path);
-        return false;
+    // The slots of an image are read through one open file.
+    QFile &file = m_file;
+    if (!file.isOpen() || file.fileName() != source.path) {
+        file.close();
+        if (fileKind(source.path) != FileKind::Regular) {
+            *error = QStringLiteral("%1 is not a regular file").arg(source.path);
+            return false;
+        }
+        file.setFileName(source.path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            *error = QStringLiteral("%1: %2").arg(source.path, file.errorString());
+            return false;
+        }
     }
-    QFile file(source.path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !file.seek(source.offset)) {
+    if (!file.seek(source.offset)) {
         *error = QStringLiteral("%1: %2").arg(source.path, file.errorString());
         return false;
     }

@@ -26,7 +26,8 @@ struct SlotReport
 // Reads one slot and reports on it, in chunks of 64 KiB: memory does not grow
 // with the slot. Bytes past the end of the file count as no ink. Returns
 // false, with the file and the system's reason in `error`, when the file
-// cannot be read. An inspector reuses its one chunk buffer for every slot.
+// cannot be read. An inspector reuses its one chunk buffer for every slot,
+// and its open file for the slots of one file.
 class SlotInspector
 {
 public:
@@ -34,6 +35,7 @@ public:
 
 private:
     QByteArray m_buffer;
+    QFile m_file;
 };
 
 bool inspectSlot(const SlotSource &source, SlotReport *report, QString *error);
