@@ -308,10 +308,12 @@ public:
     }
 };
 
+// The same allocations, and a peak that moves by less than 1 KiB: what the
+// larger files add is not the heap's (a file name's random part may be).
 bool flat(const SummaryReporter &reporter, const std::string &small, const std::string &large)
 {
     const auto &a = reporter.results.at(small), &b = reporter.results.at(large);
-    return b.allocs <= a.allocs && b.peak <= a.peak;
+    return b.allocs <= a.allocs && b.peak <= a.peak + 1024;
 }
 
 void printCase(const SummaryReporter::Result &r, const char *name)

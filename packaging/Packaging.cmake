@@ -18,6 +18,20 @@ if(GZIP_PROGRAM)
     install(FILES ${changelog_gz} DESTINATION ${TYPELOOM_DOC_DIR})
 endif()
 
+# Manual pages, compressed the same way.
+if(GZIP_PROGRAM)
+    foreach(page typeloom typeloom-open typeloom-cli typeloom-view)
+        set(page_gz ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
+        add_custom_command(OUTPUT ${page_gz}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+            COMMAND ${GZIP_PROGRAM} -9nc ${CMAKE_CURRENT_LIST_DIR}/man/${page}.1 > ${page_gz}
+            DEPENDS ${CMAKE_CURRENT_LIST_DIR}/man/${page}.1)
+        list(APPEND TYPELOOM_MAN_PAGES ${page_gz})
+    endforeach()
+    add_custom_target(manpages ALL DEPENDS ${TYPELOOM_MAN_PAGES})
+    install(FILES ${TYPELOOM_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME typeloom)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
