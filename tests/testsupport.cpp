@@ -3,6 +3,7 @@
 #include "fontslots.h"
 
 #include <QDirIterator>
+#include <QProcess>
 
 #include <algorithm>
 
@@ -221,4 +222,18 @@ FileSizeLimit::~FileSizeLimit()
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, SIG_DFL);
 #endif
+}
+
+ProgramRun runProgram(const QString &program, const QStringList &args, const QString &workingDir)
+{
+    QProcess process;
+    process.setWorkingDirectory(workingDir);
+    process.start(program, args);
+    ProgramRun run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
 }

@@ -73,6 +73,17 @@ private:
 // regular file, a note of what it is.
 QMap<QString, QByteArray> snapshot(const QString &root);
 
+// What a run of a program printed and how it ended (exit code -1 when it
+// crashed or took more than a minute).
+struct ProgramRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ProgramRun runProgram(const QString &program, const QStringList &args, const QString &workingDir);
+
 // An unbuffered device that reads from `source`, or collects what is written
 // in sink(), and fails every read or write once `failAfter` bytes have gone
 // through; a call that crosses that count is served only up to it.

@@ -41,12 +41,7 @@ private slots:
     void usageErrors();
 
 private:
-    struct Run
-    {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
+    using Run = ProgramRun;
     Run cli(const QStringList &args, const QString &workingDir = QString());
     QString small() const { return m_fixture->groupDir(smallGroup()); }
     QString large() const { return m_fixture->groupDir(largeGroup()); }
@@ -63,16 +58,7 @@ void TestCli::initTestCase()
 
 TestCli::Run TestCli::cli(const QStringList &args, const QString &workingDir)
 {
-    QProcess process;
-    process.setWorkingDirectory(workingDir.isEmpty() ? m_fixture->root() : workingDir);
-    process.start(QStringLiteral(TYPELOOM_CLI), args);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return runProgram(QStringLiteral(TYPELOOM_CLI), args, workingDir.isEmpty() ? m_fixture->root() : workingDir);
 }
 
 void TestCli::init()

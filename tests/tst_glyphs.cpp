@@ -5,7 +5,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -36,12 +35,7 @@ private:
         int width;
         int height;
     };
-    struct Run
-    {
-        int exitCode = -1;
-        QString out;
-        QString err;
-    };
+    using Run = ProgramRun;
     Run cli(const QStringList &args);
     QString fonts(const FontGroup &group) const { return m_dir.filePath(&group == &smallGroup() ? "small" : "large"); }
     QString image(const FontGroup &group) const { return fonts(group) + '/' + group.imageName; }
@@ -74,16 +68,7 @@ QByteArray glyphBytes(int width, int height, const QRect &ink)
 
 TestGlyphs::Run TestGlyphs::cli(const QStringList &args)
 {
-    QProcess process;
-    process.setWorkingDirectory(m_dir.path());
-    process.start(QStringLiteral(TYPELOOM_CLI), args);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return runProgram(QStringLiteral(TYPELOOM_CLI), args, m_dir.path());
 }
 
 void TestGlyphs::initTestCase()
@@ -233,12 +218,9 @@ void TestGlyphs::verifyNamesTheGlyph()
     }
     image.close();
 
-    QProcess process;
-    process.setWorkingDirectory(copy.path());
-    process.start(QStringLiteral(TYPELOOM_CLI), { "verify", "--small", "small" });
-    QVERIFY(process.waitForFinished(60000));
-    QCOMPARE(process.exitCode(), 1);
-    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
+    const Run run = runProgram(QStringLiteral(TYPELOOM_CLI), { "verify", "--small", "small" }, copy.path());
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out,
              QStringLiteral("small/ziku.bin: slot 0 (c16.DZK) differs at offset 0xb045: 啊 (B0A1) and 2 more glyphs\n"));
 }
 

@@ -108,7 +108,11 @@ bool writeGlyphFont(const QString &path, const FontGroup &group, int slot, const
 
 } // namespace
 
-QString write(const QString &root)
+namespace {
+
+// The bases, then every font file, each written by `writeFont`.
+template<typename WriteFont>
+QString writeSet(const QString &root, WriteFont writeFont)
 {
     const QDir dir(root);
     const QString error = writeBases(dir);
@@ -117,27 +121,27 @@ QString write(const QString &root)
     for (const FontGroup *group : { &smallGroup(), &largeGroup() }) {
         for (int i = 0; i < group->slotCount; ++i) {
             const QString path = fontPath(dir, *group, i);
-            if (!writePatternFile(path, group->fontNames[i], fontSize(*group, i)))
+            if (!writeFont(path, *group, i))
                 return QStringLiteral("cannot write %1").arg(path);
         }
     }
     return QString();
 }
 
+} // namespace
+
+QString write(const QString &root)
+{
+    return writeSet(root, [](const QString &path, const FontGroup &group, int slot) {
+        return writePatternFile(path, group.fontNames[slot], fontSize(group, slot));
+    });
+}
+
 QString writeWithGlyphs(const QString &root, const QString &family)
 {
-    const QDir dir(root);
-    const QString error = writeBases(dir);
-    if (!error.isEmpty())
-        return error;
-    for (const FontGroup *group : { &smallGroup(), &largeGroup() }) {
-        for (int i = 0; i < group->slotCount; ++i) {
-            const QString path = fontPath(dir, *group, i);
-            if (!writeGlyphFont(path, *group, i, family))
-                return QStringLiteral("cannot write %1").arg(path);
-        }
-    }
-    return QString();
+    return writeSet(root, [&family](const QString &path, const FontGroup &group, int slot) {
+        return writeGlyphFont(path, group, slot, family);
+    });
 }
 
 } // namespace SampleSet
