@@ -138,11 +138,7 @@ GlyphReader::GlyphReader(const SlotSource &source)
 bool GlyphReader::open()
 {
     // Only regular files: a pipe would block.
-    if (fileKind(m_source.path) != FileKind::Regular) {
-        m_file.setFileName(m_source.path);
-        return false;
-    }
-    return m_file.open(QIODevice::ReadOnly);
+    return fileKind(m_source.path) == FileKind::Regular && m_file.open(QIODevice::ReadOnly);
 }
 
 bool GlyphReader::read(int index, Glyph *glyph)
