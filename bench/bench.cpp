@@ -7,7 +7,7 @@
 #include "fontslots.h"
 #include "heapcounter.h"
 #include "sampleset.h"
-#include "slotinspector.h"
+#include "slotreport.h"
 
 #include <benchmark/benchmark.h>
 

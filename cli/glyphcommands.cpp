@@ -2,7 +2,7 @@
 
 #include "commands.h"
 #include "fileprobe.h"
-#include "slotinspector.h"
+#include "slotreport.h"
 #include "textpicture.h"
 
 #include <QFileInfo>

@@ -1,5 +1,5 @@
-#ifndef SLOTINSPECTOR_H
-#define SLOTINSPECTOR_H
+#ifndef SLOTREPORT_H
+#define SLOTREPORT_H
 
 #include "glyphs.h"
 
@@ -40,4 +40,4 @@ private:
 
 bool inspectSlot(const SlotSource &source, SlotReport *report, QString *error);
 
-#endif // SLOTINSPECTOR_H
+#endif // SLOTREPORT_H

@@ -1,4 +1,4 @@
-#include "slotinspector.h"
+#include "slotreport.h"
 
 #include "fileprobe.h"
 
