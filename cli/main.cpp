@@ -88,7 +88,6 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
 int main(int argc, char *argv[])
 {
     qInstallMessageHandler(printMessage);
-    verboseTrace = false;
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("typeloom-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TYPELOOM_VERSION));
