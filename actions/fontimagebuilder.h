@@ -7,8 +7,6 @@
 
 #include <functional>
 
-class QSaveFile;
-
 // Builds font images: each image starts as a copy of its base image, then
 // every slot whose font file opens is overlaid from that file in 1024-byte
 // blocks. The image is assembled in a new file beside it and put in place

@@ -55,7 +55,6 @@ struct GroupResult
     QVector<SlotOutcome> slotOutcomes; // per slot, once the inputs were checked
     QStringList fontFiles;             // per slot, the font file used or empty
 
-    bool refused() const { return outcome >= BaseMissing && outcome <= NoFonts; }
     bool failed() const { return outcome == ReadFailed || outcome == WriteFailed; }
     int fontsWritten() const; // written in full or in part
     QStringList fontNames(SlotOutcome which) const;

@@ -23,11 +23,6 @@ QString basePathIn(const QString &baseDir, const FontGroup &group)
     return baseDir + QLatin1Char('/') + QFileInfo(QLatin1String(group.basePath)).fileName();
 }
 
-QString groupName(const FontGroup &group)
-{
-    return &group == &smallGroup() ? QStringLiteral("small") : QStringLiteral("large");
-}
-
 // One group's inputs as found on disk: the same search for build and verify.
 struct FoundGroup
 {
@@ -133,7 +128,7 @@ QJsonObject fontsJson(const GroupResult &result)
 
 QJsonObject groupJson(const GroupResult &result)
 {
-    return { { QStringLiteral("group"), groupName(*result.group) },
+    return { { QStringLiteral("group"), QLatin1String(result.group->name) },
              { QStringLiteral("image"), result.imagePath },
              { QStringLiteral("base"), result.baseImagePath },
              { QStringLiteral("fonts"), fontsJson(result) } };

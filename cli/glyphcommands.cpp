@@ -15,11 +15,6 @@ namespace {
 
 constexpr int defaultScale = 4;
 
-QString groupName(const FontGroup &group)
-{
-    return &group == &smallGroup() ? QStringLiteral("small") : QStringLiteral("large");
-}
-
 // The slots a path holds: every slot of an image, or the slots of the font
 // files in a folder. Returns false, with the reason, when there are none.
 bool sourcesOf(const QString &path, const QString &group, QVector<SlotSource> *sources, QString *error)
@@ -42,9 +37,9 @@ bool sourcesOf(const QString &path, const QString &group, QVector<SlotSource> *s
     case FileKind::Regular:
         break;
     }
-    const FontGroup *imageGroup = group == QLatin1String("small")   ? &smallGroup()
-            : group == QLatin1String("large")                        ? &largeGroup()
-                                                                     : groupOfImage(path);
+    const FontGroup *imageGroup = group == QLatin1String(smallGroup().name)   ? &smallGroup()
+            : group == QLatin1String(largeGroup().name)                        ? &largeGroup()
+                                                                               : groupOfImage(path);
     if (!imageGroup) {
         *error = QStringLiteral("%1: not named ziku.bin or ziku48.bin; say which group it is with --group")
                          .arg(path);
@@ -63,7 +58,7 @@ QJsonObject reportJson(const SlotReport &report)
                             { QStringLiteral("right"), report.right }, { QStringLiteral("bottom"), report.bottom } };
     }
     return { { QStringLiteral("path"), source.path },
-             { QStringLiteral("group"), groupName(*source.group) },
+             { QStringLiteral("group"), QLatin1String(source.group->name) },
              { QStringLiteral("slot"), source.slot },
              { QStringLiteral("font"), source.fontName() },
              { QStringLiteral("width"), source.layout().width },

@@ -59,13 +59,13 @@ static_assert(smallExtent < 1912832, "the small image's slots must fit below its
 const FontGroup &smallGroup()
 {
     static const FontGroup group { smallSlotCount, smallFontNames, smallSrcAddr, smallSrcSize,
-                                   smallDesAddr, smallImageName, smallBasePath, smallExtent };
+                                   smallDesAddr, smallImageName, smallBasePath, smallExtent, "small" };
     return group;
 }
 
 const FontGroup &largeGroup()
 {
     static const FontGroup group { largeSlotCount, largeFontNames, largeSrcAddr, largeSrcSize,
-                                   largeDesAddr, largeImageName, largeBasePath, largeExtent };
+                                   largeDesAddr, largeImageName, largeBasePath, largeExtent, "large" };
     return group;
 }

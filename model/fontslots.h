@@ -47,6 +47,7 @@ struct FontGroup
     const char *imageName;
     const char *basePath;
     qint64 extent;
+    const char *name; // "small" or "large", as scripts and reports call it
 };
 
 const FontGroup &smallGroup();
