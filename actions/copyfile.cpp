@@ -1,6 +1,7 @@
 #include "copyfile.h"
 
 #include "blocktransfer.h"
+#include "fileprobe.h"
 
 #include <QDataStream>
 #include <QDebug>
@@ -28,22 +29,25 @@ CopyResult copyFileInBlocks(const QString &source, const QString &destination)
 
     // The copy goes into a new file beside the destination, so that the
     // destination keeps its bytes until a whole new image is ready.
-    auto out = std::make_unique<QSaveFile>(destination);
-    if (!out->open(QIODevice::WriteOnly))
+    const WriteTarget target = resolveWriteTarget(destination);
+    if (!target.problem.isEmpty())
+        return failure(CopyStatus::DestinationUnavailable, destination, target.problem);
+    auto out = std::make_unique<ReplacingFile>(target.path);
+    if (!out->open())
         return failure(CopyStatus::DestinationUnavailable, destination, out->errorString());
     qDebug() << destination << "open ok";
 
     const qint64 length = in.size();
     char buffer[blockSize];
     QDataStream inStream(&in);
-    QDataStream outStream(out.get());
+    QDataStream outStream(&out->device());
     const TransferResult moved = transferBlocks(inStream, outStream, length, buffer);
 
     if (moved.readFailed)
         return failure(CopyStatus::ReadFailed, source, in.errorString());
     // Buffered writes only fail for good when they reach the disk, and only
     // then does the system's reason reach the file's error string.
-    const bool flushed = out->flush();
+    const bool flushed = out->device().flush();
     if (moved.writeFailed || !flushed)
         return failure(CopyStatus::WriteFailed, destination, out->errorString());
     if (moved.bytesMoved != length) {

@@ -1,7 +1,8 @@
 #ifndef COPYFILE_H
 #define COPYFILE_H
 
-#include <QSaveFile>
+#include "replacingfile.h"
+
 #include <QString>
 
 #include <memory>
@@ -23,12 +24,13 @@ struct CopyResult
     // When copied: the new file, open for writing and positioned at its end.
     // It replaces the destination only once committed; dropping it discards
     // it and leaves the destination as it was.
-    std::unique_ptr<QSaveFile> file;
+    std::unique_ptr<ReplacingFile> file;
 };
 
 // Copies the whole file `source` into a new file for `destination`, in
 // 1024-byte blocks. Trace: "<source>" open ok, then "<destination>" open ok,
-// each once its file is open. The caller must only pass a regular file as
+// each once its file is open. A destination that is a symbolic link is
+// written through: the file at the end of the links is replaced. The caller must only pass a regular file as
 // the source, and commits the result.
 CopyResult copyFileInBlocks(const QString &source, const QString &destination);
 

@@ -6,15 +6,48 @@
 // What stands at a path, following symbolic links. Only regular files are
 // ever opened: opening a pipe or a device can block, or read forever.
 enum class FileKind {
-    Missing, // nothing there, or a link that leads nowhere
+    Missing,     // no such file, or a link that leads nowhere
     Regular,
-    Other,   // a folder, device, pipe or socket
+    Other,       // a folder, device, pipe or socket
+    Unreachable, // something may be there, but the system will not say what:
+                 // a folder above without search permission, a link loop,
+                 // a name longer than the system allows
 };
 
+struct FileProbe
+{
+    FileKind kind = FileKind::Missing;
+    QString reason; // the system's reason, when unreachable
+    qint64 size = 0;
+};
+
+FileProbe probeFile(const QString &path);
 FileKind fileKind(const QString &path);
 
 // Whether two existing paths name the same file, through symbolic links and
 // hard links alike.
 bool sameFile(const QString &a, const QString &b);
+
+// Where writing to `path` really writes. A new file replaces the file at the
+// end of a chain of symbolic links, as editors do, and leaves the links
+// alone. `problem` says why nothing can be written there: a link loop, a
+// link into a missing folder, a folder that cannot be searched.
+struct WriteTarget
+{
+    QString path;    // the file that will be replaced or created
+    QString problem; // empty when `path` can be written
+};
+
+WriteTarget resolveWriteTarget(const QString &path);
+
+// A key that is equal for two paths exactly when they name the same file:
+// the device and inode of an existing file, otherwise the canonical folder and
+// the name. Empty for an empty path.
+QString fileIdentity(const QString &path);
+
+// The path of the file `name` in `directory`: the exact name when something
+// has it, otherwise a file whose name differs only in letter case (e16.dzk
+// for e16.DZK), otherwise the exact name.
+QString fileIn(const QString &directory, const QString &name);
 
 #endif // FILEPROBE_H

@@ -6,7 +6,6 @@
 #include <QDataStream>
 #include <QDebug>
 #include <QFile>
-#include <QSaveFile>
 
 FontImageBuilder::FontImageBuilder(CopyFunction copy)
     : m_copy(std::move(copy))
@@ -15,15 +14,21 @@ FontImageBuilder::FontImageBuilder(CopyFunction copy)
 
 QVector<GroupResult> FontImageBuilder::run(const GroupJob &large, const GroupJob &small)
 {
-    QVector<GroupResult> results;
-    results << build(large) << build(small);
+    // Both groups are checked before either is written.
+    QVector<GroupResult> results = checkRun({ large, small });
+    results[0] = build(large, results.at(0));
+    results[1] = build(small, results.at(1));
     qDebug() << " done.";
     return results;
 }
 
 GroupResult FontImageBuilder::build(const GroupJob &job)
 {
-    GroupResult result = checkGroup(job);
+    return build(job, checkGroup(job));
+}
+
+GroupResult FontImageBuilder::build(const GroupJob &job, GroupResult result)
+{
     if (result.outcome != GroupResult::Ready) {
         // Not chosen, or refused: nothing is written, and the trace says no
         // more than the folder.
@@ -48,12 +53,12 @@ GroupResult FontImageBuilder::build(const GroupJob &job)
         return result;
     }
 
-    QSaveFile &image = *copied.file;
-    overlay(image, result);
+    ReplacingFile &image = *copied.file;
+    overlay(image.device(), result);
     if (result.failed())
         return result; // the new file is discarded with `copied`
 
-    if (!image.flush() || !image.commit()) {
+    if (!image.commit()) {
         fail(result, GroupResult::WriteFailed, result.imagePath, image.errorString());
         return result;
     }
@@ -61,7 +66,7 @@ GroupResult FontImageBuilder::build(const GroupJob &job)
     return result;
 }
 
-void FontImageBuilder::overlay(QSaveFile &image, GroupResult &result)
+void FontImageBuilder::overlay(QFileDevice &image, GroupResult &result)
 {
     const FontGroup &group = *result.group;
     QDataStream out(&image);
@@ -74,10 +79,14 @@ void FontImageBuilder::overlay(QSaveFile &image, GroupResult &result)
         // Looked at again, as files may have changed since they were found.
         // Only regular files are opened: a pipe would block the run.
         const QString &path = result.fontFiles.at(i);
-        const FileKind kind = fileKind(path);
-        if (kind != FileKind::Regular) {
-            result.slotOutcomes[i] = kind == FileKind::Other ? GroupResult::SlotNotRegular
-                                                             : GroupResult::SlotMissing;
+        const FileProbe probe = probeFile(path);
+        if (probe.kind == FileKind::Unreachable) {
+            fail(result, GroupResult::ReadFailed, path, probe.reason);
+            return;
+        }
+        if (probe.kind != FileKind::Regular) {
+            result.slotOutcomes[i] = probe.kind == FileKind::Other ? GroupResult::SlotNotRegular
+                                                                   : GroupResult::SlotMissing;
             continue;
         }
         QFile font(path);

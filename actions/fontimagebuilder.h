@@ -12,7 +12,7 @@
 // blocks. The image is assembled in a new file beside it and put in place
 // only when the whole group succeeded, so a failure at any point leaves the
 // previous image as it was. Groups whose inputs are unusable are refused
-// before anything is written (see checkGroup).
+// before anything is written (see checkGroup and checkRun).
 class FontImageBuilder
 {
 public:
@@ -24,10 +24,12 @@ public:
     // trace line " done.". Returns the results in that order.
     QVector<GroupResult> run(const GroupJob &large, const GroupJob &small);
 
+    // One group alone, checked as checkGroup does.
     GroupResult build(const GroupJob &job);
 
 private:
-    void overlay(QSaveFile &image, GroupResult &result);
+    GroupResult build(const GroupJob &job, GroupResult checked);
+    void overlay(QFileDevice &image, GroupResult &result);
     void fail(GroupResult &result, GroupResult::Outcome outcome, const QString &file,
               const QString &reason);
 

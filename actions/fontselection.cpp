@@ -3,21 +3,7 @@
 #include "fileprobe.h"
 #include "fontslots.h"
 
-#include <QDir>
-#include <QFile>
-
-QString fontFileIn(const QString &directory, const QString &name)
-{
-    const QString exact = directory + QLatin1Char('/') + name;
-    if (QFileInfo::exists(exact) || QFileInfo(exact).isSymLink())
-        return exact;
-    // Files copied from case-insensitive systems often lose the capitals.
-    // Name filters match without regard to case; the sort makes the choice
-    // among several such files the same on every run.
-    const QStringList matches = QDir(directory).entryList(
-            QStringList { name }, QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
-    return matches.isEmpty() ? QString() : directory + QLatin1Char('/') + matches.first();
-}
+#include <QFileInfo>
 
 int findFontFiles(const FontGroup &group, const QString &directory, QString *files,
                   QStringList *notRegular)
@@ -27,7 +13,7 @@ int findFontFiles(const FontGroup &group, const QString &directory, QString *fil
         files[i] = QLatin1String("");
         if (directory.isEmpty())
             continue;
-        const QString path = fontFileIn(directory, group.fontNames[i]);
+        const QString path = fileIn(directory, group.fontNames[i]);
         switch (fileKind(path)) {
         case FileKind::Missing:
             continue;
@@ -36,15 +22,21 @@ int findFontFiles(const FontGroup &group, const QString &directory, QString *fil
                 *notRegular << path;
             continue;
         case FileKind::Regular:
+        case FileKind::Unreachable:
+            // A file that is there but cannot be read is recorded all the
+            // same: a build then fails on it with the system's reason,
+            // instead of quietly leaving its slot out.
             break;
         }
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            files[i] = path;
-            ++found;
-        }
+        files[i] = path;
+        ++found;
     }
     return found;
+}
+
+QString baseImageIn(const QString &baseDir, const FontGroup &group)
+{
+    return fileIn(baseDir, QFileInfo(QLatin1String(group.basePath)).fileName());
 }
 
 QStringList foundFontLines(const FontGroup &group, const QString *files)

@@ -1,6 +1,7 @@
 #include "generationsummary.h"
 
 #include "fontslots.h"
+#include "glyphlayout.h"
 
 #include <QCoreApplication>
 
@@ -23,6 +24,15 @@ QString builtSummary(const GroupResult &result)
     const QStringList shortFonts = result.fontNames(GroupResult::SlotShort);
     if (!shortFonts.isEmpty())
         text += tr("，字库文件不完整：%1").arg(shortFonts.join(tr("、")));
+    QStringList oversized;
+    for (int slot : result.oversizedFonts()) {
+        oversized << tr("%1（%2 字节，应不超过 %3 字节）")
+                             .arg(result.group->fontNames[slot])
+                             .arg(result.fontSizes.at(slot))
+                             .arg(glyphLayout(*result.group, slot).largestFontFile());
+    }
+    if (!oversized.isEmpty())
+        text += tr("，字库文件大小不符：%1").arg(oversized.join(tr("、")));
     return text;
 }
 
@@ -47,6 +57,12 @@ QString groupSummary(const GroupResult &result)
                 .arg(image, file)
                 .arg(result.baseSize)
                 .arg(result.group->extent);
+    case GroupResult::FolderUnreadable:
+        return tr("%1 未生成：无法访问目录 %2（%3）").arg(image, file, result.reason);
+    case GroupResult::ImageUnreachable:
+        return tr("%1 未生成：无法写入 %2（%3）").arg(image, file, result.reason);
+    case GroupResult::ImageIsOtherImage:
+        return tr("%1 未生成：它与 %2 是同一个文件").arg(image, file);
     case GroupResult::ImageNotRegular:
         return tr("%1 未生成：%2 不是普通文件").arg(image, file);
     case GroupResult::ImageIsInput:

@@ -28,6 +28,22 @@ QString GlyphKey::text() const
     return QString::fromUcs4(&character, 1);
 }
 
+QString GlyphKey::name() const
+{
+    if (code >= 0)
+        return text();
+    switch (QChar::category(character)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return QStringLiteral("U+") + QString::number(uint(character), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+    default:
+        return text();
+    }
+}
+
 QVector<GlyphKey> glyphKeys(const QString &text)
 {
     QVector<GlyphKey> keys;
@@ -112,8 +128,10 @@ QVector<SlotSource> folderSlots(const QString &directory)
     QVector<SlotSource> sources;
     for (const FontGroup *group : { &smallGroup(), &largeGroup() }) {
         for (int i = 0; i < group->slotCount; ++i) {
-            const QString path = fontFileIn(directory, group->fontNames[i]);
-            if (fileKind(path) == FileKind::Regular)
+            const QString path = fileIn(directory, group->fontNames[i]);
+            // A file that cannot be read is kept, to be named when read.
+            const FileKind kind = fileKind(path);
+            if (kind == FileKind::Regular || kind == FileKind::Unreachable)
                 sources << SlotSource { group, i, path, group->srcAddr[i] };
         }
     }
@@ -173,7 +191,8 @@ bool readGlyphLine(const SlotSource &source, const QVector<GlyphKey> &keys, Glyp
         const int index = glyphIndex(layout, key);
         Glyph glyph;
         if (index < 0) {
-            line->lacking << key.text();
+            if (!line->lacking.contains(key.name()))
+                line->lacking << key.name();
             glyph = Glyph { layout.width, layout.height, QByteArray(layout.bytesPerGlyph(), '\0') };
         } else if (!reader.read(index, &glyph)) {
             *error = reader.errorString();

@@ -17,6 +17,10 @@ struct GlyphKey
     int code = -1; // set for a raw code
 
     QString text() const; // the character, or "\x85" for a raw code
+    // As a message shows it: control characters and spaces as "U+0020",
+    // everything else as text() does.
+    QString name() const;
+    bool operator==(const GlyphKey &other) const { return character == other.character && code == other.code; }
 };
 
 // Reads a text to draw: every character stands for itself, "\xHH" for the
@@ -90,7 +94,8 @@ private:
 };
 
 // A text read from one slot: the glyph of each character in turn, a blank
-// cell where the slot has none, and those characters named in `lacking`.
+// cell where the slot has none, and those characters named in `lacking`,
+// each once, as GlyphKey::name() names them.
 struct GlyphLine
 {
     SlotSource source;

@@ -2,8 +2,9 @@
 
 #include "fileprobe.h"
 #include "fontslots.h"
+#include "glyphlayout.h"
 
-#include <QFileInfo>
+#include <QFile>
 
 int GroupResult::fontsWritten() const
 {
@@ -36,46 +37,114 @@ bool GroupResult::complete() const
         && !slotOutcomes.contains(SlotShort);
 }
 
+QVector<int> GroupResult::oversizedFonts() const
+{
+    QVector<int> oversized;
+    for (int i = 0; i < fontSizes.size(); ++i) {
+        if (fontSizes.at(i) > glyphLayout(*group, i).largestFontFile())
+            oversized << i;
+    }
+    return oversized;
+}
+
 namespace {
 
-GroupResult::Outcome checkBase(GroupResult &result)
+void refuse(GroupResult &result, GroupResult::Outcome outcome, const QString &file,
+            const QString &reason = QString())
 {
-    switch (fileKind(result.baseImagePath)) {
+    result.outcome = outcome;
+    result.problemFile = file;
+    result.reason = reason;
+}
+
+// A regular file that cannot be opened for reading fails the group now,
+// before anything is written, instead of part-way.
+bool readable(const QString &path, QString *reason)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        return true;
+    *reason = file.errorString();
+    return false;
+}
+
+void checkBase(GroupResult &result)
+{
+    const FileProbe base = probeFile(result.baseImagePath);
+    switch (base.kind) {
     case FileKind::Missing:
-        return GroupResult::BaseMissing;
+        return refuse(result, GroupResult::BaseMissing, result.baseImagePath);
     case FileKind::Other:
-        return GroupResult::BaseNotRegular;
+        return refuse(result, GroupResult::BaseNotRegular, result.baseImagePath);
+    case FileKind::Unreachable:
+        return refuse(result, GroupResult::ReadFailed, result.baseImagePath, base.reason);
     case FileKind::Regular:
         break;
     }
     // Without the bytes past the slots an image would erase the device's
     // boot part when flashed.
-    result.baseSize = QFileInfo(result.baseImagePath).size();
-    return result.baseSize < result.group->extent ? GroupResult::BaseTooShort : GroupResult::Ready;
+    result.baseSize = base.size;
+    if (result.baseSize < result.group->extent)
+        return refuse(result, GroupResult::BaseTooShort, result.baseImagePath);
+    QString reason;
+    if (!readable(result.baseImagePath, &reason))
+        refuse(result, GroupResult::ReadFailed, result.baseImagePath, reason);
 }
 
+// Each slot's expected outcome; a font file that is there but cannot be
+// read fails the group.
 void checkFonts(const GroupJob &job, GroupResult &result)
 {
     const FontGroup &group = *job.group;
     result.slotOutcomes.fill(GroupResult::SlotMissing, group.slotCount);
+    result.fontSizes.fill(-1, group.slotCount);
     for (int i = 0; i < group.slotCount; ++i) {
         const QString &path = job.fontFiles[i];
         result.fontFiles << QString();
-        switch (fileKind(path)) {
-        case FileKind::Missing:
+        const FileProbe font = probeFile(path);
+        if (font.kind == FileKind::Missing)
             continue;
-        case FileKind::Other:
-            result.slotOutcomes[i] = GroupResult::SlotNotRegular;
-            result.fontFiles[i] = path;
-            continue;
-        case FileKind::Regular:
-            break;
-        }
         result.fontFiles[i] = path;
+        if (font.kind == FileKind::Other) {
+            result.slotOutcomes[i] = GroupResult::SlotNotRegular;
+            continue;
+        }
+        QString reason = font.reason;
+        if (font.kind == FileKind::Unreachable || !readable(path, &reason)) {
+            if (result.outcome == GroupResult::Ready)
+                refuse(result, GroupResult::ReadFailed, path, reason);
+            continue;
+        }
+        result.fontSizes[i] = font.size;
         const qint64 needed = qint64(group.srcAddr[i]) + group.srcSize[i];
-        result.slotOutcomes[i] = QFileInfo(path).size() < needed ? GroupResult::SlotShort
-                                                                 : GroupResult::SlotWritten;
+        result.slotOutcomes[i] = font.size < needed ? GroupResult::SlotShort : GroupResult::SlotWritten;
     }
+}
+
+// The image's own place: where writing it really writes, and what stands
+// there.
+void checkImage(GroupResult &result)
+{
+    const WriteTarget target = resolveWriteTarget(result.imagePath);
+    if (!target.problem.isEmpty())
+        return refuse(result, GroupResult::ImageUnreachable, result.imagePath, target.problem);
+    result.imageTarget = target.path;
+    const FileProbe image = probeFile(target.path);
+    if (image.kind == FileKind::Other)
+        return refuse(result, GroupResult::ImageNotRegular, result.imagePath);
+    if (image.kind == FileKind::Unreachable)
+        refuse(result, GroupResult::ImageUnreachable, result.imagePath, image.reason);
+}
+
+// The base image and every font file a group reads.
+QStringList inputsOf(const GroupResult &result)
+{
+    QStringList inputs { result.baseImagePath };
+    for (const QString &font : result.fontFiles) {
+        if (!font.isEmpty())
+            inputs << font;
+    }
+    return inputs;
 }
 
 } // namespace
@@ -90,37 +159,80 @@ GroupResult checkGroup(const GroupJob &job)
     if (job.directory.isEmpty())
         return result;
 
+    result.outcome = GroupResult::Ready;
+    const FileProbe folder = probeFile(job.directory + QLatin1String("/."));
+    if (folder.kind == FileKind::Unreachable) {
+        refuse(result, GroupResult::FolderUnreadable, job.directory, folder.reason);
+        return result;
+    }
+    checkBase(result);
+    if (result.outcome != GroupResult::Ready)
+        return result;
+    checkImage(result);
+    if (result.outcome != GroupResult::Ready)
+        return result;
     checkFonts(job, result);
-
-    result.problemFile = result.baseImagePath;
-    result.outcome = checkBase(result);
     if (result.outcome != GroupResult::Ready)
         return result;
 
-    result.problemFile = result.imagePath;
-    const FileKind image = fileKind(result.imagePath);
-    if (image == FileKind::Other) {
-        result.outcome = GroupResult::ImageNotRegular;
-        return result;
-    }
-    if (image == FileKind::Regular) {
-        // Writing the image must never change one of its own inputs.
-        QStringList inputs = result.fontFiles;
-        inputs.prepend(result.baseImagePath);
-        for (const QString &input : qAsConst(inputs)) {
-            if (sameFile(result.imagePath, input)) {
-                result.outcome = GroupResult::ImageIsInput;
-                result.problemFile = input;
-                return result;
-            }
+    // Writing the image must never change one of its own inputs.
+    const QString image = fileIdentity(result.imageTarget);
+    for (const QString &input : inputsOf(result)) {
+        if (fileIdentity(input) == image) {
+            refuse(result, GroupResult::ImageIsInput, input);
+            return result;
         }
     }
-
     if (result.fontsWritten() == 0) {
-        result.outcome = GroupResult::NoFonts;
-        result.problemFile = job.directory;
+        refuse(result, GroupResult::NoFonts, job.directory);
         return result;
     }
     result.problemFile.clear();
     return result;
+}
+
+QVector<GroupResult> checkRun(const QVector<GroupJob> &jobs)
+{
+    QVector<GroupResult> results;
+    for (const GroupJob &job : jobs)
+        results << checkGroup(job);
+
+    // Groups are written one after the other, so an image that is another
+    // group's input or image would change that group's files: refused
+    // before anything of the run is written.
+    QVector<QPair<QString, QString>> inputs; // identity, path
+    for (const GroupResult &result : qAsConst(results)) {
+        if (result.outcome == GroupResult::NotSelected)
+            continue;
+        for (const QString &input : inputsOf(result)) {
+            if (probeFile(input).kind != FileKind::Missing)
+                inputs << qMakePair(fileIdentity(input), input);
+        }
+    }
+    // Every chosen group's image, also of a group refused for another
+    // reason: two groups must never write one file.
+    QVector<QString> images;
+    for (const GroupResult &result : qAsConst(results)) {
+        const WriteTarget target = resolveWriteTarget(result.imagePath);
+        const bool chosen = result.outcome != GroupResult::NotSelected && target.problem.isEmpty();
+        images << (chosen ? fileIdentity(target.path) : QString());
+    }
+
+    for (int g = 0; g < results.size(); ++g) {
+        GroupResult &result = results[g];
+        if (result.outcome != GroupResult::Ready)
+            continue;
+        const QString &image = images.at(g);
+        for (const auto &input : qAsConst(inputs)) {
+            if (input.first == image) {
+                refuse(result, GroupResult::ImageIsInput, input.second);
+                break;
+            }
+        }
+        for (int other = 0; result.outcome == GroupResult::Ready && other < results.size(); ++other) {
+            if (other != g && !image.isEmpty() && images.at(other) == image)
+                refuse(result, GroupResult::ImageIsOtherImage, results.at(other).imagePath);
+        }
+    }
+    return results;
 }

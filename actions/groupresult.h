@@ -30,11 +30,16 @@ struct GroupResult
         BaseMissing,     // no base image
         BaseNotRegular,  // the base image is a folder, device or pipe
         BaseTooShort,    // the base image ends before the group's slots do
+        FolderUnreadable, // the chosen folder cannot be searched
+        ImageUnreachable, // the image's place cannot be written: a link loop,
+                          // a link into a missing folder
         ImageNotRegular, // a folder, device or pipe stands where the image goes
-        ImageIsInput,    // the image is the base image or a font file
+        ImageIsInput,    // the image is a base image or a font file of the run
+        ImageIsOtherImage, // the image is the same file as the other group's
         NoFonts,         // none of the group's font files is there
 
-        // Failed part-way; the existing image stays as it was.
+        // Failed, before anything was written (an input that cannot be
+        // read) or part-way; the existing image stays as it was.
         ReadFailed,      // reading the base image or a font file failed
         WriteFailed,     // writing the new image failed
     };
@@ -48,25 +53,37 @@ struct GroupResult
     const FontGroup *group = nullptr;
     Outcome outcome = NotSelected;
     QString imagePath;
+    QString imageTarget; // the file writing the image replaces: links followed
     QString baseImagePath;
     qint64 baseSize = -1;
     QString problemFile; // the file a refusal or failure is about
     QString reason;      // the system's reason for a failure, where it gave one
     QVector<SlotOutcome> slotOutcomes; // per slot, once the inputs were checked
     QStringList fontFiles;             // per slot, the font file used or empty
+    QVector<qint64> fontSizes;         // per slot, the font file's size or -1
 
     bool failed() const { return outcome == ReadFailed || outcome == WriteFailed; }
     int fontsWritten() const; // written in full or in part
     QStringList fontNames(SlotOutcome which) const;
     QStringList missingFontNames() const; // missing or not a regular file
     bool complete() const;                // built or ready, with every font in full
+    // Font files too large for their slot's glyph table: most likely another
+    // slot's file under this name.
+    QVector<int> oversizedFonts() const;
 };
 
 // Checks a group's inputs without writing anything and without opening
 // anything but regular files: the base image, the image's path and the font
 // files. The result is NotSelected, Ready or a refusal, with each slot's
-// expected outcome. A build and a check of an existing image both start here,
-// so that they judge the inputs alike.
+// expected outcome. A file that is there but cannot be read fails the group
+// (ReadFailed) here already. A build and a check of an existing image both
+// start here, so that they judge the inputs alike.
 GroupResult checkGroup(const GroupJob &job);
+
+// Checks the groups of one run together: each as checkGroup does, and then
+// refuses a group whose image is the same file as any input of the run
+// (every group's base image and font files) or as another group's image.
+// Nothing is written by a run until all of its groups are checked.
+QVector<GroupResult> checkRun(const QVector<GroupJob> &jobs);
 
 #endif // GROUPRESULT_H

@@ -119,8 +119,21 @@ qint64 unreadable(QFile &file)
 
 VerifyResult verifyImage(const GroupJob &job)
 {
+    return verifyChecked(checkGroup(job));
+}
+
+QVector<VerifyResult> verifyRun(const QVector<GroupJob> &jobs)
+{
+    QVector<VerifyResult> results;
+    for (const GroupResult &inputs : checkRun(jobs))
+        results << verifyChecked(inputs);
+    return results;
+}
+
+VerifyResult verifyChecked(const GroupResult &checked)
+{
     VerifyResult result;
-    result.inputs = checkGroup(job);
+    result.inputs = checked;
     const GroupResult &inputs = result.inputs;
     if (inputs.outcome != GroupResult::Ready) {
         result.problem = VerifyResult::InputsRefused;

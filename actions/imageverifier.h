@@ -34,4 +34,11 @@ struct VerifyResult
 // in blocks: nothing is held whole in memory.
 VerifyResult verifyImage(const GroupJob &job);
 
+// The groups of one run, their inputs judged together as a build's are
+// (see checkRun).
+QVector<VerifyResult> verifyRun(const QVector<GroupJob> &jobs);
+
+// Compares the image of inputs checked before.
+VerifyResult verifyChecked(const GroupResult &checked);
+
 #endif // IMAGEVERIFIER_H

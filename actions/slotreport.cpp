@@ -84,21 +84,51 @@ void scanGlyphs(int words, const char *bytes, int count, quint64 *together, Empt
 
 } // namespace
 
-bool SlotInspector::inspect(const SlotSource &source, SlotReport *report, QString *error)
+QString SlotReport::missingText() const
+{
+    if (missing == 0)
+        return QString();
+    return QStringLiteral("file ends at 0x%1, %2 slot %3 (%4): %5 %6 missing")
+            .arg(fileSize, 0, 16)
+            .arg(fileSize <= source.offset ? QStringLiteral("before") : QStringLiteral("inside"))
+            .arg(source.slot)
+            .arg(source.fontName())
+            .arg(missing)
+            .arg(missing == 1 ? QStringLiteral("glyph") : QStringLiteral("glyphs"));
+}
+
+bool measureSlot(const SlotSource &source, SlotReport *report, QString *error)
 {
     *report = SlotReport();
     report->source = source;
     const GlyphLayout &layout = source.layout();
     report->glyphs = layout.glyphs();
+    const FileProbe probe = probeFile(source.path);
+    if (probe.kind == FileKind::Unreachable) {
+        *error = QStringLiteral("%1: %2").arg(source.path, probe.reason);
+        return false;
+    }
+    if (probe.kind != FileKind::Regular) {
+        *error = probe.kind == FileKind::Missing ? QStringLiteral("%1: no such file").arg(source.path)
+                                                 : QStringLiteral("%1 is not a regular file").arg(source.path);
+        return false;
+    }
+    report->fileSize = probe.size;
+    const qint64 whole = qMax(qint64(0), probe.size - source.offset) / layout.bytesPerGlyph();
+    report->missing = report->glyphs - int(qMin(whole, qint64(report->glyphs)));
+    return true;
+}
+
+bool SlotInspector::inspect(const SlotSource &source, SlotReport *report, QString *error)
+{
+    if (!measureSlot(source, report, error))
+        return false;
+    const GlyphLayout &layout = source.layout();
 
     // The slots of an image are read through one open file.
     QFile &file = m_file;
     if (!file.isOpen() || file.fileName() != source.path) {
         file.close();
-        if (fileKind(source.path) != FileKind::Regular) {
-            *error = QStringLiteral("%1 is not a regular file").arg(source.path);
-            return false;
-        }
         file.setFileName(source.path);
         if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             *error = QStringLiteral("%1: %2").arg(source.path, file.errorString());
@@ -125,8 +155,9 @@ bool SlotInspector::inspect(const SlotSource &source, SlotReport *report, QStrin
         ++report->empty;
     };
 
-    for (int first = 0; first < report->glyphs; first += glyphsPerChunk) {
-        const int count = qMin(glyphsPerChunk, report->glyphs - first);
+    const int present = report->present();
+    for (int first = 0; first < present; first += glyphsPerChunk) {
+        const int count = qMin(glyphsPerChunk, present - first);
         const qint64 size = qint64(count) * bytesPerGlyph;
         if (m_buffer.size() != glyphsPerChunk * bytesPerGlyph)
             m_buffer = QByteArray(glyphsPerChunk * bytesPerGlyph, Qt::Uninitialized);
@@ -136,11 +167,11 @@ bool SlotInspector::inspect(const SlotSource &source, SlotReport *report, QStrin
             *error = QStringLiteral("%1: %2").arg(source.path, file.errorString());
             return false;
         }
-        std::memset(bytes + got, 0, size_t(size - got)); // past the end of the file: no ink
+        std::memset(bytes + got, 0, size_t(size - got)); // the file shrank since: no ink
         scanGlyphs(words, bytes, count, together.data(), [&](int g) { noteEmpty(first + g); });
     }
 
-    report->hasInk = report->empty < report->glyphs;
+    report->hasInk = report->empty < present;
     if (!report->hasInk)
         return true;
     unsigned char ink[8 * 96 * 6]; // the largest glyph, 576 bytes, fits

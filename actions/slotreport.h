@@ -12,7 +12,9 @@ struct SlotReport
 {
     SlotSource source;
     int glyphs = 0;
-    int empty = 0;            // glyphs without any ink
+    int missing = 0;          // glyphs the file ends before: the last ones of the slot
+    qint64 fileSize = 0;
+    int empty = 0;            // glyphs without any ink, of those that are there
     QStringList firstEmpty;   // labels of the first few empty glyphs
     bool hasInk = false;
     int left = 0, top = 0, right = 0, bottom = 0; // ink box, inclusive, in cell pixels
@@ -21,10 +23,16 @@ struct SlotReport
     int marginTop() const { return top; }
     int marginRight() const { return source.layout().width - 1 - right; }
     int marginBottom() const { return source.layout().height - 1 - bottom; }
+    int present() const { return glyphs - missing; }
+    // Where the file ends when it ends inside or before the slot, e.g.
+    // "file ends at 0xf4243, inside slot 2 (c32.DZK): 704 glyphs missing";
+    // empty when the slot is whole.
+    QString missingText() const;
 };
 
 // Reads one slot and reports on it, in chunks of 64 KiB: memory does not grow
-// with the slot. Bytes past the end of the file count as no ink. Returns
+// with the slot. Glyphs past the end of the file are counted as missing, and
+// a glyph the file ends inside counts as missing too. Returns
 // false, with the file and the system's reason in `error`, when the file
 // cannot be read. An inspector reuses its one chunk buffer for every slot,
 // and its open file for the slots of one file.
@@ -39,5 +47,9 @@ private:
 };
 
 bool inspectSlot(const SlotSource &source, SlotReport *report, QString *error);
+
+// Only the slot's glyph count and where its file ends (`glyphs`, `fileSize`,
+// `missing`), without reading a glyph.
+bool measureSlot(const SlotSource &source, SlotReport *report, QString *error);
 
 #endif // SLOTREPORT_H

@@ -6,55 +6,81 @@
 
 namespace {
 
-int lineWidth(const GlyphLine &line)
+// Labels need fonts, which only an application with a GUI can reach.
+int labelHeight(bool labels)
 {
-    int width = 0;
-    for (const Glyph &glyph : line.glyphs)
-        width += glyph.width;
-    return width;
+    if (!labels || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return 0;
+    return QFontMetrics(QGuiApplication::font()).height() + 4;
+}
+
+int rowsOf(const GlyphLayout &layout, int glyphCount)
+{
+    const int perRow = glyphsPerPictureRow(layout);
+    return qMax(1, (glyphCount + perRow - 1) / perRow);
 }
 
 } // namespace
 
-QImage textPicture(const QVector<GlyphLine> &lines, int scale, bool labels)
+int glyphsPerPictureRow(const GlyphLayout &layout)
 {
-    // Labels need fonts, which only an application with a GUI can reach.
-    const bool withLabels = labels && qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-    const int labelHeight = withLabels ? QFontMetrics(QGuiApplication::font()).height() + 4 : 0;
-    const int gap = lines.size() > 1 ? 4 * scale : 0;
-    int width = 0, height = 0;
-    for (const GlyphLine &line : lines) {
-        width = qMax(width, lineWidth(line) * scale);
-        height += labelHeight + line.source.layout().height * scale + gap;
+    return qMax(1, pictureRowPixels / layout.width);
+}
+
+QSize textPictureSize(const QVector<SlotSource> &sources, int glyphCount, int scale, bool labels)
+{
+    const int label = labelHeight(labels);
+    const qint64 gap = sources.size() > 1 ? 4 * scale : 0;
+    qint64 width = 0, height = 0;
+    for (const SlotSource &source : sources) {
+        const GlyphLayout &layout = source.layout();
+        const int perRow = qMin(glyphsPerPictureRow(layout), glyphCount);
+        width = qMax(width, qint64(perRow) * layout.width * scale);
+        height += label + qint64(rowsOf(layout, glyphCount)) * layout.height * scale + gap;
+        if (label > 0)
+            width = qMax(width, qint64(QFontMetrics(QGuiApplication::font()).horizontalAdvance(source.fontName())));
     }
     height -= gap;
-    if (withLabels) {
-        for (const GlyphLine &line : lines)
-            width = qMax(width, QFontMetrics(QGuiApplication::font()).horizontalAdvance(line.source.fontName()));
-    }
+    // Beyond what a QSize holds the picture is refused anyway.
+    const auto clamp = [](qint64 side) { return int(qBound(qint64(1), side, qint64(INT_MAX))); };
+    return QSize(clamp(width), clamp(height));
+}
 
-    QImage picture(qMax(width, 1), qMax(height, 1), QImage::Format_RGB32);
+QImage textPicture(const QVector<GlyphLine> &lines, int scale, bool labels)
+{
+    QVector<SlotSource> sources;
+    for (const GlyphLine &line : lines)
+        sources << line.source;
+    const int glyphCount = lines.isEmpty() ? 0 : lines.first().glyphs.size();
+    const QSize size = textPictureSize(sources, glyphCount, scale, labels);
+    const int label = labelHeight(labels);
+    const int gap = lines.size() > 1 ? 4 * scale : 0;
+
+    QImage picture(size, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
     int y = 0;
     for (const GlyphLine &line : lines) {
-        if (withLabels) {
+        const GlyphLayout &layout = line.source.layout();
+        if (label > 0) {
             painter.setPen(Qt::black);
-            painter.drawText(QRect(0, y, width, labelHeight), Qt::AlignLeft | Qt::AlignVCenter,
+            painter.drawText(QRect(0, y, size.width(), label), Qt::AlignLeft | Qt::AlignVCenter,
                              line.source.fontName());
-            y += labelHeight;
+            y += label;
         }
-        int x = 0;
-        for (const Glyph &glyph : line.glyphs) {
+        const int perRow = glyphsPerPictureRow(layout);
+        for (int g = 0; g < line.glyphs.size(); ++g) {
+            const Glyph &glyph = line.glyphs.at(g);
+            const int x = (g % perRow) * layout.width * scale;
+            const int top = y + (g / perRow) * layout.height * scale;
             for (int row = 0; row < glyph.height; ++row) {
                 for (int column = 0; column < glyph.width; ++column) {
                     if (glyph.ink(column, row))
-                        painter.fillRect(x + column * scale, y + row * scale, scale, scale, Qt::black);
+                        painter.fillRect(x + column * scale, top + row * scale, scale, scale, Qt::black);
                 }
             }
-            x += glyph.width * scale;
         }
-        y += line.source.layout().height * scale + gap;
+        y += rowsOf(layout, line.glyphs.size()) * layout.height * scale + gap;
     }
     return picture;
 }

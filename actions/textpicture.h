@@ -5,9 +5,27 @@
 
 #include <QImage>
 
+// A picture's rows hold at most this many glyph pixels (before scaling):
+// a long text wraps into several rows instead of one endless one.
+constexpr int pictureRowPixels = 1024;
+
+// The largest picture drawn: 32 Mi pixels (128 MiB), and no side longer
+// than the painter can address.
+constexpr qint64 maxPicturePixels = qint64(1) << 25;
+constexpr int maxPictureSide = 32767;
+
+// How many glyphs of this cell a picture row holds.
+int glyphsPerPictureRow(const GlyphLayout &layout);
+
+// The size of the picture of `glyphCount` glyphs in each of `sources`, as
+// textPicture() draws it; computed without reading a glyph, so that a
+// picture too large to draw is refused before anything is read.
+QSize textPictureSize(const QVector<SlotSource> &sources, int glyphCount, int scale, bool labels);
+
 // Draws glyph lines as a picture: ink black, no ink white, each pixel a
-// `scale` x `scale` square. With `labels`, every line has its font's name
-// above it; without, and with one line, the picture is exactly the glyphs.
+// `scale` x `scale` square, each line wrapped into rows. With `labels`, every
+// line has its font's name above it; without, and with one line of one row,
+// the picture is exactly the glyphs.
 QImage textPicture(const QVector<GlyphLine> &lines, int scale, bool labels);
 
 #endif // TEXTPICTURE_H

@@ -1,10 +1,12 @@
 #include "desktopintegration.h"
+#include "filesizelimit.h"
 #include "mainwindow.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    ignoreFileSizeSignal();
     QApplication application(argc, argv);
     integrateWithDesktop(application, QStringLiteral("typeloom"));
     MainWindow window;

@@ -63,14 +63,14 @@ void MainWindow::on_pushButton_2_clicked()
     ui->textEdit->clear();
     ui->textEdit_2->clear();
 
-    const QString current = QDir::currentPath();
+    const QString bases = QDir::currentPath() + QLatin1String("/basefile");
     FontImageBuilder builder(
             [this](const QString &source, const QString &destination) {
                 return copyFile(source, destination);
             });
     const QVector<GroupResult> results = builder.run(
-            { &largeGroup(), largeDir, largeFiles, current + QLatin1String(largeBasePath) },
-            { &smallGroup(), smallDir, smallFiles, current + QLatin1String(smallBasePath) });
+            { &largeGroup(), largeDir, largeFiles, baseImageIn(bases, largeGroup()) },
+            { &smallGroup(), smallDir, smallFiles, baseImageIn(bases, smallGroup()) });
     // The status bar cuts a long line at the window's edge; its tool tip
     // holds the whole of it.
     const QString summary = generationSummary(results);

@@ -3,6 +3,8 @@
 #include "fontimagebuilder.h"
 #include "fontselection.h"
 #include "fontslots.h"
+#include "fileprobe.h"
+#include "glyphlayout.h"
 #include "glyphs.h"
 #include "imageverifier.h"
 
@@ -16,12 +18,6 @@
 #include <QTextStream>
 
 namespace {
-
-// The base image's own name, as in "/basefile/T2M.bin".
-QString basePathIn(const QString &baseDir, const FontGroup &group)
-{
-    return baseDir + QLatin1Char('/') + QFileInfo(QLatin1String(group.basePath)).fileName();
-}
 
 // One group's inputs as found on disk: the same search for build and verify.
 struct FoundGroup
@@ -44,7 +40,7 @@ QVector<FoundGroup> findGroups(const CliRequest &request, QTextStream &err)
     } asked[] = { { largeGroup(), request.largeDir }, { smallGroup(), request.smallDir } };
     for (const auto &entry : asked) {
         FoundGroup found { &entry.group, entry.dir, QVector<QString>(entry.group.slotCount),
-                           basePathIn(request.baseDir, entry.group), request.outputDir };
+                           baseImageIn(request.baseDir, entry.group), request.outputDir };
         QStringList notRegular;
         if (!entry.dir.isEmpty())
             findFontFiles(entry.group, entry.dir, found.files.data(), &notRegular);
@@ -69,6 +65,12 @@ QString problemText(const GroupResult &result)
                 .arg(file)
                 .arg(result.baseSize)
                 .arg(result.group->extent);
+    case GroupResult::FolderUnreadable:
+        return QStringLiteral("the folder %1 cannot be searched: %2").arg(file, result.reason);
+    case GroupResult::ImageUnreachable:
+        return QStringLiteral("the image cannot be written there: %1").arg(result.reason);
+    case GroupResult::ImageIsOtherImage:
+        return QStringLiteral("the image is the same file as the other group's image %1").arg(file);
     case GroupResult::ImageNotRegular:
         return QStringLiteral("%1 is not a regular file").arg(file);
     case GroupResult::ImageIsInput:
@@ -97,6 +99,9 @@ QString outcomeKey(GroupResult::Outcome outcome)
     case GroupResult::BaseMissing: return QStringLiteral("base-missing");
     case GroupResult::BaseNotRegular: return QStringLiteral("base-not-regular");
     case GroupResult::BaseTooShort: return QStringLiteral("base-too-short");
+    case GroupResult::FolderUnreadable: return QStringLiteral("folder-unreadable");
+    case GroupResult::ImageUnreachable: return QStringLiteral("image-unreachable");
+    case GroupResult::ImageIsOtherImage: return QStringLiteral("image-is-other-image");
     case GroupResult::ImageNotRegular: return QStringLiteral("image-not-regular");
     case GroupResult::ImageIsInput: return QStringLiteral("image-is-input");
     case GroupResult::NoFonts: return QStringLiteral("no-fonts");
@@ -119,11 +124,32 @@ QStringList fontProblems(const GroupResult &result)
     return parts;
 }
 
+QStringList oversizedNames(const GroupResult &result)
+{
+    QStringList names;
+    for (int slot : result.oversizedFonts())
+        names << result.group->fontNames[slot];
+    return names;
+}
+
+// A font file too large for its slot is most likely another slot's file:
+// the image would be built, with garbage in that slot.
+void warnOversized(const GroupResult &result, QTextStream &err)
+{
+    for (int slot : result.oversizedFonts()) {
+        const GlyphLayout &layout = glyphLayout(*result.group, slot);
+        err << "warning: " << result.fontFiles.at(slot) << " is " << result.fontSizes.at(slot)
+            << " bytes, more than the " << layout.largestFontFile() << " bytes of a whole " << layout.width << "x"
+            << layout.height << " font for " << result.group->fontNames[slot] << ": is it another slot's file?\n";
+    }
+}
+
 QJsonObject fontsJson(const GroupResult &result)
 {
     return { { QStringLiteral("written"), QJsonArray::fromStringList(result.fontNames(GroupResult::SlotWritten)) },
              { QStringLiteral("missing"), QJsonArray::fromStringList(result.missingFontNames()) },
-             { QStringLiteral("short"), QJsonArray::fromStringList(result.fontNames(GroupResult::SlotShort)) } };
+             { QStringLiteral("short"), QJsonArray::fromStringList(result.fontNames(GroupResult::SlotShort)) },
+             { QStringLiteral("oversized"), QJsonArray::fromStringList(oversizedNames(result)) } };
 }
 
 QJsonObject groupJson(const GroupResult &result)
@@ -192,6 +218,7 @@ int runBuild(const CliRequest &request, QTextStream &out, QTextStream &err)
             continue;
         QJsonObject entry = groupJson(result);
         entry.insert(QStringLiteral("outcome"), outcomeKey(result.outcome));
+        warnOversized(result, err);
         if (result.outcome != GroupResult::Built) {
             const QString problem = problemText(result);
             err << result.imagePath << ": not built: " << problem << '\n';
@@ -216,11 +243,13 @@ int runVerify(const CliRequest &request, QTextStream &out, QTextStream &err)
 {
     int exitCode = ExitOk;
     QJsonArray json;
-    for (const FoundGroup &found : findGroups(request, err)) {
-        if (found.dir.isEmpty())
-            continue;
-        const VerifyResult result = verifyImage(found.job());
+    const QVector<FoundGroup> groups = findGroups(request, err);
+    const QVector<VerifyResult> results = verifyRun({ groups.at(0).job(), groups.at(1).job() });
+    for (const VerifyResult &result : results) {
         const GroupResult &inputs = result.inputs;
+        if (inputs.outcome == GroupResult::NotSelected)
+            continue;
+        warnOversized(inputs, err);
         const QString &image = inputs.imagePath;
         QJsonObject entry = groupJson(inputs);
 

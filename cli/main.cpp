@@ -1,6 +1,7 @@
 // typeloom-cli: builds, checks and looks inside font images from scripts,
 // with the same core, file names and safeguards as the window.
 #include "commands.h"
+#include "filesizelimit.h"
 #include "glyphcommands.h"
 
 #include <QCommandLineParser>
@@ -87,6 +88,7 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv)
 
 int main(int argc, char *argv[])
 {
+    ignoreFileSizeSignal();
     qInstallMessageHandler(printMessage);
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("typeloom-cli"));
@@ -148,6 +150,13 @@ int main(int argc, char *argv[])
         parser.showHelp(ExitOk);
     if (parser.isSet(versionOption))
         parser.showVersion();
+
+    // An option given twice would leave one of its values unused.
+    for (const QCommandLineOption &option : { smallOption, largeOption, baseOption, outputOption, groupOption,
+                                              textOption, pngOption, scaleOption }) {
+        if (parser.values(option).size() > 1)
+            return usageError(QStringLiteral("--%1 given more than once").arg(option.names().last()));
+    }
 
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())

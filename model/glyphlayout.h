@@ -26,6 +26,14 @@ struct GlyphLayout
     constexpr int bytesPerGlyph() const { return bytesPerRow() * height; }
     constexpr int first() const { return charset == Gb2312 ? 0xA1 : 0x20; }
     constexpr int glyphs() const { return charset == Gb2312 ? (last - 0xA1 + 1) * 94 : last - 0x20 + 1; }
+    // The largest font file of this cell: a whole table (all 94 x 94 GB2312
+    // positions, or all 256 codes from code 0) and up to 1 KiB more, for the
+    // 16 bytes some GB2312 files end with and other trailers. A larger file
+    // holds glyphs of another cell, such as c24.DZK copied over c16.DZK.
+    constexpr qint64 largestFontFile() const
+    {
+        return qint64(charset == Gb2312 ? 94 * 94 : 256) * bytesPerGlyph() + 1024;
+    }
 };
 
 constexpr GlyphLayout smallGlyphs[smallSlotCount] = {

@@ -36,16 +36,26 @@ int main(int argc, char *argv[])
     const QCommandLineOption familyOption(QStringLiteral("font-family"),
                                           QStringLiteral("The system font to draw with."), QStringLiteral("family"),
                                           QStringLiteral("WenQuanYi Micro Hei"));
-    parser.addOptions({ patternOption, familyOption });
+    const QCommandLineOption forceOption(QStringLiteral("force"),
+                                         QStringLiteral("Write over base images and font files already there."));
+    parser.addOptions({ patternOption, familyOption, forceOption });
     parser.addHelpOption();
     parser.process(app);
 
     QTextStream err(stderr);
     if (parser.positionalArguments().size() != 1) {
-        err << "usage: typeloom-sample [--pattern] FOLDER\n";
+        err << "usage: typeloom-sample [--pattern] [--force] FOLDER\n";
         return 2;
     }
     const QString folder = parser.positionalArguments().first();
+    // A user's own fonts and base images are never replaced by samples
+    // unless asked.
+    const QStringList existing = SampleSet::existingFiles(folder);
+    if (!existing.isEmpty() && !parser.isSet(forceOption)) {
+        err << "typeloom-sample: " << folder << " already holds " << existing.join(QStringLiteral(", "))
+            << "; nothing written (--force writes over them)\n";
+        return 1;
+    }
     const QString error = parser.isSet(patternOption) ? SampleSet::write(folder)
                                                       : SampleSet::writeWithGlyphs(folder, parser.value(familyOption));
     if (!error.isEmpty()) {

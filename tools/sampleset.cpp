@@ -57,10 +57,11 @@ QString fontPath(const QDir &dir, const FontGroup &group, int slot)
     return dir.filePath(folder + QLatin1Char('/') + group.fontNames[slot]);
 }
 
-// Font files hold more than their slot takes, as real ones do.
+// Font files hold more than their slot takes, as real ones do, and no
+// more than a font of the slot's cell can hold.
 qint64 fontSize(const FontGroup &group, int slot)
 {
-    return qint64(group.srcAddr[slot]) + group.srcSize[slot] + 4096;
+    return qint64(group.srcAddr[slot]) + group.srcSize[slot] + 256;
 }
 
 // One character drawn into a cell as stored bits: rows top first, leftmost
@@ -129,6 +130,22 @@ QString writeSet(const QString &root, WriteFont writeFont)
 }
 
 } // namespace
+
+QStringList existingFiles(const QString &root)
+{
+    const QDir dir(root);
+    QStringList paths { dir.filePath(QStringLiteral("basefile/T2M.bin")), dir.filePath(QStringLiteral("basefile/B3M.bin")) };
+    for (const FontGroup *group : { &smallGroup(), &largeGroup() }) {
+        for (int i = 0; i < group->slotCount; ++i)
+            paths << fontPath(dir, *group, i);
+    }
+    QStringList existing;
+    for (const QString &path : qAsConst(paths)) {
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            existing << path;
+    }
+    return existing;
+}
 
 QString write(const QString &root)
 {

@@ -1,7 +1,7 @@
 #ifndef SAMPLESET_H
 #define SAMPLESET_H
 
-#include <QString>
+#include <QStringList>
 
 // A complete set of inputs for trying the tool: basefile/T2M.bin and
 // basefile/B3M.bin, and small/ and large/ holding every font file at full
@@ -12,6 +12,9 @@ namespace SampleSet {
 
 constexpr qint64 smallBaseSize = 1912832;
 constexpr qint64 largeBaseSize = 2752512;
+
+// The files of the set that are already below `root`.
+QStringList existingFiles(const QString &root);
 
 // Writes the set below `root`; returns an error message, empty on success.
 QString write(const QString &root);
