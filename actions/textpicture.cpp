@@ -14,17 +14,17 @@ int labelHeight(bool labels)
     return QFontMetrics(QGuiApplication::font()).height() + 4;
 }
 
-int rowsOf(const GlyphLayout &layout, int glyphCount)
+int rowsOf(const GlyphLayout &layout, int scale, int glyphCount)
 {
-    const int perRow = glyphsPerPictureRow(layout);
+    const int perRow = glyphsPerPictureRow(layout, scale);
     return qMax(1, (glyphCount + perRow - 1) / perRow);
 }
 
 } // namespace
 
-int glyphsPerPictureRow(const GlyphLayout &layout)
+int glyphsPerPictureRow(const GlyphLayout &layout, int scale)
 {
-    return qMax(1, pictureRowPixels / layout.width);
+    return qMax(1, pictureRowPixels / (layout.width * scale));
 }
 
 QSize textPictureSize(const QVector<SlotSource> &sources, int glyphCount, int scale, bool labels)
@@ -34,9 +34,9 @@ QSize textPictureSize(const QVector<SlotSource> &sources, int glyphCount, int sc
     qint64 width = 0, height = 0;
     for (const SlotSource &source : sources) {
         const GlyphLayout &layout = source.layout();
-        const int perRow = qMin(glyphsPerPictureRow(layout), glyphCount);
+        const int perRow = qMin(glyphsPerPictureRow(layout, scale), glyphCount);
         width = qMax(width, qint64(perRow) * layout.width * scale);
-        height += label + qint64(rowsOf(layout, glyphCount)) * layout.height * scale + gap;
+        height += label + qint64(rowsOf(layout, scale, glyphCount)) * layout.height * scale + gap;
         if (label > 0)
             width = qMax(width, qint64(QFontMetrics(QGuiApplication::font()).horizontalAdvance(source.fontName())));
     }
@@ -68,7 +68,7 @@ QImage textPicture(const QVector<GlyphLine> &lines, int scale, bool labels)
                              line.source.fontName());
             y += label;
         }
-        const int perRow = glyphsPerPictureRow(layout);
+        const int perRow = glyphsPerPictureRow(layout, scale);
         for (int g = 0; g < line.glyphs.size(); ++g) {
             const Glyph &glyph = line.glyphs.at(g);
             const int x = (g % perRow) * layout.width * scale;
@@ -80,7 +80,7 @@ QImage textPicture(const QVector<GlyphLine> &lines, int scale, bool labels)
                 }
             }
         }
-        y += rowsOf(layout, line.glyphs.size()) * layout.height * scale + gap;
+        y += rowsOf(layout, scale, line.glyphs.size()) * layout.height * scale + gap;
     }
     return picture;
 }

@@ -5,17 +5,17 @@
 
 #include <QImage>
 
-// A picture's rows hold at most this many glyph pixels (before scaling):
-// a long text wraps into several rows instead of one endless one.
-constexpr int pictureRowPixels = 1024;
+// A picture's rows are at most this wide (unless one glyph is wider): a long
+// text wraps into several rows instead of one endless one.
+constexpr int pictureRowPixels = 2048;
 
 // The largest picture drawn: 32 Mi pixels (128 MiB), and no side longer
 // than the painter can address.
 constexpr qint64 maxPicturePixels = qint64(1) << 25;
 constexpr int maxPictureSide = 32767;
 
-// How many glyphs of this cell a picture row holds.
-int glyphsPerPictureRow(const GlyphLayout &layout);
+// How many glyphs of this cell a picture row holds at this scale.
+int glyphsPerPictureRow(const GlyphLayout &layout, int scale);
 
 // The size of the picture of `glyphCount` glyphs in each of `sources`, as
 // textPicture() draws it; computed without reading a glyph, so that a

@@ -187,7 +187,7 @@ QString pictureTargetProblem(const QString &png, const WriteTarget &target, cons
     const QString identity = fileIdentity(target.path);
     for (const SlotSource &source : sources) {
         if (fileIdentity(source.path) == identity)
-            return QStringLiteral("%1 is %2, which the picture is drawn from").arg(png, source.path);
+            return QStringLiteral("it would replace %1, which it is drawn from").arg(source.path);
     }
     return QString();
 }

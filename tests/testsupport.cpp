@@ -10,6 +10,10 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <sys/fsuid.h>
+#endif
 #endif
 
 namespace {
@@ -222,6 +226,57 @@ FileSizeLimit::~FileSizeLimit()
     setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, SIG_DFL);
 #endif
+}
+
+namespace {
+
+constexpr int nobody = 65534;
+
+} // namespace
+
+UnprivilegedFiles::UnprivilegedFiles()
+{
+#ifdef Q_OS_LINUX
+    if (::geteuid() == 0)
+        m_previous = ::setfsuid(nobody);
+#endif
+}
+
+UnprivilegedFiles::~UnprivilegedFiles()
+{
+#ifdef Q_OS_LINUX
+    if (m_previous >= 0)
+        ::setfsuid(uid_t(m_previous));
+#endif
+}
+
+bool openToEveryone(const QString &root)
+{
+    const QFile::Permissions read = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions search = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    bool ok = QFile::setPermissions(root, QFile::permissions(root) | read | search);
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileInfo().isSymLink())
+            continue;
+        ok = QFile::setPermissions(path, QFile::permissions(path) | read | (it.fileInfo().isDir() ? search : QFile::Permissions()))
+                && ok;
+    }
+    return ok;
+}
+
+QPair<QString, QStringList> asUnprivileged(const QString &program, const QStringList &args)
+{
+#ifdef Q_OS_UNIX
+    if (::geteuid() == 0) {
+        const QString id = QString::number(nobody);
+        return { QStringLiteral("setpriv"),
+                 QStringList { "--reuid=" + id, "--regid=" + id, "--clear-groups", program } + args };
+    }
+#endif
+    return { program, args };
 }
 
 ProgramRun runProgram(const QString &program, const QStringList &args, const QString &workingDir)

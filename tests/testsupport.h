@@ -123,4 +123,28 @@ private:
     quint64 m_previous = 0;
 };
 
+// While it lives, this process reaches files as an unprivileged user would
+// (Linux: the file-system user of "nobody", which drops root's right to read
+// anything), so that a file or folder with mode 0000 cannot be read even by
+// root. Elsewhere, and for a user who is not root, the modes alone do that.
+class UnprivilegedFiles
+{
+public:
+    UnprivilegedFiles();
+    ~UnprivilegedFiles();
+    UnprivilegedFiles(const UnprivilegedFiles &) = delete;
+    UnprivilegedFiles &operator=(const UnprivilegedFiles &) = delete;
+
+private:
+    int m_previous = -1;
+};
+
+// Makes `root` and everything below it readable (and folders searchable) by
+// every user, whatever the umask made them.
+bool openToEveryone(const QString &root);
+
+// The arguments that run `program` as the unprivileged user "nobody" (through
+// setpriv), or the program alone when this process is not root.
+QPair<QString, QStringList> asUnprivileged(const QString &program, const QStringList &args);
+
 #endif // TESTSUPPORT_H

@@ -39,6 +39,14 @@ private slots:
     void jsonReports();
     void usageErrors_data();
     void usageErrors();
+    void imageIsAnotherGroupsFile_data();
+    void imageIsAnotherGroupsFile();
+    void unreadableInputs_data();
+    void unreadableInputs();
+    void fileSizeLimit();
+    void fontFileOfAnotherSlot();
+    void baseImageNameInAnyCase();
+    void sampleKeepsExistingFiles();
 
 private:
     using Run = ProgramRun;
@@ -452,6 +460,8 @@ void TestCli::usageErrors_data()
     QTest::newRow("base dir missing") << QStringList { "verify", "--large", "large", "--base-dir", "nowhere" }
                                       << "--base-dir: 'nowhere' is not a folder";
     QTest::newRow("extra argument") << QStringList { "build", "extra", "--small", "small" } << "unexpected argument 'extra'";
+    QTest::newRow("folder given twice") << QStringList { "build", "--small", "small", "--small", "large" }
+                                        << "--small given more than once";
 }
 
 void TestCli::usageErrors()
@@ -466,6 +476,158 @@ void TestCli::usageErrors()
     QVERIFY2(run.err.startsWith("typeloom-cli: " + message), qPrintable(run.err));
     QCOMPARE(run.err.count('\n'), 1);
     QCOMPARE(snapshot(m_fixture->root()), before);
+}
+
+void TestCli::imageIsAnotherGroupsFile_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("out"); // %root stands for the fixture's folder
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("small image to the large image")
+            << "small/ziku.bin" << "../large/ziku48.bin" << ""
+            << "%root/large/ziku48.bin: not built: the image is the same file as the other group's image "
+               "%root/small/ziku.bin\n"
+               "%root/small/ziku.bin: not built: the image is the same file as the other group's image "
+               "%root/large/ziku48.bin\n";
+    QTest::newRow("large image to the small base")
+            << "large/ziku48.bin" << "../basefile/T2M.bin"
+            << "%root/small/ziku.bin: built from 6 of 6 fonts: c16.DZK c24.DZK c32.DZK e32.DZK e24.DZK e16.DZK\n"
+            << "%root/large/ziku48.bin: not built: the image is the same file as its input %root/basefile/T2M.bin\n";
+    QTest::newRow("large image is a loop")
+            << "large/ziku48.bin" << "ziku48.bin"
+            << "%root/small/ziku.bin: built from 6 of 6 fonts: c16.DZK c24.DZK c32.DZK e32.DZK e24.DZK e16.DZK\n"
+            << "%root/large/ziku48.bin: not built: the image cannot be written there: %root/large/ziku48.bin is a "
+               "loop of symbolic links\n";
+}
+
+void TestCli::imageIsAnotherGroupsFile()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, target);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const QString root = m_fixture->root();
+    QVERIFY(QFile::link(target, root + '/' + link));
+    const auto inputs = [&] {
+        auto files = snapshot(root);
+        files.remove(QStringLiteral("small/ziku.bin"));
+        files.remove(QStringLiteral("large/ziku48.bin"));
+        return files;
+    };
+    const auto before = inputs();
+
+    const Run run = cli({ "build", "--small", small(), "--large", large() });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, out.replace("%root", root));
+    QCOMPARE(run.err, err.replace("%root", root));
+    QCOMPARE(inputs(), before);
+    // verify judges the run's files as build does.
+    const Run verify = cli({ "verify", "--small", small(), "--large", large() });
+    QCOMPARE(verify.exitCode, 1);
+    QVERIFY2(verify.err.contains("cannot check: the image"), qPrintable(verify.err));
+}
+
+void TestCli::unreadableInputs_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("err");
+
+    const QString refused = "large/ziku48.bin: not built: reading large/e72.DZK failed: Permission denied\n";
+    QTest::newRow("build") << QStringList { "build", "--large", "large" } << refused;
+    QTest::newRow("build, missing allowed") << QStringList { "build", "--large", "large", "--allow-missing" } << refused;
+    QTest::newRow("verify") << QStringList { "verify", "--large", "large" }
+                            << "large/ziku48.bin: cannot check: reading large/e72.DZK failed: Permission denied\n";
+}
+
+void TestCli::unreadableInputs()
+{
+#ifdef Q_OS_UNIX
+    // As a user without privileges: the font file is there, but not for him.
+    QFETCH(QStringList, args);
+    QFETCH(QString, err);
+    const QString root = m_fixture->root();
+    QVERIFY(writeFile(m_fixture->imagePath(largeGroup()), "the last good image"));
+    QVERIFY(openToEveryone(root));
+    const QString font = m_fixture->fontPath(largeGroup(), 2);
+    QVERIFY(QFile::setPermissions(font, QFile::Permissions()));
+    const auto before = snapshot(root);
+
+    const auto command = asUnprivileged(QStringLiteral(TYPELOOM_CLI), args);
+    const Run run = runProgram(command.first, command.second, root);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, err);
+    QCOMPARE(snapshot(root), before);
+#else
+    QSKIP("needs Unix permissions");
+#endif
+}
+
+void TestCli::fileSizeLimit()
+{
+#ifdef Q_OS_UNIX
+    // The file-size limit of the shell stops the write: a failure, not a
+    // silent death by SIGXFSZ.
+    QVERIFY(writeFile(m_fixture->imagePath(largeGroup()), "the last good image"));
+    const Run run = runProgram(QStringLiteral("/bin/sh"),
+                               { "-c", "ulimit -f 1024 && exec \"$0\" build --large large", TYPELOOM_CLI },
+                               m_fixture->root());
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QStringLiteral("large/ziku48.bin: not built: writing large/ziku48.bin failed: File too large\n"));
+    QCOMPARE(readFile(m_fixture->imagePath(largeGroup())), QByteArray("the last good image"));
+#else
+    QSKIP("needs ulimit");
+#endif
+}
+
+void TestCli::fontFileOfAnotherSlot()
+{
+    // c24.DZK copied over c16.DZK is long enough, and would put garbage in
+    // the slot: built, with a warning that names it.
+    const QString c16 = m_fixture->fontPath(smallGroup(), 0);
+    QVERIFY(QFile::remove(c16) && QFile::copy(m_fixture->fontPath(smallGroup(), 1), c16));
+    const QString warning = QStringLiteral("warning: %1 is %2 bytes, more than the 283776 bytes of a whole 16x16 font "
+                                           "for c16.DZK: is it another slot's file?\n")
+                                    .arg(c16)
+                                    .arg(QFileInfo(c16).size());
+    const Run build = cli({ "build", "--small", small(), "--json" });
+    QCOMPARE(build.exitCode, 0);
+    QCOMPARE(build.err, warning);
+    const QJsonObject fonts = QJsonDocument::fromJson(build.out.toUtf8())
+                                      .object().value("groups").toArray().at(0).toObject().value("fonts").toObject();
+    QCOMPARE(fonts.value("oversized").toArray(), QJsonArray({ "c16.DZK" }));
+    const Run verify = cli({ "verify", "--small", small() });
+    QCOMPARE(verify.exitCode, 0);
+    QCOMPARE(verify.err, warning);
+}
+
+void TestCli::baseImageNameInAnyCase()
+{
+    const QString base = m_fixture->basePath(largeGroup());
+    const QString lower = QFileInfo(base).path() + "/b3m.bin";
+    QVERIFY(QFile::rename(base, lower));
+    const Run run = cli({ "build", "--large", large(), "--json" });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object().value("groups").toArray().at(0).toObject()
+                     .value("base").toString(),
+             lower);
+}
+
+void TestCli::sampleKeepsExistingFiles()
+{
+    const QString font = m_fixture->fontPath(smallGroup(), 0);
+    const auto before = snapshot(m_fixture->root());
+    const Run refused = runProgram(QStringLiteral(TYPELOOM_SAMPLE), { "--pattern", m_fixture->root() }, m_fixture->root());
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(font) && refused.err.contains("--force"), qPrintable(refused.err));
+    QCOMPARE(snapshot(m_fixture->root()), before);
+
+    const Run forced = runProgram(QStringLiteral(TYPELOOM_SAMPLE), { "--pattern", "--force", m_fixture->root() },
+                                  m_fixture->root());
+    QCOMPARE(forced.exitCode, 0);
+    QVERIFY(readFile(font) != before.value(QStringLiteral("small/c16.DZK")));
 }
 
 QTEST_MAIN(TestCli)

@@ -1,6 +1,7 @@
 #include "fontimagebuilder.h"
 #include "fontslots.h"
 #include "generationsummary.h"
+#include "replacingfile.h"
 #include "testsupport.h"
 
 #include <QStandardPaths>
@@ -42,6 +43,12 @@ private slots:
     void blockSplit();
     void failingTransfer_data();
     void failingTransfer();
+    void imageIsAnotherGroupsFile_data();
+    void imageIsAnotherGroupsFile();
+    void unreadableInputs_data();
+    void unreadableInputs();
+    void namedNewFileAndLeftovers();
+    void fontFileOfAnotherSlot();
 
 private:
     struct Choice
@@ -561,6 +568,164 @@ void TestGenerate::failingTransfer()
     QCOMPARE(writer.sink().left(int(moved)), source.left(int(moved)));
     if (!writeFailed)
         QCOMPARE(writer.sink(), source.left(int(moved)));
+}
+
+void TestGenerate::imageIsAnotherGroupsFile_data()
+{
+    QTest::addColumn<QString>("link");   // the image that is a symbolic link
+    QTest::addColumn<QString>("target"); // where it points, relative to the link
+    QTest::addColumn<int>("largeOutcome");
+    QTest::addColumn<int>("smallOutcome");
+    QTest::addColumn<QString>("summary"); // %root stands for the fixture's folder
+
+    const int built = GroupResult::Built;
+    QTest::newRow("small image to the large image")
+            << "small/ziku.bin" << "../large/ziku48.bin" << int(GroupResult::ImageIsOtherImage)
+            << int(GroupResult::ImageIsOtherImage)
+            << "ziku48.bin 未生成：它与 %root/small/ziku.bin 是同一个文件；"
+               "ziku.bin 未生成：它与 %root/large/ziku48.bin 是同一个文件";
+    QTest::newRow("large image to the small base")
+            << "large/ziku48.bin" << "../basefile/T2M.bin" << int(GroupResult::ImageIsInput) << built
+            << "ziku48.bin 未生成：它与输入文件 %root/basefile/T2M.bin 是同一个文件；ziku.bin 已生成（6/6 个字库）";
+    QTest::newRow("small image to a large font")
+            << "small/ziku.bin" << "../large/c48.DZK" << built << int(GroupResult::ImageIsInput)
+            << "ziku48.bin 已生成（4/4 个字库）；ziku.bin 未生成：它与输入文件 %root/large/c48.DZK 是同一个文件";
+    QTest::newRow("large image is a loop")
+            << "large/ziku48.bin" << "ziku48.bin" << int(GroupResult::ImageUnreachable) << built
+            << "ziku48.bin 未生成：无法写入 %root/large/ziku48.bin（%root/large/ziku48.bin is a loop of "
+               "symbolic links）；ziku.bin 已生成（6/6 个字库）";
+    QTest::newRow("large image links into a missing folder")
+            << "large/ziku48.bin" << "../gone/ziku48.bin" << int(GroupResult::ImageUnreachable) << built
+            << "ziku48.bin 未生成：无法写入 %root/large/ziku48.bin（%root/large/ziku48.bin links into the missing "
+               "folder %root/large/../gone）；ziku.bin 已生成（6/6 个字库）";
+}
+
+void TestGenerate::imageIsAnotherGroupsFile()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, target);
+    QFETCH(int, largeOutcome);
+    QFETCH(int, smallOutcome);
+    QFETCH(QString, summary);
+    const QString root = m_fixture->root();
+    QVERIFY(QFile::link(target, root + '/' + link));
+    const auto before = snapshot(root);
+
+    const Choice large = chosen(largeGroup()), small = chosen(smallGroup());
+    const QVector<GroupResult> results = generate(large, small);
+
+    QCOMPARE(int(results.at(0).outcome), largeOutcome);
+    QCOMPARE(int(results.at(1).outcome), smallOutcome);
+    QCOMPARE(generationSummary(results), QString(summary).replace("%root", root));
+    // A refused group writes nothing, and no input of the run changes; a
+    // group whose own files are apart is built as ever.
+    auto after = snapshot(root);
+    for (const FontGroup *group : { &largeGroup(), &smallGroup() }) {
+        const int outcome = group == &largeGroup() ? largeOutcome : smallOutcome;
+        if (outcome != GroupResult::Built)
+            continue;
+        QCOMPARE(readFile(m_fixture->imagePath(*group)),
+                 m_fixture->expectedImage(*group, m_fixture->fontPaths(*group)));
+        after.remove(QDir(root).relativeFilePath(m_fixture->imagePath(*group)));
+    }
+    QCOMPARE(after, before);
+}
+
+void TestGenerate::unreadableInputs_data()
+{
+    QTest::addColumn<QString>("locked"); // made mode 0000, relative to the fixture
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("summary");
+
+    QTest::newRow("font file") << "large/e72.DZK" << int(GroupResult::ReadFailed)
+                               << "ziku48.bin 未生成：读取 %root/large/e72.DZK 失败（Permission denied）";
+    QTest::newRow("base image") << "basefile/B3M.bin" << int(GroupResult::ReadFailed)
+                                << "ziku48.bin 未生成：读取 %root/basefile/B3M.bin 失败（Permission denied）";
+    QTest::newRow("folder above the base image") << "basefile" << int(GroupResult::ReadFailed)
+                                                 << "ziku48.bin 未生成：读取 %root/basefile/B3M.bin 失败（Permission denied）";
+    QTest::newRow("the font folder") << "large" << int(GroupResult::FolderUnreadable)
+                                     << "ziku48.bin 未生成：无法访问目录 %root/large（Permission denied）";
+}
+
+void TestGenerate::unreadableInputs()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, locked);
+    QFETCH(int, outcome);
+    QFETCH(QString, summary);
+    const QString root = m_fixture->root();
+    QVERIFY(writeFile(m_fixture->imagePath(largeGroup()), "the last good image"));
+    QVERIFY(openToEveryone(root));
+    const Choice large = chosen(largeGroup());
+    const auto before = snapshot(root);
+    const QString path = root + '/' + locked;
+    const QFile::Permissions mode = QFile::permissions(path);
+    QVERIFY(QFile::setPermissions(path, QFile::Permissions()));
+
+    QVector<GroupResult> results;
+    {
+        UnprivilegedFiles unprivileged;
+        results = generate(large, {});
+    }
+    QVERIFY(QFile::setPermissions(path, mode));
+    QCOMPARE(int(results.first().outcome), outcome);
+    QCOMPARE(groupSummary(results.first()), QString(summary).replace("%root", root));
+    QCOMPARE(snapshot(root), before);
+#else
+    QSKIP("needs Unix permissions");
+#endif
+}
+
+void TestGenerate::namedNewFileAndLeftovers()
+{
+    // As on FAT: the new image has a name while it is written. What an
+    // earlier killed run left is removed; a user's own files are not.
+    ReplacingFile::setAnonymousFilesAllowed(false);
+    const QString image = m_fixture->imagePath(largeGroup());
+    const QString leftover = ReplacingFile::leftoverPrefix(image) + "Ab12Cd";
+    const QString unlike = ReplacingFile::leftoverPrefix(image) + "mine";
+    const QString backup = image + ".backup";
+    for (const QString &path : { leftover, unlike, backup })
+        QVERIFY(writeFile(path, "earlier"));
+
+    const Choice large = chosen(largeGroup());
+    QCOMPARE(generate(large, {}).first().outcome, GroupResult::Built);
+    QCOMPARE(readFile(image), m_fixture->expectedImage(largeGroup(), large.fonts));
+    QStringList expected { QFileInfo(unlike).fileName(), QFileInfo(backup).fileName(), "ziku48.bin" };
+    for (int i = 0; i < largeGroup().slotCount; ++i)
+        expected << largeGroup().fontNames[i];
+    expected.sort();
+    const auto names = [&] {
+        QStringList found = QDir(large.dir).entryList(QDir::Files | QDir::Hidden);
+        found.sort();
+        return found;
+    };
+    QCOMPARE(names(), expected);
+
+    // A failed run removes its own named file too.
+    {
+        FileSizeLimit limit(1024 * 1024);
+        QVERIFY(limit.active());
+        QCOMPARE(generate(large, {}).first().outcome, GroupResult::WriteFailed);
+    }
+    QCOMPARE(names(), expected);
+    ReplacingFile::setAnonymousFilesAllowed(true);
+}
+
+void TestGenerate::fontFileOfAnotherSlot()
+{
+    // c24.DZK copied over c16.DZK: long enough for the slot, and garbage in it.
+    const QString c16 = m_fixture->fontPath(smallGroup(), 0);
+    QVERIFY(QFile::remove(c16) && QFile::copy(m_fixture->fontPath(smallGroup(), 1), c16));
+    const qint64 size = QFileInfo(c16).size();
+    const QVector<GroupResult> results = generate({}, chosen(smallGroup()));
+    QCOMPARE(results.at(1).outcome, GroupResult::Built);
+    QCOMPARE(groupSummary(results.at(1)),
+             QStringLiteral("ziku.bin 已生成（6/6 个字库），字库文件大小不符：c16.DZK（%1 字节，应不超过 %2 字节）")
+                     .arg(size)
+                     .arg(94 * 94 * 32 + 1024));
+    // The classic sizes pass without a word: every fixture file but this one.
+    QCOMPARE(results.at(1).oversizedFonts(), QVector<int> { 0 });
 }
 
 QTEST_GUILESS_MAIN(TestGenerate)

@@ -24,6 +24,12 @@ private slots:
     void showDrawsTheGlyph();
     void showNamesWhatAFontLacks();
     void verifyNamesTheGlyph();
+    void shortImage();
+    void refused_data();
+    void refused();
+    void lackingNamedOnce();
+    void pictureWrittenWholeOrNotAtAll_data();
+    void pictureWrittenWholeOrNotAtAll();
 
 private:
     struct HandGlyph
@@ -222,6 +228,134 @@ void TestGlyphs::verifyNamesTheGlyph()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out,
              QStringLiteral("small/ziku.bin: slot 0 (c16.DZK) differs at offset 0xb045: 啊 (B0A1) and 2 more glyphs\n"));
+}
+
+void TestGlyphs::shortImage()
+{
+    // ziku.bin cut at 0xf4243, inside the c32 slot: the glyphs the file ends
+    // before, or inside, are counted as missing per slot.
+    QVERIFY(QDir(m_dir.path()).mkpath("short"));
+    const qint64 end = 0xf4243;
+    QVERIFY(writeFile(m_dir.filePath("short/ziku.bin"), readFile(image(smallGroup())).left(int(end))));
+    QString expected;
+    for (int i = 0; i < smallGroup().slotCount; ++i) {
+        const int bytesPerGlyph[] = { 32, 72, 128, 64, 48, 16 };
+        const int glyphs[] = { 8178, 8178, 8178, 95, 95, 95 };
+        const qint64 whole = qMax(qint64(0), end - smallGroup().desAddr[i]) / bytesPerGlyph[i];
+        const int missing = glyphs[i] - int(qMin(whole, qint64(glyphs[i])));
+        if (missing > 0)
+            expected += QStringLiteral("typeloom-cli: short/ziku.bin: file ends at 0xf4243, %1 slot %2 (%3): %4 glyphs missing\n")
+                                .arg(end > smallGroup().desAddr[i] ? "inside" : "before")
+                                .arg(i)
+                                .arg(smallGroup().fontNames[i])
+                                .arg(missing);
+    }
+    QVERIFY(expected.startsWith("typeloom-cli: short/ziku.bin: file ends at 0xf4243, inside slot 2 (c32.DZK): 7011 glyphs"));
+
+    const Run inspect = cli({ "inspect", "short/ziku.bin", "--json" });
+    QCOMPARE(inspect.exitCode, 1);
+    QCOMPARE(inspect.err, expected);
+    const QJsonArray reported = QJsonDocument::fromJson(inspect.out.toUtf8()).object().value("slots").toArray();
+    QCOMPARE(reported.at(2).toObject().value("missing").toInt(), 7011);
+    QCOMPARE(reported.at(5).toObject().value("missing").toInt(), 95);
+    QCOMPARE(reported.at(5).toObject().value("empty").toInt(), 0); // missing, not empty
+
+    const Run show = cli({ "show", "short/ziku.bin", "--font", "e16.DZK", "--text", "A" });
+    QCOMPARE(show.exitCode, 1);
+    QCOMPARE(show.err, QStringLiteral("typeloom-cli: short/ziku.bin: file ends at 0xf4243, before slot 5 (e16.DZK): "
+                                      "95 glyphs missing\n"));
+}
+
+void TestGlyphs::refused_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("empty image") << QStringList { "inspect", "empty/ziku.bin" } << 1
+                                 << "typeloom-cli: empty/ziku.bin is empty (0 bytes)\n";
+    QTest::newRow("image of no known name") << QStringList { "inspect", "empty/font.bin" } << 2
+                                            << "typeloom-cli: empty/font.bin is not named ziku.bin or ziku48.bin: "
+                                               "say which group it is with --group\n";
+    QTest::newRow("a font the image lacks")
+            << QStringList { "show", "small/ziku.bin", "--font", "e96.DZK", "--text", "A" } << 2
+            << "typeloom-cli: --font: small/ziku.bin holds no font e96.DZK; it holds c16.DZK, c24.DZK, c32.DZK, "
+               "e32.DZK, e24.DZK, e16.DZK (see typeloom-cli --help)\n";
+}
+
+void TestGlyphs::refused()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    QVERIFY(QDir(m_dir.path()).mkpath("empty"));
+    QVERIFY(writeFile(m_dir.filePath("empty/ziku.bin"), QByteArray()));
+    QVERIFY(writeFile(m_dir.filePath("empty/font.bin"), QByteArray(100, '\0')));
+    const Run run = cli(args);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, err);
+}
+
+void TestGlyphs::lackingNamedOnce()
+{
+    const Run run = cli({ "show", "small", "--font", "c16.DZK", "--text", QStringLiteral("A啊A \x01 ") });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QStringLiteral("c16.DZK has no glyph for A U+0020 U+0001\n"));
+}
+
+void TestGlyphs::pictureWrittenWholeOrNotAtAll_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("png");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("into /dev/full") << "small/ziku.bin" << "/dev/full" << "A"
+                                    << "typeloom-cli: cannot write the picture: /dev/full is not a regular file\n";
+    QTest::newRow("over its own image") << "small/ziku.bin" << "small/ziku.bin" << "A"
+                                        << "typeloom-cli: cannot write the picture: it would replace small/ziku.bin, "
+                                           "which it is drawn from\n";
+    QTest::newRow("over a font file it reads, through a link") << "small" << "link.png" << "A"
+                                                               << "typeloom-cli: cannot write the picture: it would "
+                                                                  "replace small/e16.DZK, which it is drawn from\n";
+    QTest::newRow("into a missing folder") << "small/ziku.bin" << "nowhere/text.png" << "A"
+                                           << "typeloom-cli: writing nowhere/text.png failed: No such file or directory\n";
+    QTest::newRow("too large") << "small/ziku.bin" << "text.png" << QString(3000, QLatin1Char('A'))
+                               << "typeloom-cli: the picture would be 2048x768000 pixels, more than show draws (32767 "
+                                  "pixels a side, 33554432 pixels in all): use a shorter --text, one --font or a "
+                                  "smaller --scale\n";
+#ifdef Q_OS_UNIX
+    QTest::newRow("disk full part-way") << "small/ziku.bin" << "ulimit" << "AAAA"
+                                        << "typeloom-cli: writing text.png failed: File too large\n";
+#endif
+}
+
+void TestGlyphs::pictureWrittenWholeOrNotAtAll()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, png);
+    QFETCH(QString, text);
+    QFETCH(QString, err);
+    QFile::remove(m_dir.filePath("link.png"));
+    QVERIFY(QFile::link("small/e16.DZK", m_dir.filePath("link.png")));
+    const auto before = snapshot(m_dir.path());
+
+    const QStringList args { "show", source, "--font", "e16.DZK", "--text", text, "--scale", "64" };
+    Run run;
+    if (png == "ulimit") {
+        // 512-byte blocks: room for the picture's start, not for all of it.
+        run = runProgram("/bin/sh", QStringList { "-c", "ulimit -f 2 && exec \"$0\" \"$@\"", TYPELOOM_CLI } + args
+                                 + QStringList { "--png", "text.png" },
+                         m_dir.path());
+    } else {
+        run = cli(args + QStringList { "--png", png });
+    }
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, err);
+    // Nothing written, nothing left behind, nothing replaced.
+    QCOMPARE(snapshot(m_dir.path()), before);
+    QVERIFY(!QFileInfo("/dev/full").isFile());
 }
 
 QTEST_GUILESS_MAIN(TestGlyphs)

@@ -4,6 +4,8 @@
 
 #include <QListView>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QStatusBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,6 +20,7 @@ private slots:
     void showsEverySlot_data();
     void showsEverySlot();
     void refusesOtherFiles();
+    void marksGlyphsPastTheEnd();
 
 private:
     QTemporaryDir m_dir;
@@ -78,6 +81,42 @@ void TestViewer::refusesOtherFiles()
     QVERIFY(error.contains(QLatin1String("neither ziku.bin nor ziku48.bin")));
     QVERIFY(!window.openImage(m_dir.filePath("missing/ziku.bin"), &error));
     QCOMPARE(window.slotList()->count(), 0);
+}
+
+void TestViewer::marksGlyphsPastTheEnd()
+{
+    // Cut inside c48's glyph 100: glyphs 100 on are missing, not empty.
+    QTemporaryDir dir;
+    const qint64 end = largeDesAddr[1] + 100 * 288 + 7;
+    QVERIFY(writeFile(dir.filePath("ziku48.bin"), QByteArray(int(end), '\0')));
+    ViewerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QString error;
+    QVERIFY2(window.openImage(dir.filePath("ziku48.bin"), &error), qPrintable(error));
+
+    window.slotList()->setCurrentRow(1);
+    GlyphModel *model = window.glyphModel();
+    QCOMPARE(model->index(99).data(GlyphModel::MissingRole).toBool(), false);
+    QCOMPARE(model->index(99).data(GlyphModel::EmptyRole).toBool(), true);
+    QCOMPARE(model->index(100).data(GlyphModel::MissingRole).toBool(), true);
+    QCOMPARE(model->index(100).data(GlyphModel::EmptyRole).toBool(), false);
+    QCOMPARE(model->index(8835).data(GlyphModel::MissingRole).toBool(), true);
+
+    const QString said = window.statusBar()->currentMessage();
+    QVERIFY2(said.contains(QStringLiteral("file ends at 0x%1, inside slot 1 (c48.DZK): 8736 glyphs missing")
+                                   .arg(end, 0, 16)),
+             qPrintable(said));
+    QVERIFY(said.contains(QStringLiteral("before slot 3 (e96.DZK): 95 glyphs missing")));
+    auto *box = window.findChild<QMessageBox *>("shortImage");
+    QVERIFY(box);
+    QCOMPARE(box->text(), said);
+    box->close();
+
+    // A file of 0 bytes is refused outright.
+    QVERIFY(writeFile(dir.filePath("ziku.bin"), QByteArray()));
+    QVERIFY(!window.openImage(dir.filePath("ziku.bin"), &error));
+    QVERIFY(error.contains("is empty (0 bytes)"));
 }
 
 QTEST_MAIN(TestViewer)

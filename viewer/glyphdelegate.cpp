@@ -39,6 +39,7 @@ void GlyphDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
 {
     painter->save();
     const bool empty = index.data(GlyphModel::EmptyRole).toBool();
+    const bool missing = index.data(GlyphModel::MissingRole).toBool();
     if (option.state & QStyle::State_Selected)
         painter->fillRect(option.rect, option.palette.highlight());
     else if (empty)
@@ -46,7 +47,10 @@ void GlyphDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
 
     const QRect cell(option.rect.left() + (option.rect.width() - m_width * m_zoom) / 2,
                      option.rect.top() + padding, m_width * m_zoom, m_height * m_zoom);
+    // A glyph past the end of the file: crossed out, never shown as blank.
     painter->fillRect(cell, Qt::white);
+    if (missing)
+        painter->fillRect(cell, QBrush(QColor(120, 120, 120), Qt::BDiagPattern));
     const QByteArray bits = index.data(GlyphModel::BitsRole).toByteArray();
     const int bytesPerRow = (m_width + 7) / 8;
     for (int y = 0; y < m_height; ++y) {

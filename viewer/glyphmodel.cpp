@@ -44,15 +44,22 @@ QVariant GlyphModel::data(const QModelIndex &index, int role) const
         return glyphLabel(layout, index.row());
     case Qt::ToolTipRole: {
         const qint64 offset = m_report.source.offset + qint64(index.row()) * size;
-        return tr("%1\nglyph %2, offset 0x%3 in %4")
-                .arg(glyphLabel(layout, index.row()))
-                .arg(index.row())
-                .arg(offset, 0, 16)
-                .arg(m_report.source.path);
+        QString tip = tr("%1\nglyph %2, offset 0x%3 in %4")
+                              .arg(glyphLabel(layout, index.row()))
+                              .arg(index.row())
+                              .arg(offset, 0, 16)
+                              .arg(m_report.source.path);
+        if (index.row() >= m_report.present())
+            tip += tr("\nmissing: the file ends at 0x%1").arg(m_report.fileSize, 0, 16);
+        return tip;
     }
     case BitsRole:
         return m_bytes.mid(index.row() * size, size);
+    case MissingRole:
+        return index.row() >= m_report.present();
     case EmptyRole: {
+        if (index.row() >= m_report.present())
+            return false; // not there at all, which is not the same as empty
         const char *bits = m_bytes.constData() + qint64(index.row()) * size;
         return std::all_of(bits, bits + size, [](char byte) { return byte == 0; });
     }

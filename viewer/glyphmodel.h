@@ -16,6 +16,7 @@ public:
     enum Role {
         BitsRole = Qt::UserRole, // QByteArray: the glyph's rows
         EmptyRole,               // bool: no ink at all
+        MissingRole,             // bool: past the end of the file
     };
 
     explicit GlyphModel(QObject *parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "glyphdelegate.h"
 #include "glyphmodel.h"
+#include "slotreport.h"
 #include "textpicture.h"
 
 #include <QAction>
@@ -103,8 +104,13 @@ bool ViewerWindow::openImage(const QString &path, QString *error)
         *error = tr("%1 is neither ziku.bin nor ziku48.bin").arg(path);
         return false;
     }
-    if (!QFileInfo(path).isFile()) {
+    const QFileInfo info(path);
+    if (!info.isFile()) {
         *error = tr("%1 is not a file that can be read").arg(path);
+        return false;
+    }
+    if (info.size() == 0) {
+        *error = tr("%1 is empty (0 bytes)").arg(path);
         return false;
     }
     m_sources = imageSlots(*group, path);
@@ -117,7 +123,28 @@ bool ViewerWindow::openImage(const QString &path, QString *error)
     statusBar()->showMessage(path);
     m_slots->setCurrentRow(0);
     drawSample();
+    warnIfShort(path);
     return true;
+}
+
+// A short image shows its last glyphs crossed out; this says why, once.
+void ViewerWindow::warnIfShort(const QString &path)
+{
+    QStringList ends;
+    for (const SlotSource &source : qAsConst(m_sources)) {
+        SlotReport extent;
+        QString error;
+        if (measureSlot(source, &extent, &error) && extent.missing > 0)
+            ends << extent.missingText();
+    }
+    if (ends.isEmpty())
+        return;
+    const QString text = tr("%1 is shorter than its slots: %2").arg(path, ends.join(QStringLiteral("; ")));
+    statusBar()->showMessage(text);
+    auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("shortImage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void ViewerWindow::showSlot(int slot)
@@ -135,6 +162,8 @@ void ViewerWindow::showSlot(int slot)
                                     : QRect();
     m_delegate->setCell(layout.width, layout.height, ink);
     QString summary = tr("%1: %2 glyphs, %3 empty").arg(report.source.fontName()).arg(report.glyphs).arg(report.empty);
+    if (report.missing > 0)
+        summary += tr(", %1 missing").arg(report.missing);
     if (report.hasInk) {
         summary += tr("; ink box x %1–%2, y %3–%4; margins left %5, right %6, top %7, bottom %8")
                            .arg(report.left).arg(report.right).arg(report.top).arg(report.bottom)

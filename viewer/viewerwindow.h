@@ -36,6 +36,7 @@ protected:
 private:
     void chooseImage();
     void openOrComplain(const QString &path);
+    void warnIfShort(const QString &path);
     void setZoom(int zoom);
     void drawSample();
 
