@@ -132,7 +132,7 @@ QVector<SlotSource> folderSlots(const QString &directory)
             // A file that cannot be read is kept, to be named when read.
             const FileKind kind = fileKind(path);
             if (kind == FileKind::Regular || kind == FileKind::Unreachable)
-                sources << SlotSource { group, i, path, group->srcAddr[i] };
+                sources << SlotSource { group, i, path, group->srcAddr[i], true };
         }
     }
     return sources;

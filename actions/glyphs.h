@@ -62,6 +62,7 @@ struct SlotSource
     int slot = 0;
     QString path;
     qint64 offset = 0; // of the slot's first glyph
+    bool fontFile = false; // the slot's own font file, not an image
 
     const GlyphLayout &layout() const { return glyphLayout(*group, slot); }
     QString fontName() const { return group->fontNames[slot]; }

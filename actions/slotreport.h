@@ -24,6 +24,9 @@ struct SlotReport
     int marginRight() const { return source.layout().width - 1 - right; }
     int marginBottom() const { return source.layout().height - 1 - bottom; }
     int present() const { return glyphs - missing; }
+    // A font file larger than any font of its cell: most likely another
+    // slot's file (see GlyphLayout::largestFontFile).
+    bool oversized() const { return source.fontFile && fileSize > source.layout().largestFontFile(); }
     // Where the file ends when it ends inside or before the slot, e.g.
     // "file ends at 0xf4243, inside slot 2 (c32.DZK): 704 glyphs missing";
     // empty when the slot is whole.

@@ -6,6 +6,7 @@
 #include "fontselection.h"
 #include "fontslots.h"
 #include "heapcounter.h"
+#include "replacingfile.h"
 #include "sampleset.h"
 #include "slotreport.h"
 
@@ -14,7 +15,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -152,8 +152,8 @@ void lowerBound(const Inputs &set, Assembly &assembly)
             if (!readExactly(set.files(group)[i], group.srcAddr[i], bytes + group.desAddr[i], group.srcSize[i]))
                 qFatal("lower bound: cannot read %s", qPrintable(set.files(group)[i]));
         }
-        QSaveFile out(set.dir(group) + QLatin1String("/lower-bound-") + QLatin1String(group.imageName));
-        if (!out.open(QIODevice::WriteOnly) || out.write(image) != image.size() || !out.commit())
+        ReplacingFile out(set.dir(group) + QLatin1String("/lower-bound-") + QLatin1String(group.imageName));
+        if (!out.open() || out.device().write(image) != image.size() || !out.commit())
             qFatal("lower bound: cannot write");
     }
 }

@@ -132,16 +132,10 @@ QStringList oversizedNames(const GroupResult &result)
     return names;
 }
 
-// A font file too large for its slot is most likely another slot's file:
-// the image would be built, with garbage in that slot.
 void warnOversized(const GroupResult &result, QTextStream &err)
 {
-    for (int slot : result.oversizedFonts()) {
-        const GlyphLayout &layout = glyphLayout(*result.group, slot);
-        err << "warning: " << result.fontFiles.at(slot) << " is " << result.fontSizes.at(slot)
-            << " bytes, more than the " << layout.largestFontFile() << " bytes of a whole " << layout.width << "x"
-            << layout.height << " font for " << result.group->fontNames[slot] << ": is it another slot's file?\n";
-    }
+    for (int slot : result.oversizedFonts())
+        err << oversizedWarning(result.fontFiles.at(slot), result.fontSizes.at(slot), *result.group, slot) << '\n';
 }
 
 QJsonObject fontsJson(const GroupResult &result)
@@ -204,6 +198,19 @@ void printJson(QTextStream &out, const QString &command, bool ok, const QJsonArr
 }
 
 } // namespace
+
+QString oversizedWarning(const QString &path, qint64 size, const FontGroup &group, int slot)
+{
+    const GlyphLayout &layout = glyphLayout(group, slot);
+    return QStringLiteral("warning: %1 is %2 bytes, more than the %3 bytes of a whole %4x%5 font for %6: "
+                          "is it another slot's file?")
+            .arg(path)
+            .arg(size)
+            .arg(layout.largestFontFile())
+            .arg(layout.width)
+            .arg(layout.height)
+            .arg(group.fontNames[slot]);
+}
 
 int runBuild(const CliRequest &request, QTextStream &out, QTextStream &err)
 {

@@ -16,6 +16,12 @@ struct CliRequest
     bool json = false;         // stdout is one JSON object
 };
 
+struct FontGroup;
+
+// A font file too large for its slot is most likely another slot's file,
+// which would put garbage in the slot: "warning: <path> is <size> bytes, ...".
+QString oversizedWarning(const QString &path, qint64 size, const FontGroup &group, int slot);
+
 enum ExitCode { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
 
 // Builds the asked-for groups exactly as the window's generate does. What

@@ -285,6 +285,8 @@ int runInspect(const GlyphRequest &request, QTextStream &out, QTextStream &err)
                 err << "typeloom-cli: " << source.path << ": " << report.missingText() << '\n';
                 exitCode = qMax(exitCode, int(ExitFailed));
             }
+            if (report.oversized())
+                err << oversizedWarning(source.path, report.fileSize, *source.group, source.slot) << '\n';
             if (request.json)
                 entries << reportJson(report);
             else

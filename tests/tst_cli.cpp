@@ -601,6 +601,9 @@ void TestCli::fontFileOfAnotherSlot()
     const Run verify = cli({ "verify", "--small", small() });
     QCOMPARE(verify.exitCode, 0);
     QCOMPARE(verify.err, warning);
+    const Run inspect = cli({ "inspect", small() });
+    QCOMPARE(inspect.exitCode, 0);
+    QCOMPARE(inspect.err, warning);
 }
 
 void TestCli::baseImageNameInAnyCase()
