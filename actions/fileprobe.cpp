@@ -147,20 +147,12 @@ WriteTarget resolveWriteTarget(const QString &path)
 
 #endif
 
+QString fileError(const QString &path, const QString &reason)
+{
+    return QStringLiteral("%1: %2").arg(path, reason);
+}
+
 FileKind fileKind(const QString &path)
 {
     return probeFile(path).kind;
-}
-
-QString fileIn(const QString &directory, const QString &name)
-{
-    const QString exact = directory + QLatin1Char('/') + name;
-    if (probeFile(exact).kind != FileKind::Missing || QFileInfo(exact).isSymLink())
-        return exact;
-    // Files copied from case-insensitive systems often lose the capitals.
-    // Name filters match without regard to case; the sort makes the choice
-    // among several such files the same on every run.
-    const QStringList matches = QDir(directory).entryList(
-            QStringList { name }, QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
-    return matches.isEmpty() ? exact : directory + QLatin1Char('/') + matches.first();
 }

@@ -45,9 +45,7 @@ WriteTarget resolveWriteTarget(const QString &path);
 // the name. Empty for an empty path.
 QString fileIdentity(const QString &path);
 
-// The path of the file `name` in `directory`: the exact name when something
-// has it, otherwise a file whose name differs only in letter case (e16.dzk
-// for e16.DZK), otherwise the exact name.
-QString fileIn(const QString &directory, const QString &name);
+// A failure about a file, as every message gives it: "<path>: <reason>".
+QString fileError(const QString &path, const QString &reason);
 
 #endif // FILEPROBE_H

@@ -3,7 +3,7 @@
 
 #include "blocktransfer.h"
 #include "copyfile.h"
-#include "groupresult.h"
+#include "groupcheck.h"
 
 #include <functional>
 

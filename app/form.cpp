@@ -1,6 +1,7 @@
 #include "form.h"
 
-#include <QCoreApplication>
+#include "windowtext.h"
+
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -28,7 +29,7 @@ Widget *place(QWidget *parent, const char *name, const QRect &geometry,
 
 QString tr(const char *text)
 {
-    return QCoreApplication::translate("MainWindow", text, nullptr);
+    return windowText(text);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #include "mainwindow.h"
 
 #include "fontimagebuilder.h"
-#include "fontselection.h"
+#include "fontfiles.h"
 #include "form.h"
-#include "generationsummary.h"
+#include "statustext.h"
+#include "windowtext.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -49,7 +50,7 @@ void MainWindow::chooseDirectory(const FontGroup &group, QString &directory, QSt
                                  QTextEdit *list)
 {
     directory = QFileDialog::getExistingDirectory(
-            this, QCoreApplication::translate("MainWindow", "导入文件的目录"), directory,
+            this, windowText("导入文件的目录"), directory,
             QFileDialog::Options());
     qDebug() << directory;
     findFontFiles(group, directory, files);

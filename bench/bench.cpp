@@ -3,12 +3,12 @@
 // counting every allocation of one run outside the timed loop.
 #include "copyfile.h"
 #include "fontimagebuilder.h"
-#include "fontselection.h"
+#include "fontfiles.h"
 #include "fontslots.h"
 #include "heapcounter.h"
 #include "replacingfile.h"
 #include "sampleset.h"
-#include "slotreport.h"
+#include "slotinspector.h"
 
 #include <benchmark/benchmark.h>
 

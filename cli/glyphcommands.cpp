@@ -1,9 +1,9 @@
 #include "glyphcommands.h"
 
-#include "commands.h"
+#include "imagecommands.h"
 #include "fileprobe.h"
 #include "replacingfile.h"
-#include "slotreport.h"
+#include "slotinspector.h"
 #include "textpicture.h"
 
 #include <QFileInfo>
@@ -94,35 +94,6 @@ QJsonObject reportJson(const SlotReport &report)
              { QStringLiteral("ink"), ink } };
 }
 
-QString reportText(const SlotReport &report)
-{
-    const SlotSource &source = report.source;
-    const GlyphLayout &layout = source.layout();
-    QString text = QStringLiteral("%1: slot %2 (%3), %4x%5, %6 glyphs, %7 empty")
-                           .arg(source.path)
-                           .arg(source.slot)
-                           .arg(source.fontName())
-                           .arg(layout.width)
-                           .arg(layout.height)
-                           .arg(report.glyphs)
-                           .arg(report.empty);
-    if (!report.firstEmpty.isEmpty())
-        text += QStringLiteral(" (%1%2)").arg(report.firstEmpty.join(QStringLiteral(", ")),
-                                              report.empty > report.firstEmpty.size() ? QStringLiteral(", ...")
-                                                                                      : QString());
-    if (!report.hasInk)
-        return text + QStringLiteral("; no ink");
-    return text + QStringLiteral("; ink x %1-%2, y %3-%4; margins left %5, right %6, top %7, bottom %8")
-                          .arg(report.left)
-                          .arg(report.right)
-                          .arg(report.top)
-                          .arg(report.bottom)
-                          .arg(report.marginLeft())
-                          .arg(report.marginRight())
-                          .arg(report.marginTop())
-                          .arg(report.marginBottom());
-}
-
 // Two pixel rows per terminal line, with half blocks.
 void drawOnTerminal(const GlyphLine &line, QTextStream &out)
 {
@@ -130,7 +101,7 @@ void drawOnTerminal(const GlyphLine &line, QTextStream &out)
     for (int y = 0; y < height; y += 2) {
         QString row;
         for (const Glyph &glyph : line.glyphs) {
-            for (int x = 0; x < glyph.width; ++x) {
+            for (int x = 0; x < glyph.layout->width; ++x) {
                 const bool top = glyph.ink(x, y);
                 const bool bottom = y + 1 < height && glyph.ink(x, y + 1);
                 row += top && bottom ? QChar(0x2588) : top ? QChar(0x2580) : bottom ? QChar(0x2584) : QChar(' ');
@@ -290,7 +261,7 @@ int runInspect(const GlyphRequest &request, QTextStream &out, QTextStream &err)
             if (request.json)
                 entries << reportJson(report);
             else
-                out << reportText(report) << '\n';
+                out << report.source.path << ": " << slotSummary(report) << '\n';
         }
     }
     if (request.json)

@@ -1,6 +1,6 @@
 // typeloom-cli: builds, checks and looks inside font images from scripts,
 // with the same core, file names and safeguards as the window.
-#include "commands.h"
+#include "imagecommands.h"
 #include "filesizelimit.h"
 #include "glyphcommands.h"
 
@@ -219,7 +219,7 @@ int main(int argc, char *argv[])
 
     if (!paths.isEmpty())
         return usageError(QStringLiteral("unexpected argument '%1'").arg(paths.first()));
-    CliRequest request;
+    ImageRequest request;
     request.smallDir = parser.value(smallOption);
     request.largeDir = parser.value(largeOption);
     request.baseDir = parser.isSet(baseOption) ? parser.value(baseOption)

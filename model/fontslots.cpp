@@ -1,5 +1,7 @@
 #include "fontslots.h"
 
+#include <QFileInfo>
+
 const QString smallFontNames[smallSlotCount] = {
     QStringLiteral("c16.DZK"), QStringLiteral("c24.DZK"), QStringLiteral("c32.DZK"),
     QStringLiteral("e32.DZK"), QStringLiteral("e24.DZK"), QStringLiteral("e16.DZK"),
@@ -56,16 +58,55 @@ static_assert(smallExtent < 1912832, "the small image's slots must fit below its
 
 } // namespace
 
+// The sample set's base images: the size the window's notes give for
+// ziku.bin, and 2688 KiB (40128 bytes past the slots) for ziku48.bin.
 const FontGroup &smallGroup()
 {
     static const FontGroup group { smallSlotCount, smallFontNames, smallSrcAddr, smallSrcSize,
-                                   smallDesAddr, smallImageName, smallBasePath, smallExtent, "small" };
+                                   smallDesAddr,   smallImageName, smallBasePath, smallExtent,
+                                   "small",        smallGlyphs,    1912832 };
     return group;
 }
 
 const FontGroup &largeGroup()
 {
     static const FontGroup group { largeSlotCount, largeFontNames, largeSrcAddr, largeSrcSize,
-                                   largeDesAddr, largeImageName, largeBasePath, largeExtent, "large" };
+                                   largeDesAddr,   largeImageName, largeBasePath, largeExtent,
+                                   "large",        largeGlyphs,    2752512 };
     return group;
+}
+
+const std::array<const FontGroup *, 2> &fontGroups()
+{
+    static const std::array<const FontGroup *, 2> groups { &smallGroup(), &largeGroup() };
+    return groups;
+}
+
+const FontGroup *groupNamed(const QString &name)
+{
+    for (const FontGroup *group : fontGroups()) {
+        if (name == QLatin1String(group->name))
+            return group;
+    }
+    return nullptr;
+}
+
+const FontGroup *groupOfImage(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    for (const FontGroup *group : fontGroups()) {
+        if (name.compare(QLatin1String(group->imageName), Qt::CaseInsensitive) == 0)
+            return group;
+    }
+    return nullptr;
+}
+
+QString FontGroup::baseFolderName() const
+{
+    return QFileInfo(QFileInfo(QLatin1String(basePath)).path()).fileName();
+}
+
+QString FontGroup::baseFileName() const
+{
+    return QFileInfo(QLatin1String(basePath)).fileName();
 }

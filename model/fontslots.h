@@ -1,8 +1,12 @@
 #ifndef FONTSLOTS_H
 #define FONTSLOTS_H
 
+#include "glyphlayout.h"
+
 #include <QString>
 #include <QtGlobal>
+
+#include <array>
 
 // The fixed layout of the two font images. Slot i of a group takes
 // <SrcSize[i]> bytes of font file <FontNames[i]>, starting at <SrcAddr[i]>,
@@ -37,6 +41,7 @@ constexpr qint64 smallExtent = 1909488;
 constexpr qint64 largeExtent = 2712384;
 
 // One group's tables and names, so that code can serve both groups alike.
+// Code tells the groups apart by these fields, never by their addresses.
 struct FontGroup
 {
     int slotCount;
@@ -47,10 +52,30 @@ struct FontGroup
     const char *imageName;
     const char *basePath;
     qint64 extent;
-    const char *name; // "small" or "large", as scripts and reports call it
+    const char *name;           // "small" or "large", as scripts, reports and the sample set call it
+    const GlyphLayout *glyphs;  // per slot: how its glyphs are laid out
+    qint64 sampleBaseSize;      // the sample set's base image: the slots and a tail past them
+
+    QString baseFolderName() const; // "basefile", from the base path
+    QString baseFileName() const;   // "T2M.bin", from the base path
 };
 
 const FontGroup &smallGroup();
 const FontGroup &largeGroup();
+
+// Both groups in table order: small, then large.
+const std::array<const FontGroup *, 2> &fontGroups();
+
+// The group called `name` ("small", "large"), or null.
+const FontGroup *groupNamed(const QString &name);
+
+// The group whose image has the file name of `path` (ziku.bin, ziku48.bin,
+// in any letter case), or null.
+const FontGroup *groupOfImage(const QString &path);
+
+inline const GlyphLayout &glyphLayout(const FontGroup &group, int slot)
+{
+    return group.glyphs[slot];
+}
 
 #endif // FONTSLOTS_H

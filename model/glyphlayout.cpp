@@ -1,5 +1,7 @@
 #include "glyphlayout.h"
 
+#include "fontslots.h"
+
 namespace {
 
 // The glyph table and the slot table describe the same bytes: every slot's
@@ -20,6 +22,8 @@ constexpr bool fitsSlots(const GlyphLayout (&glyphs)[N], const qint32 (&size)[N]
     return true;
 }
 
+static_assert(sizeof smallGlyphs / sizeof *smallGlyphs == smallSlotCount, "a layout per small slot");
+static_assert(sizeof largeGlyphs / sizeof *largeGlyphs == largeSlotCount, "a layout per large slot");
 static_assert(fitsSlots(smallGlyphs, smallSrcSize, smallSrcAddr), "small glyphs must match the slot table");
 static_assert(fitsSlots(largeGlyphs, largeSrcSize, largeSrcAddr), "large glyphs must match the slot table");
 static_assert(smallGlyphs[0].glyphs() == 8178 && largeGlyphs[1].glyphs() == 8836, "GB2312 glyph counts");
@@ -29,8 +33,3 @@ static_assert(smallSrcSize[1] - smallGlyphs[1].glyphs() * smallGlyphs[1].bytesPe
 static_assert(smallSrcSize[2] - smallGlyphs[2].glyphs() * smallGlyphs[2].bytesPerGlyph() == 16, "c32 ends in 16 bytes");
 
 } // namespace
-
-const GlyphLayout &glyphLayout(const FontGroup &group, int slot)
-{
-    return &group == &smallGroup() ? smallGlyphs[slot] : largeGlyphs[slot];
-}

@@ -1,7 +1,7 @@
 #ifndef GLYPHLAYOUT_H
 #define GLYPHLAYOUT_H
 
-#include "fontslots.h"
+#include <QtGlobal>
 
 // How the glyphs of each slot are laid out. Every slot is a lattice font:
 // glyphs of a fixed cell, one after another from the slot's start. A glyph is
@@ -34,9 +34,19 @@ struct GlyphLayout
     {
         return qint64(charset == Gb2312 ? 94 * 94 : 256) * bytesPerGlyph() + 1024;
     }
+
+    // The pixel (x, y) of a glyph's bits, in the bit order above.
+    bool ink(const char *bits, int x, int y) const
+    {
+        return (uchar(bits[y * bytesPerRow() + x / 8]) >> (7 - x % 8)) & 1;
+    }
+    void setInk(char *bits, int x, int y) const
+    {
+        bits[y * bytesPerRow() + x / 8] = char(uchar(bits[y * bytesPerRow() + x / 8]) | (0x80 >> (x % 8)));
+    }
 };
 
-constexpr GlyphLayout smallGlyphs[smallSlotCount] = {
+constexpr GlyphLayout smallGlyphs[6] = {
     { 16, 16, GlyphLayout::Gb2312, 0xF7 }, // c16.DZK
     { 24, 24, GlyphLayout::Gb2312, 0xF7 }, // c24.DZK
     { 32, 32, GlyphLayout::Gb2312, 0xF7 }, // c32.DZK
@@ -45,13 +55,11 @@ constexpr GlyphLayout smallGlyphs[smallSlotCount] = {
     { 8, 16, GlyphLayout::Codes, 0x7E },   // e16.DZK
 };
 
-constexpr GlyphLayout largeGlyphs[largeSlotCount] = {
+constexpr GlyphLayout largeGlyphs[4] = {
     { 24, 48, GlyphLayout::Codes, 0xFF },  // e48.DZK
     { 48, 48, GlyphLayout::Gb2312, 0xFE }, // c48.DZK
     { 40, 72, GlyphLayout::Codes, 0xFF },  // e72.DZK
     { 48, 96, GlyphLayout::Codes, 0x7E },  // e96.DZK
 };
-
-const GlyphLayout &glyphLayout(const FontGroup &group, int slot);
 
 #endif // GLYPHLAYOUT_H

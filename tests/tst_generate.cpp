@@ -1,7 +1,7 @@
 #include "fontimagebuilder.h"
 #include "fontslots.h"
-#include "generationsummary.h"
 #include "replacingfile.h"
+#include "statustext.h"
 #include "testsupport.h"
 
 #include <QStandardPaths>
@@ -227,7 +227,7 @@ void TestGenerate::shortFontFiles()
     // keeps the base image's bytes.
     QCOMPARE(readFile(m_fixture->imagePath(largeGroup())), m_fixture->expectedImage(largeGroup(), large.fonts));
     QCOMPARE(results.first().outcome, GroupResult::Built);
-    QVERIFY(!results.first().complete());
+    QVERIFY(results.first().slotOutcomes.contains(GroupResult::SlotShort));
     QCOMPARE(groupSummary(results.first()), summary);
 }
 

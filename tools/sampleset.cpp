@@ -1,7 +1,7 @@
 #include "sampleset.h"
 
 #include "fontslots.h"
-#include "glyphs.h"
+#include "charactermap.h"
 
 #include <QDir>
 #include <QFile>

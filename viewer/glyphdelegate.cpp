@@ -1,5 +1,6 @@
 #include "glyphdelegate.h"
 
+#include "glyphlayout.h"
 #include "glyphmodel.h"
 
 #include <QApplication>
@@ -16,28 +17,26 @@ GlyphDelegate::GlyphDelegate(QObject *parent)
 {
 }
 
-void GlyphDelegate::setCell(int width, int height, const QRect &inkBox)
-{
-    m_width = width;
-    m_height = height;
-    m_inkBox = inkBox;
-}
-
 void GlyphDelegate::setZoom(int zoom)
 {
     m_zoom = qBound(1, zoom, 16);
 }
 
-QSize GlyphDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+QSize GlyphDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    const QSize cell = index.data(GlyphModel::CellSizeRole).toSize();
     const int label = option.fontMetrics.height();
-    return QSize(qMax(m_width * m_zoom, option.fontMetrics.horizontalAdvance(QStringLiteral("啊 (B0A1)"))) + 2 * padding,
-                 m_height * m_zoom + label + 3 * padding);
+    return QSize(qMax(cell.width() * m_zoom, option.fontMetrics.horizontalAdvance(QStringLiteral("啊 (B0A1)")))
+                         + 2 * padding,
+                 cell.height() * m_zoom + label + 3 * padding);
 }
 
 void GlyphDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     painter->save();
+    const QSize cellSize = index.data(GlyphModel::CellSizeRole).toSize();
+    const int width = cellSize.width(), height = cellSize.height();
+    const QRect inkBox = index.data(GlyphModel::InkBoxRole).toRect();
     const bool empty = index.data(GlyphModel::EmptyRole).toBool();
     const bool missing = index.data(GlyphModel::MissingRole).toBool();
     if (option.state & QStyle::State_Selected)
@@ -45,28 +44,29 @@ void GlyphDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     else if (empty)
         painter->fillRect(option.rect, QColor(255, 235, 235));
 
-    const QRect cell(option.rect.left() + (option.rect.width() - m_width * m_zoom) / 2,
-                     option.rect.top() + padding, m_width * m_zoom, m_height * m_zoom);
+    const QRect cell(option.rect.left() + (option.rect.width() - width * m_zoom) / 2,
+                     option.rect.top() + padding, width * m_zoom, height * m_zoom);
     // A glyph past the end of the file: crossed out, never shown as blank.
     painter->fillRect(cell, Qt::white);
     if (missing)
         painter->fillRect(cell, QBrush(QColor(120, 120, 120), Qt::BDiagPattern));
     const QByteArray bits = index.data(GlyphModel::BitsRole).toByteArray();
-    const int bytesPerRow = (m_width + 7) / 8;
-    for (int y = 0; y < m_height; ++y) {
-        for (int x = 0; x < m_width; ++x) {
-            const int byte = y * bytesPerRow + x / 8;
-            if (byte < bits.size() && ((uchar(bits.at(byte)) >> (7 - x % 8)) & 1))
-                painter->fillRect(cell.left() + x * m_zoom, cell.top() + y * m_zoom, m_zoom, m_zoom, Qt::black);
+    const GlyphLayout layout { width, height, GlyphLayout::Codes, 0 }; // only its bit order is needed
+    if (bits.size() >= layout.bytesPerGlyph()) {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (layout.ink(bits.constData(), x, y))
+                    painter->fillRect(cell.left() + x * m_zoom, cell.top() + y * m_zoom, m_zoom, m_zoom, Qt::black);
+            }
         }
     }
     painter->setPen(QColor(200, 200, 200));
     painter->drawRect(cell.adjusted(0, 0, -1, -1));
-    if (!m_inkBox.isNull()) {
+    if (!inkBox.isNull()) {
         // The box that holds the ink of every glyph of the slot.
         painter->setPen(QPen(QColor(0, 120, 215), 1, Qt::DashLine));
-        painter->drawRect(QRect(cell.left() + m_inkBox.left() * m_zoom, cell.top() + m_inkBox.top() * m_zoom,
-                                m_inkBox.width() * m_zoom - 1, m_inkBox.height() * m_zoom - 1));
+        painter->drawRect(QRect(cell.left() + inkBox.left() * m_zoom, cell.top() + inkBox.top() * m_zoom,
+                                inkBox.width() * m_zoom - 1, inkBox.height() * m_zoom - 1));
     }
 
     painter->setPen(option.state & QStyle::State_Selected ? option.palette.highlightedText().color()

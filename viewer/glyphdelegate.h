@@ -1,11 +1,11 @@
 #ifndef GLYPHDELEGATE_H
 #define GLYPHDELEGATE_H
 
-#include <QRect>
 #include <QStyledItemDelegate>
 
 // Paints one glyph cell at a zoom: its dots, the slot's ink box over them,
-// and its character or code below. Empty glyphs are tinted.
+// and its character or code below. Empty glyphs are tinted, missing ones
+// crossed out. All but the zoom comes from the model (GlyphModel's roles).
 class GlyphDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -13,7 +13,6 @@ class GlyphDelegate : public QStyledItemDelegate
 public:
     explicit GlyphDelegate(QObject *parent = nullptr);
 
-    void setCell(int width, int height, const QRect &inkBox);
     void setZoom(int zoom);
     int zoom() const { return m_zoom; }
 
@@ -21,9 +20,6 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
-    int m_width = 16;
-    int m_height = 16;
-    QRect m_inkBox; // in cell pixels; null when the slot has no ink
     int m_zoom = 3;
 };
 

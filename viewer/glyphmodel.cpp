@@ -1,6 +1,11 @@
 #include "glyphmodel.h"
 
+#include "charactermap.h"
+#include "fileprobe.h"
+
 #include <QFile>
+#include <QRect>
+#include <QSize>
 
 #include <algorithm>
 
@@ -12,15 +17,16 @@ GlyphModel::GlyphModel(QObject *parent)
 bool GlyphModel::setSlot(const SlotSource &source, QString *error)
 {
     SlotReport report;
-    if (!inspectSlot(source, &report, error))
+    if (!measureSlot(source, &report, error))
         return false;
     const GlyphLayout &layout = source.layout();
     QByteArray bytes(layout.glyphs() * layout.bytesPerGlyph(), '\0');
     QFile file(source.path);
     if (!file.open(QIODevice::ReadOnly) || !file.seek(source.offset) || file.read(bytes.data(), bytes.size()) < 0) {
-        *error = QStringLiteral("%1: %2").arg(source.path, file.errorString());
+        *error = fileError(source.path, file.errorString());
         return false;
     }
+    inspectBytes(bytes, &report);
     beginResetModel();
     m_report = report;
     m_bytes = bytes;
@@ -55,6 +61,11 @@ QVariant GlyphModel::data(const QModelIndex &index, int role) const
     }
     case BitsRole:
         return m_bytes.mid(index.row() * size, size);
+    case CellSizeRole:
+        return QSize(layout.width, layout.height);
+    case InkBoxRole:
+        return m_report.hasInk ? QRect(QPoint(m_report.left, m_report.top), QPoint(m_report.right, m_report.bottom))
+                               : QRect();
     case MissingRole:
         return index.row() >= m_report.present();
     case EmptyRole: {

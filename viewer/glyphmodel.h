@@ -1,13 +1,14 @@
 #ifndef GLYPHMODEL_H
 #define GLYPHMODEL_H
 
-#include "slotreport.h"
+#include "slotinspector.h"
 
 #include <QAbstractListModel>
 
-// The glyphs of one slot, for a view that paints only what it shows. The
-// slot is read once, whole (the largest, c48, is 2.5 MB); no item holds
-// more than its place in that buffer.
+// The glyphs of one slot, for a view that paints only what it shows, and the
+// slot's facts that every cell is painted with. The slot is read once, whole
+// (the largest, c48, is 2.5 MB); no item holds more than its place in that
+// buffer.
 class GlyphModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -17,13 +18,14 @@ public:
         BitsRole = Qt::UserRole, // QByteArray: the glyph's rows
         EmptyRole,               // bool: no ink at all
         MissingRole,             // bool: past the end of the file
+        CellSizeRole,            // QSize: the slot's cell in pixels
+        InkBoxRole,              // QRect: the box of all the slot's ink, in cell pixels; null without ink
     };
 
     explicit GlyphModel(QObject *parent = nullptr);
 
     // Shows `source`'s glyphs; false, with the reason, when it cannot be read.
     bool setSlot(const SlotSource &source, QString *error);
-    const SlotSource &source() const { return m_report.source; }
     const SlotReport &report() const { return m_report; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -2,7 +2,7 @@
 
 #include "glyphdelegate.h"
 #include "glyphmodel.h"
-#include "slotreport.h"
+#include "slotinspector.h"
 #include "textpicture.h"
 
 #include <QAction>
@@ -156,21 +156,7 @@ void ViewerWindow::showSlot(int slot)
         statusBar()->showMessage(error);
         return;
     }
-    const SlotReport &report = m_model->report();
-    const GlyphLayout &layout = report.source.layout();
-    const QRect ink = report.hasInk ? QRect(QPoint(report.left, report.top), QPoint(report.right, report.bottom))
-                                    : QRect();
-    m_delegate->setCell(layout.width, layout.height, ink);
-    QString summary = tr("%1: %2 glyphs, %3 empty").arg(report.source.fontName()).arg(report.glyphs).arg(report.empty);
-    if (report.missing > 0)
-        summary += tr(", %1 missing").arg(report.missing);
-    if (report.hasInk) {
-        summary += tr("; ink box x %1–%2, y %3–%4; margins left %5, right %6, top %7, bottom %8")
-                           .arg(report.left).arg(report.right).arg(report.top).arg(report.bottom)
-                           .arg(report.marginLeft()).arg(report.marginRight())
-                           .arg(report.marginTop()).arg(report.marginBottom());
-    }
-    m_summary->setText(summary);
+    m_summary->setText(slotSummary(m_model->report()));
     m_view->reset();
     m_view->doItemsLayout();
 }
@@ -186,12 +172,18 @@ void ViewerWindow::drawSample()
 {
     QVector<GlyphLine> lines;
     const QVector<GlyphKey> keys = glyphKeys(m_text->text());
+    QStringList errors;
     for (const SlotSource &source : qAsConst(m_sources)) {
         GlyphLine line;
         QString error;
         if (readGlyphLine(source, keys, &line, &error))
             lines << line;
+        else
+            errors << error;
     }
+    // A font that cannot be read is left out of the sample, and named.
+    if (!errors.isEmpty())
+        statusBar()->showMessage(tr("Sample text without: %1").arg(errors.join(QStringLiteral("; "))));
     if (lines.isEmpty() || keys.isEmpty()) {
         m_sample->clear();
         return;

@@ -1,7 +1,7 @@
 #ifndef VIEWERWINDOW_H
 #define VIEWERWINDOW_H
 
-#include "glyphs.h"
+#include "slotsource.h"
 
 #include <QMainWindow>
 

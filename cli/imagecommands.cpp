@@ -1,11 +1,11 @@
-#include "commands.h"
+#include "imagecommands.h"
 
 #include "fontimagebuilder.h"
-#include "fontselection.h"
+#include "fontfiles.h"
 #include "fontslots.h"
 #include "fileprobe.h"
 #include "glyphlayout.h"
-#include "glyphs.h"
+#include "charactermap.h"
 #include "imageverifier.h"
 
 #include <QCryptographicHash>
@@ -31,7 +31,7 @@ struct FoundGroup
     GroupJob job() const { return { group, dir, files.constData(), base, imageDir }; }
 };
 
-QVector<FoundGroup> findGroups(const CliRequest &request, QTextStream &err)
+QVector<FoundGroup> findGroups(const ImageRequest &request, QTextStream &err)
 {
     QVector<FoundGroup> groups;
     const struct {
@@ -156,7 +156,7 @@ QJsonObject groupJson(const GroupResult &result)
 
 // Whether the fonts are as the run asked: all there and in full, or, with
 // --allow-missing, those that are there in full.
-bool fontsAcceptable(const GroupResult &result, const CliRequest &request)
+bool fontsAcceptable(const GroupResult &result, const ImageRequest &request)
 {
     return !result.slotOutcomes.contains(GroupResult::SlotShort)
         && (request.allowMissing || result.missingFontNames().isEmpty());
@@ -212,7 +212,7 @@ QString oversizedWarning(const QString &path, qint64 size, const FontGroup &grou
             .arg(group.fontNames[slot]);
 }
 
-int runBuild(const CliRequest &request, QTextStream &out, QTextStream &err)
+int runBuild(const ImageRequest &request, QTextStream &out, QTextStream &err)
 {
     const QVector<FoundGroup> groups = findGroups(request, err);
     FontImageBuilder builder;
@@ -246,7 +246,7 @@ int runBuild(const CliRequest &request, QTextStream &out, QTextStream &err)
     return exitCode;
 }
 
-int runVerify(const CliRequest &request, QTextStream &out, QTextStream &err)
+int runVerify(const ImageRequest &request, QTextStream &out, QTextStream &err)
 {
     int exitCode = ExitOk;
     QJsonArray json;

@@ -1,5 +1,6 @@
-#include "slotreport.h"
+#include "slotinspector.h"
 
+#include "charactermap.h"
 #include "fileprobe.h"
 
 #include <cstring>
@@ -82,6 +83,60 @@ void scanGlyphs(int words, const char *bytes, int count, quint64 *together, Empt
     }
 }
 
+// Every glyph is a whole number of 8-byte words, so words at the same
+// place in every glyph cover the same rows and columns: OR-ing them over all
+// glyphs gives the ink of the slot in one pass. Glyphs are handed in, in
+// order, in whole glyphs.
+class SlotScan
+{
+public:
+    explicit SlotScan(SlotReport *report)
+        : m_report(report), m_layout(report->source.layout()), m_words(m_layout.bytesPerGlyph() / 8),
+          m_together(size_t(m_words), 0)
+    {
+        Q_ASSERT(m_layout.bytesPerGlyph() % 8 == 0);
+    }
+
+    void add(const char *bytes, int first, int count)
+    {
+        scanGlyphs(m_words, bytes, count, m_together.data(), [&](int g) {
+            if (m_report->empty < emptyShown)
+                m_report->firstEmpty << glyphLabel(m_layout, first + g);
+            ++m_report->empty;
+        });
+    }
+
+    // The box that holds the ink of every glyph.
+    void finish()
+    {
+        SlotReport &report = *m_report;
+        report.hasInk = report.empty < report.present();
+        if (!report.hasInk)
+            return;
+        const char *ink = reinterpret_cast<const char *>(m_together.data());
+        report.top = m_layout.height;
+        report.bottom = -1;
+        report.left = m_layout.width;
+        report.right = -1;
+        for (int y = 0; y < m_layout.height; ++y) {
+            for (int x = 0; x < m_layout.width; ++x) {
+                if (m_layout.ink(ink, x, y)) {
+                    report.top = qMin(report.top, y);
+                    report.bottom = y;
+                    report.left = qMin(report.left, x);
+                    report.right = qMax(report.right, x);
+                }
+            }
+        }
+    }
+
+private:
+    SlotReport *m_report;
+    const GlyphLayout &m_layout;
+    int m_words;
+    std::vector<quint64> m_together;
+};
+
 } // namespace
 
 QString SlotReport::missingText() const
@@ -105,7 +160,7 @@ bool measureSlot(const SlotSource &source, SlotReport *report, QString *error)
     report->glyphs = layout.glyphs();
     const FileProbe probe = probeFile(source.path);
     if (probe.kind == FileKind::Unreachable) {
-        *error = QStringLiteral("%1: %2").arg(source.path, probe.reason);
+        *error = fileError(source.path, probe.reason);
         return false;
     }
     if (probe.kind != FileKind::Regular) {
@@ -131,71 +186,77 @@ bool SlotInspector::inspect(const SlotSource &source, SlotReport *report, QStrin
         file.close();
         file.setFileName(source.path);
         if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            *error = QStringLiteral("%1: %2").arg(source.path, file.errorString());
+            *error = fileError(source.path, file.errorString());
             return false;
         }
     }
     if (!file.seek(source.offset)) {
-        *error = QStringLiteral("%1: %2").arg(source.path, file.errorString());
+        *error = fileError(source.path, file.errorString());
         return false;
     }
 
-    // Every glyph is a whole number of 8-byte words, so words at the same
-    // place in every glyph cover the same rows and columns: OR-ing them
-    // over all glyphs gives the ink of the slot in one pass. The slot is
-    // looked at in whole glyphs.
     const int bytesPerGlyph = layout.bytesPerGlyph();
-    Q_ASSERT(bytesPerGlyph % 8 == 0);
-    const int words = bytesPerGlyph / 8;
     const int glyphsPerChunk = qMax(1, chunkBytes / bytesPerGlyph);
-    std::vector<quint64> together(size_t(words), 0);
-    const auto noteEmpty = [&](int g) {
-        if (report->empty < emptyShown)
-            report->firstEmpty << glyphLabel(layout, g);
-        ++report->empty;
-    };
-
+    if (m_buffer.size() != glyphsPerChunk * bytesPerGlyph)
+        m_buffer = QByteArray(glyphsPerChunk * bytesPerGlyph, Qt::Uninitialized);
+    SlotScan scan(report);
     const int present = report->present();
     for (int first = 0; first < present; first += glyphsPerChunk) {
         const int count = qMin(glyphsPerChunk, present - first);
         const qint64 size = qint64(count) * bytesPerGlyph;
-        if (m_buffer.size() != glyphsPerChunk * bytesPerGlyph)
-            m_buffer = QByteArray(glyphsPerChunk * bytesPerGlyph, Qt::Uninitialized);
         char *bytes = m_buffer.data();
         const qint64 got = file.read(bytes, size);
         if (got < 0) {
-            *error = QStringLiteral("%1: %2").arg(source.path, file.errorString());
+            *error = fileError(source.path, file.errorString());
             return false;
         }
         std::memset(bytes + got, 0, size_t(size - got)); // the file shrank since: no ink
-        scanGlyphs(words, bytes, count, together.data(), [&](int g) { noteEmpty(first + g); });
+        scan.add(bytes, first, count);
     }
-
-    report->hasInk = report->empty < present;
-    if (!report->hasInk)
-        return true;
-    unsigned char ink[8 * 96 * 6]; // the largest glyph, 576 bytes, fits
-    std::memcpy(ink, together.data(), size_t(bytesPerGlyph));
-    const int bytesPerRow = layout.bytesPerRow();
-    report->top = layout.height;
-    report->bottom = -1;
-    report->left = layout.width;
-    report->right = -1;
-    for (int y = 0; y < layout.height; ++y) {
-        for (int x = 0; x < layout.width; ++x) {
-            if ((ink[y * bytesPerRow + x / 8] >> (7 - x % 8)) & 1) {
-                report->top = qMin(report->top, y);
-                report->bottom = y;
-                report->left = qMin(report->left, x);
-                report->right = qMax(report->right, x);
-            }
-        }
-    }
+    scan.finish();
     return true;
+}
+
+void inspectBytes(const QByteArray &bytes, SlotReport *report)
+{
+    SlotScan scan(report);
+    const int count = qMin(report->present(), int(bytes.size() / report->source.layout().bytesPerGlyph()));
+    scan.add(bytes.constData(), 0, count);
+    scan.finish();
 }
 
 bool inspectSlot(const SlotSource &source, SlotReport *report, QString *error)
 {
     SlotInspector inspector;
     return inspector.inspect(source, report, error);
+}
+
+QString slotSummary(const SlotReport &report)
+{
+    const SlotSource &source = report.source;
+    const GlyphLayout &layout = source.layout();
+    QString text = QStringLiteral("slot %1 (%2), %3x%4, %5 glyphs, %6 empty")
+                           .arg(source.slot)
+                           .arg(source.fontName())
+                           .arg(layout.width)
+                           .arg(layout.height)
+                           .arg(report.glyphs)
+                           .arg(report.empty);
+    if (!report.firstEmpty.isEmpty())
+        text += QStringLiteral(" (%1%2)").arg(report.firstEmpty.join(QStringLiteral(", ")),
+                                              report.empty > report.firstEmpty.size() ? QStringLiteral(", ...")
+                                                                                      : QString());
+    if (report.missing > 0)
+        text += QStringLiteral(", %1 missing").arg(report.missing);
+    if (!report.hasInk)
+        return text + QStringLiteral("; no ink");
+    return text + QStringLiteral("; ink x %1-%2, y %3-%4; margins left %5, right %6, top %7, bottom %8")
+                          .arg(report.left)
+                          .arg(report.right)
+                          .arg(report.top)
+                          .arg(report.bottom)
+                          .arg(report.marginLeft())
+                          .arg(report.marginRight())
+                          .arg(report.marginTop())
+                          .arg(report.marginBottom());
 }

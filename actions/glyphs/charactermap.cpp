@@ -1,9 +1,5 @@
-#include "glyphs.h"
+#include "charactermap.h"
 
-#include "fileprobe.h"
-#include "fontselection.h"
-
-#include <QFileInfo>
 #include <QTextCodec>
 
 namespace {
@@ -113,92 +109,4 @@ QString glyphLabel(const GlyphLayout &layout, int index)
                                   .toUpper();
     const QString character = glyphCharacter(layout, index);
     return character.isEmpty() ? bytes : QStringLiteral("%1 (%2)").arg(character, bytes);
-}
-
-QVector<SlotSource> imageSlots(const FontGroup &group, const QString &imagePath)
-{
-    QVector<SlotSource> sources;
-    for (int i = 0; i < group.slotCount; ++i)
-        sources << SlotSource { &group, i, imagePath, group.desAddr[i] };
-    return sources;
-}
-
-QVector<SlotSource> folderSlots(const QString &directory)
-{
-    QVector<SlotSource> sources;
-    for (const FontGroup *group : { &smallGroup(), &largeGroup() }) {
-        for (int i = 0; i < group->slotCount; ++i) {
-            const QString path = fileIn(directory, group->fontNames[i]);
-            // A file that cannot be read is kept, to be named when read.
-            const FileKind kind = fileKind(path);
-            if (kind == FileKind::Regular || kind == FileKind::Unreachable)
-                sources << SlotSource { group, i, path, group->srcAddr[i], true };
-        }
-    }
-    return sources;
-}
-
-const FontGroup *groupOfImage(const QString &path)
-{
-    const QString name = QFileInfo(path).fileName();
-    for (const FontGroup *group : { &smallGroup(), &largeGroup() }) {
-        if (name.compare(QLatin1String(group->imageName), Qt::CaseInsensitive) == 0)
-            return group;
-    }
-    return nullptr;
-}
-
-GlyphReader::GlyphReader(const SlotSource &source)
-    : m_source(source), m_file(source.path)
-{
-}
-
-bool GlyphReader::open()
-{
-    // Only regular files: a pipe would block.
-    return fileKind(m_source.path) == FileKind::Regular && m_file.open(QIODevice::ReadOnly);
-}
-
-bool GlyphReader::read(int index, Glyph *glyph)
-{
-    const GlyphLayout &layout = m_source.layout();
-    glyph->width = layout.width;
-    glyph->height = layout.height;
-    glyph->bits = QByteArray(layout.bytesPerGlyph(), '\0');
-    if (!m_file.seek(m_source.offset + qint64(index) * layout.bytesPerGlyph()))
-        return false;
-    return m_file.read(glyph->bits.data(), glyph->bits.size()) >= 0;
-}
-
-QString GlyphReader::errorString() const
-{
-    if (fileKind(m_source.path) == FileKind::Other)
-        return QStringLiteral("%1 is not a regular file").arg(m_source.path);
-    return QStringLiteral("%1: %2").arg(m_source.path, m_file.errorString());
-}
-
-bool readGlyphLine(const SlotSource &source, const QVector<GlyphKey> &keys, GlyphLine *line, QString *error)
-{
-    *line = GlyphLine();
-    line->source = source;
-    GlyphReader reader(source);
-    if (!reader.open()) {
-        *error = reader.errorString();
-        return false;
-    }
-    const GlyphLayout &layout = source.layout();
-    for (const GlyphKey &key : keys) {
-        const int index = glyphIndex(layout, key);
-        Glyph glyph;
-        if (index < 0) {
-            if (!line->lacking.contains(key.name()))
-                line->lacking << key.name();
-            glyph = Glyph { layout.width, layout.height, QByteArray(layout.bytesPerGlyph(), '\0') };
-        } else if (!reader.read(index, &glyph)) {
-            *error = reader.errorString();
-            return false;
-        }
-        line->glyphs << glyph;
-    }
-    return true;
 }

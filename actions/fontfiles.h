@@ -1,9 +1,14 @@
-#ifndef FONTSELECTION_H
-#define FONTSELECTION_H
+#ifndef FONTFILES_H
+#define FONTFILES_H
 
 #include <QStringList>
 
 struct FontGroup;
+
+// The path of the file `name` in `directory`: the exact name when something
+// has it, otherwise a file whose name differs only in letter case (e16.dzk
+// for e16.DZK), otherwise the exact name.
+QString fileIn(const QString &directory, const QString &name);
 
 // Records which of a group's font files are in `directory`, found by name
 // as fileIn() finds them: files[i] becomes the path of slot i's file where
@@ -19,8 +24,4 @@ int findFontFiles(const FontGroup &group, const QString &directory, QString *fil
 // found regardless of letter case as font files are.
 QString baseImageIn(const QString &baseDir, const FontGroup &group);
 
-// The window's list of found files: "[i] name" for each recorded slot, with
-// the slot's own name.
-QStringList foundFontLines(const FontGroup &group, const QString *files);
-
-#endif // FONTSELECTION_H
+#endif // FONTFILES_H

@@ -1,9 +1,23 @@
-#include "fontselection.h"
+#include "fontfiles.h"
 
 #include "fileprobe.h"
 #include "fontslots.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+QString fileIn(const QString &directory, const QString &name)
+{
+    const QString exact = directory + QLatin1Char('/') + name;
+    if (probeFile(exact).kind != FileKind::Missing || QFileInfo(exact).isSymLink())
+        return exact;
+    // Files copied from case-insensitive systems often lose the capitals.
+    // Name filters match without regard to case; the sort makes the choice
+    // among several such files the same on every run.
+    const QStringList matches = QDir(directory).entryList(
+            QStringList { name }, QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+    return matches.isEmpty() ? exact : directory + QLatin1Char('/') + matches.first();
+}
 
 int findFontFiles(const FontGroup &group, const QString &directory, QString *files,
                   QStringList *notRegular)
@@ -37,14 +51,4 @@ int findFontFiles(const FontGroup &group, const QString &directory, QString *fil
 QString baseImageIn(const QString &baseDir, const FontGroup &group)
 {
     return fileIn(baseDir, QFileInfo(QLatin1String(group.basePath)).fileName());
-}
-
-QStringList foundFontLines(const FontGroup &group, const QString *files)
-{
-    QStringList lines;
-    for (int i = 0; i < group.slotCount; ++i) {
-        if (!files[i].isEmpty())
-            lines << QStringLiteral("[%1] %2").arg(i).arg(group.fontNames[i]);
-    }
-    return lines;
 }

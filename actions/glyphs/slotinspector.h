@@ -1,8 +1,9 @@
-#ifndef SLOTREPORT_H
-#define SLOTREPORT_H
+#ifndef SLOTINSPECTOR_H
+#define SLOTINSPECTOR_H
 
-#include "glyphs.h"
+#include "slotsource.h"
 
+#include <QFile>
 #include <QStringList>
 
 // What the glyphs of one slot hold together: how many are empty, and the
@@ -51,8 +52,17 @@ private:
 
 bool inspectSlot(const SlotSource &source, SlotReport *report, QString *error);
 
+// Completes a report filled by measureSlot() from the slot's bytes, read
+// before: the glyphs that are there, in order from the slot's first.
+void inspectBytes(const QByteArray &bytes, SlotReport *report);
+
+// The report in one line, as inspect prints it after the path and the
+// viewer shows it: "slot 0 (c16.DZK), 16x16, 8178 glyphs, 12 empty (...);
+// ink x 0-15, y 1-15; margins left 0, right 0, top 1, bottom 0".
+QString slotSummary(const SlotReport &report);
+
 // Only the slot's glyph count and where its file ends (`glyphs`, `fileSize`,
 // `missing`), without reading a glyph.
 bool measureSlot(const SlotSource &source, SlotReport *report, QString *error);
 
-#endif // SLOTREPORT_H
+#endif // SLOTINSPECTOR_H

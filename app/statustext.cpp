@@ -1,15 +1,15 @@
-#include "generationsummary.h"
+#include "statustext.h"
 
 #include "fontslots.h"
 #include "glyphlayout.h"
 
-#include <QCoreApplication>
+#include "windowtext.h"
 
 namespace {
 
 QString tr(const char *text)
 {
-    return QCoreApplication::translate("MainWindow", text);
+    return windowText(text);
 }
 
 QString builtSummary(const GroupResult &result)
@@ -83,4 +83,14 @@ QString generationSummary(const QVector<GroupResult> &results)
     for (const GroupResult &result : results)
         parts << groupSummary(result);
     return parts.join(tr("；"));
+}
+
+QStringList foundFontLines(const FontGroup &group, const QString *files)
+{
+    QStringList lines;
+    for (int i = 0; i < group.slotCount; ++i) {
+        if (!files[i].isEmpty())
+            lines << QStringLiteral("[%1] %2").arg(i).arg(group.fontNames[i]);
+    }
+    return lines;
 }

@@ -1,12 +1,12 @@
-#ifndef COMMANDS_H
-#define COMMANDS_H
+#ifndef IMAGECOMMANDS_H
+#define IMAGECOMMANDS_H
 
 #include <QString>
 
 class QTextStream;
 
 // What the command line asked for, already checked.
-struct CliRequest
+struct ImageRequest
 {
     QString smallDir;  // empty: group not asked for
     QString largeDir;
@@ -26,9 +26,9 @@ enum ExitCode { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
 
 // Builds the asked-for groups exactly as the window's generate does. What
 // was built goes to `out`; what failed, and warnings, to `err`.
-int runBuild(const CliRequest &request, QTextStream &out, QTextStream &err);
+int runBuild(const ImageRequest &request, QTextStream &out, QTextStream &err);
 
 // Checks the images against their inputs, judging the inputs as a build does.
-int runVerify(const CliRequest &request, QTextStream &out, QTextStream &err);
+int runVerify(const ImageRequest &request, QTextStream &out, QTextStream &err);
 
-#endif // COMMANDS_H
+#endif // IMAGECOMMANDS_H

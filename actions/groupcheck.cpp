@@ -1,4 +1,4 @@
-#include "groupresult.h"
+#include "groupcheck.h"
 
 #include "fileprobe.h"
 #include "fontslots.h"
@@ -29,12 +29,6 @@ QStringList GroupResult::missingFontNames() const
             names << group->fontNames[i];
     }
     return names;
-}
-
-bool GroupResult::complete() const
-{
-    return (outcome == Built || outcome == Ready) && fontsWritten() == group->slotCount
-        && !slotOutcomes.contains(SlotShort);
 }
 
 QVector<int> GroupResult::oversizedFonts() const

@@ -1,5 +1,5 @@
-#ifndef GROUPRESULT_H
-#define GROUPRESULT_H
+#ifndef GROUPCHECK_H
+#define GROUPCHECK_H
 
 #include <QString>
 #include <QStringList>
@@ -66,7 +66,6 @@ struct GroupResult
     int fontsWritten() const; // written in full or in part
     QStringList fontNames(SlotOutcome which) const;
     QStringList missingFontNames() const; // missing or not a regular file
-    bool complete() const;                // built or ready, with every font in full
     // Font files too large for their slot's glyph table: most likely another
     // slot's file under this name.
     QVector<int> oversizedFonts() const;
@@ -86,4 +85,4 @@ GroupResult checkGroup(const GroupJob &job);
 // Nothing is written by a run until all of its groups are checked.
 QVector<GroupResult> checkRun(const QVector<GroupJob> &jobs);
 
-#endif // GROUPRESULT_H
+#endif // GROUPCHECK_H

@@ -1,7 +1,7 @@
 #ifndef TEXTPICTURE_H
 #define TEXTPICTURE_H
 
-#include "glyphs.h"
+#include "glyphreader.h"
 
 #include <QImage>
 

@@ -73,8 +73,8 @@ QImage textPicture(const QVector<GlyphLine> &lines, int scale, bool labels)
             const Glyph &glyph = line.glyphs.at(g);
             const int x = (g % perRow) * layout.width * scale;
             const int top = y + (g / perRow) * layout.height * scale;
-            for (int row = 0; row < glyph.height; ++row) {
-                for (int column = 0; column < glyph.width; ++column) {
+            for (int row = 0; row < layout.height; ++row) {
+                for (int column = 0; column < layout.width; ++column) {
                     if (glyph.ink(column, row))
                         painter.fillRect(x + column * scale, top + row * scale, scale, scale, Qt::black);
                 }

@@ -1,0 +1,42 @@
+#ifndef CHARACTERMAP_H
+#define CHARACTERMAP_H
+
+#include "glyphlayout.h"
+
+#include <QString>
+#include <QVector>
+
+// Which glyph of a slot stands for which character. The only place that
+// needs a text codec: Chinese slots are GB2312, through Qt's codec.
+
+// One character of a text to draw: a Unicode character, or a raw code of a
+// code slot (0x80 to 0xFF have no fixed character and are only reached so).
+struct GlyphKey
+{
+    char32_t character = 0;
+    int code = -1; // set for a raw code
+
+    QString text() const; // the character, or "\x85" for a raw code
+    // As a message shows it: control characters and spaces as "U+0020",
+    // everything else as text() does.
+    QString name() const;
+    bool operator==(const GlyphKey &other) const { return character == other.character && code == other.code; }
+};
+
+// Reads a text to draw: every character stands for itself, "\xHH" for the
+// code HH, and "\\" for a backslash.
+QVector<GlyphKey> glyphKeys(const QString &text);
+
+// The glyph index of `key` in a slot of this layout, or -1 when the slot has
+// no glyph for it. Chinese characters go through Qt's GB2312 codec.
+int glyphIndex(const GlyphLayout &layout, const GlyphKey &key);
+
+// What a glyph stands for: "啊 (B0A1)" in a Chinese slot, "A" or "0x85" in a
+// code slot.
+QString glyphLabel(const GlyphLayout &layout, int index);
+
+// The character of a glyph, or an empty string where there is none (an
+// unassigned GB2312 position, a control code, a code without a character).
+QString glyphCharacter(const GlyphLayout &layout, int index);
+
+#endif // CHARACTERMAP_H

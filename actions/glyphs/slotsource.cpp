@@ -1,0 +1,27 @@
+#include "slotsource.h"
+
+#include "fileprobe.h"
+#include "fontfiles.h"
+
+QVector<SlotSource> imageSlots(const FontGroup &group, const QString &imagePath)
+{
+    QVector<SlotSource> sources;
+    for (int i = 0; i < group.slotCount; ++i)
+        sources << SlotSource { &group, i, imagePath, group.desAddr[i] };
+    return sources;
+}
+
+QVector<SlotSource> folderSlots(const QString &directory)
+{
+    QVector<SlotSource> sources;
+    for (const FontGroup *group : fontGroups()) {
+        for (int i = 0; i < group->slotCount; ++i) {
+            const QString path = fileIn(directory, group->fontNames[i]);
+            // A file that cannot be read is kept, to be named when read.
+            const FileKind kind = fileKind(path);
+            if (kind == FileKind::Regular || kind == FileKind::Unreachable)
+                sources << SlotSource { group, i, path, group->srcAddr[i], true };
+        }
+    }
+    return sources;
+}

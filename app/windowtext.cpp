@@ -1,0 +1,8 @@
+#include "windowtext.h"
+
+#include <QCoreApplication>
+
+QString windowText(const char *text)
+{
+    return QCoreApplication::translate("MainWindow", text);
+}
