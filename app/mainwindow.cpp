@@ -64,14 +64,14 @@ void MainWindow::on_pushButton_2_clicked()
     ui->textEdit->clear();
     ui->textEdit_2->clear();
 
-    const QString bases = QDir::currentPath() + QLatin1String("/basefile");
+    const QString current = QDir::currentPath() + QLatin1Char('/');
     FontImageBuilder builder(
             [this](const QString &source, const QString &destination) {
                 return copyFile(source, destination);
             });
     const QVector<GroupResult> results = builder.run(
-            { &largeGroup(), largeDir, largeFiles, baseImageIn(bases, largeGroup()) },
-            { &smallGroup(), smallDir, smallFiles, baseImageIn(bases, smallGroup()) });
+            { &largeGroup(), largeDir, largeFiles, baseImageIn(current + largeGroup().baseFolderName(), largeGroup()) },
+            { &smallGroup(), smallDir, smallFiles, baseImageIn(current + smallGroup().baseFolderName(), smallGroup()) });
     // The status bar cuts a long line at the window's edge; its tool tip
     // holds the whole of it.
     const QString summary = generationSummary(results);

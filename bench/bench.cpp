@@ -48,12 +48,12 @@ struct Inputs
 
     QString dir(const FontGroup &group) const
     {
-        return root + (&group == &smallGroup() ? QLatin1String("/small") : QLatin1String("/large"));
+        return root + QLatin1Char('/') + QLatin1String(group.name);
     }
     QString base(const FontGroup &group) const { return root + QLatin1String(group.basePath); }
     const QString *files(const FontGroup &group) const
     {
-        return &group == &smallGroup() ? smallFiles : largeFiles;
+        return group.name == QLatin1String("small") ? smallFiles : largeFiles;
     }
 };
 
@@ -69,8 +69,11 @@ const Inputs &inputs(qint64 baseSize)
         if (!error.isEmpty())
             qFatal("%s", qPrintable(error));
         if (baseSize > 0) {
-            SampleSet::writePatternFile(set->base(smallGroup()), QStringLiteral("T2M.bin"), baseSize);
-            SampleSet::writePatternFile(set->base(largeGroup()), QStringLiteral("B3M.bin"), baseSize);
+            for (const FontGroup *group : fontGroups()) {
+                const QString error = SampleSet::writePatternFile(set->base(*group), group->baseFileName(), baseSize);
+                if (!error.isEmpty())
+                    qFatal("%s", qPrintable(error));
+            }
         }
         findFontFiles(smallGroup(), set->dir(smallGroup()), set->smallFiles);
         findFontFiles(largeGroup(), set->dir(largeGroup()), set->largeFiles);

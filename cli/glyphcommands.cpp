@@ -52,9 +52,7 @@ Found sourcesOf(const QString &path, const QString &group, QVector<SlotSource> *
     case FileKind::Regular:
         break;
     }
-    const FontGroup *imageGroup = group == QLatin1String(smallGroup().name)   ? &smallGroup()
-            : group == QLatin1String(largeGroup().name)                        ? &largeGroup()
-                                                                               : groupOfImage(path);
+    const FontGroup *imageGroup = group.isEmpty() ? groupOfImage(path) : groupNamed(group);
     if (!imageGroup) {
         *error = QStringLiteral("%1 is not named ziku.bin or ziku48.bin: say which group it is with --group")
                          .arg(path);

@@ -2,6 +2,7 @@
 // with the same core, file names and safeguards as the window.
 #include "imagecommands.h"
 #include "filesizelimit.h"
+#include "fontslots.h"
 #include "glyphcommands.h"
 
 #include <QCommandLineParser>
@@ -223,7 +224,7 @@ int main(int argc, char *argv[])
     request.smallDir = parser.value(smallOption);
     request.largeDir = parser.value(largeOption);
     request.baseDir = parser.isSet(baseOption) ? parser.value(baseOption)
-                                               : QDir::currentPath() + QLatin1String("/basefile");
+                                               : QDir::currentPath() + QLatin1Char('/') + smallGroup().baseFolderName();
     if (request.smallDir.isEmpty() && request.largeDir.isEmpty())
         return usageError(QStringLiteral("no group given: use --small DIR, --large DIR or both"));
     for (const QCommandLineOption *option : { &smallOption, &largeOption, &baseOption, &outputOption }) {

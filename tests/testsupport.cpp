@@ -85,7 +85,7 @@ FontFixture::FontFixture(const QString &root)
 
 QString FontFixture::groupDir(const FontGroup &group) const
 {
-    return m_root + (&group == &smallGroup() ? QLatin1String("/small") : QLatin1String("/large"));
+    return m_root + QLatin1Char('/') + QLatin1String(group.name);
 }
 
 QString FontFixture::basePath(const FontGroup &group) const
@@ -117,11 +117,11 @@ bool FontFixture::create() const
     if (!dir.mkpath(QStringLiteral("basefile")) || !dir.mkpath(QStringLiteral("small"))
         || !dir.mkpath(QStringLiteral("large")))
         return false;
-    if (!writeFile(basePath(smallGroup()), patternBytes(smallBaseSize, 1))
-        || !writeFile(basePath(largeGroup()), patternBytes(largeBaseSize, 2)))
+    if (!writeFile(basePath(smallGroup()), patternBytes(smallGroup().sampleBaseSize, 1))
+        || !writeFile(basePath(largeGroup()), patternBytes(largeGroup().sampleBaseSize, 2)))
         return false;
     for (const FontGroup *group : { &smallGroup(), &largeGroup() }) {
-        const quint32 seedBase = group == &smallGroup() ? 10 : 20;
+        const quint32 seedBase = group->name == QLatin1String("small") ? 10 : 20;
         for (int i = 0; i < group->slotCount; ++i) {
             const qint64 size = qint64(group->srcAddr[i]) + group->srcSize[i] + fontTail;
             if (!writeFile(fontPath(*group, i), patternBytes(size, seedBase + i)))

@@ -42,8 +42,6 @@ struct FontGroup;
 class FontFixture
 {
 public:
-    static constexpr qint64 smallBaseSize = 1912832;
-    static constexpr qint64 largeBaseSize = 2752512;
     static constexpr int fontTail = 333;
 
     explicit FontFixture(const QString &root);

@@ -109,7 +109,7 @@ void TestCli::build()
     QCOMPARE(run.out, expectedOut);
     QCOMPARE(run.err, QString());
     for (const FontGroup *group : { &smallGroup(), &largeGroup() }) {
-        const bool asked = group == &smallGroup() ? withSmall : withLarge;
+        const bool asked = group->name == QLatin1String("small") ? withSmall : withLarge;
         QCOMPARE(QFile::exists(m_fixture->imagePath(*group)), asked);
         if (asked)
             QCOMPARE(readFile(m_fixture->imagePath(*group)),

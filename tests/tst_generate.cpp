@@ -621,7 +621,7 @@ void TestGenerate::imageIsAnotherGroupsFile()
     // group whose own files are apart is built as ever.
     auto after = snapshot(root);
     for (const FontGroup *group : { &largeGroup(), &smallGroup() }) {
-        const int outcome = group == &largeGroup() ? largeOutcome : smallOutcome;
+        const int outcome = group->name == QLatin1String("large") ? largeOutcome : smallOutcome;
         if (outcome != GroupResult::Built)
             continue;
         QCOMPARE(readFile(m_fixture->imagePath(*group)),

@@ -43,7 +43,7 @@ private:
     };
     using Run = ProgramRun;
     Run cli(const QStringList &args);
-    QString fonts(const FontGroup &group) const { return m_dir.filePath(&group == &smallGroup() ? "small" : "large"); }
+    QString fonts(const FontGroup &group) const { return m_dir.filePath(QLatin1String(group.name)); }
     QString image(const FontGroup &group) const { return fonts(group) + '/' + group.imageName; }
 
     QTemporaryDir m_dir;
@@ -91,8 +91,10 @@ void TestGlyphs::initTestCase()
 
     QDir root(m_dir.path());
     QVERIFY(root.mkpath("basefile") && root.mkpath("small") && root.mkpath("large"));
-    QVERIFY(writeFile(m_dir.filePath("basefile/T2M.bin"), QByteArray(FontFixture::smallBaseSize, '\0')));
-    QVERIFY(writeFile(m_dir.filePath("basefile/B3M.bin"), QByteArray(FontFixture::largeBaseSize, '\0')));
+    for (const FontGroup *group : fontGroups()) {
+        const QString base = group->baseFolderName() + '/' + group->baseFileName();
+        QVERIFY(writeFile(m_dir.filePath(base), QByteArray(int(group->sampleBaseSize), '\0')));
+    }
     for (const FontGroup *group : { &smallGroup(), &largeGroup() }) {
         for (int i = 0; i < group->slotCount; ++i) {
             QByteArray font(group->srcAddr[i] + group->srcSize[i], '\0');
@@ -131,10 +133,10 @@ void TestGlyphs::inspect()
     for (const FontGroup *group : { &smallGroup(), &largeGroup() }) {
         for (int i = 0; i < group->slotCount; ++i, ++entry) {
             const QJsonObject slot = reported.at(entry).toObject();
-            QCOMPARE(slot.value("group").toString(), QString(group == &smallGroup() ? "small" : "large"));
+            QCOMPARE(slot.value("group").toString(), QString(group->name));
             QCOMPARE(slot.value("slot").toInt(), i);
             QCOMPARE(slot.value("font").toString(), group->fontNames[i]);
-            const int glyphs = glyphCounts[group == &smallGroup() ? 0 : 1][i];
+            const int glyphs = glyphCounts[group->name == QLatin1String("small") ? 0 : 1][i];
             QCOMPARE(slot.value("glyphs").toInt(), glyphs);
 
             const auto hand = std::find_if(m_glyphs.begin(), m_glyphs.end(), [&](const HandGlyph &glyph) {

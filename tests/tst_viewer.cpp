@@ -32,7 +32,7 @@ void TestViewer::initTestCase()
     QVERIFY(m_dir.isValid());
     // An image whose bytes are all 0x01: every glyph has ink in its last
     // column of each byte, so none is empty.
-    QVERIFY(writeFile(m_dir.filePath("ziku48.bin"), QByteArray(FontFixture::largeBaseSize, '\x01')));
+    QVERIFY(writeFile(m_dir.filePath("ziku48.bin"), QByteArray(int(largeGroup().sampleBaseSize), '\x01')));
 }
 
 void TestViewer::showsEverySlot_data()

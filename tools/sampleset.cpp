@@ -1,7 +1,8 @@
 #include "sampleset.h"
 
-#include "fontslots.h"
 #include "charactermap.h"
+#include "fileprobe.h"
+#include "fontslots.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,50 +12,25 @@
 
 namespace SampleSet {
 
-bool writePatternFile(const QString &path, const QString &label, qint64 size)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray name = label.toLatin1().leftJustified(8, ' ', true);
-    QByteArray chunk;
-    const qint64 chunkSize = 64 * 1024;
-    for (qint64 offset = 0; offset < size; offset += chunkSize) {
-        chunk.clear();
-        for (qint64 record = offset; record < qMin(size, offset + chunkSize); record += 16)
-            chunk += name + QByteArray::number(record, 16).rightJustified(8, '0');
-        chunk.truncate(int(qMin(chunkSize, size - offset)));
-        if (file.write(chunk) != chunk.size())
-            return false;
-    }
-    return file.flush();
-}
-
 namespace {
 
-QString writeBases(const QDir &dir)
+// Writes `bytes` as the whole file `path`; the reason when that fails.
+QString writeWhole(const QString &path, const QByteArray &bytes)
 {
-    for (const char *sub : { "basefile", "small", "large" }) {
-        if (!dir.mkpath(QLatin1String(sub)))
-            return QStringLiteral("cannot create %1").arg(dir.filePath(QLatin1String(sub)));
-    }
-    const struct {
-        const char *path;
-        const char *label;
-        qint64 size;
-    } bases[] = { { "basefile/T2M.bin", "T2M.bin", smallBaseSize },
-                  { "basefile/B3M.bin", "B3M.bin", largeBaseSize } };
-    for (const auto &base : bases) {
-        if (!writePatternFile(dir.filePath(QLatin1String(base.path)), QLatin1String(base.label), base.size))
-            return QStringLiteral("cannot write %1").arg(dir.filePath(QLatin1String(base.path)));
-    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+        return fileError(path, file.errorString());
     return QString();
+}
+
+QString basePath(const QDir &dir, const FontGroup &group)
+{
+    return dir.filePath(group.baseFolderName() + QLatin1Char('/') + group.baseFileName());
 }
 
 QString fontPath(const QDir &dir, const FontGroup &group, int slot)
 {
-    const QString folder = &group == &smallGroup() ? QStringLiteral("small") : QStringLiteral("large");
-    return dir.filePath(folder + QLatin1Char('/') + group.fontNames[slot]);
+    return dir.filePath(QLatin1String(group.name) + QLatin1Char('/') + group.fontNames[slot]);
 }
 
 // Font files hold more than their slot takes, as real ones do, and no
@@ -64,8 +40,7 @@ qint64 fontSize(const FontGroup &group, int slot)
     return qint64(group.srcAddr[slot]) + group.srcSize[slot] + 256;
 }
 
-// One character drawn into a cell as stored bits: rows top first, leftmost
-// pixel in the high bit.
+// One character drawn into a cell as stored bits.
 void drawGlyph(QImage &canvas, QPainter &painter, const QString &character, const GlyphLayout &layout, char *to)
 {
     const QRect cell(0, 0, layout.width, layout.height);
@@ -75,12 +50,12 @@ void drawGlyph(QImage &canvas, QPainter &painter, const QString &character, cons
         const QRgb *row = reinterpret_cast<const QRgb *>(canvas.constScanLine(y));
         for (int x = 0; x < layout.width; ++x) {
             if (qGray(row[x]) < 128)
-                to[y * layout.bytesPerRow() + x / 8] |= char(0x80 >> (x % 8));
+                layout.setInk(to, x, y);
         }
     }
 }
 
-bool writeGlyphFont(const QString &path, const FontGroup &group, int slot, const QString &family)
+QString writeGlyphFont(const QString &path, const FontGroup &group, int slot, const QString &family)
 {
     const GlyphLayout &layout = glyphLayout(group, slot);
     QByteArray bytes(int(fontSize(group, slot)), '\0');
@@ -103,27 +78,31 @@ bool writeGlyphFont(const QString &path, const FontGroup &group, int slot, const
                   bytes.data() + qint64(fileFirst + index) * layout.bytesPerGlyph());
     }
     painter.end();
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+    return writeWhole(path, bytes);
 }
 
-} // namespace
-
-namespace {
-
-// The bases, then every font file, each written by `writeFont`.
+// The bases, then every font file, each written by `writeFont`, which
+// returns the reason when it fails.
 template<typename WriteFont>
 QString writeSet(const QString &root, WriteFont writeFont)
 {
     const QDir dir(root);
-    const QString error = writeBases(dir);
-    if (!error.isEmpty())
-        return error;
-    for (const FontGroup *group : { &smallGroup(), &largeGroup() }) {
+    for (const FontGroup *group : fontGroups()) {
+        for (const QString &sub : { group->baseFolderName(), QString::fromLatin1(group->name) }) {
+            if (!dir.mkpath(sub))
+                return QStringLiteral("cannot create the folder %1").arg(dir.filePath(sub));
+        }
+    }
+    for (const FontGroup *group : fontGroups()) {
+        const QString error = writePatternFile(basePath(dir, *group), group->baseFileName(), group->sampleBaseSize);
+        if (!error.isEmpty())
+            return error;
+    }
+    for (const FontGroup *group : fontGroups()) {
         for (int i = 0; i < group->slotCount; ++i) {
-            const QString path = fontPath(dir, *group, i);
-            if (!writeFont(path, *group, i))
-                return QStringLiteral("cannot write %1").arg(path);
+            const QString error = writeFont(fontPath(dir, *group, i), *group, i);
+            if (!error.isEmpty())
+                return error;
         }
     }
     return QString();
@@ -131,11 +110,31 @@ QString writeSet(const QString &root, WriteFont writeFont)
 
 } // namespace
 
+QString writePatternFile(const QString &path, const QString &label, qint64 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fileError(path, file.errorString());
+    const QByteArray name = label.toLatin1().leftJustified(8, ' ', true);
+    QByteArray chunk;
+    const qint64 chunkSize = 64 * 1024;
+    for (qint64 offset = 0; offset < size; offset += chunkSize) {
+        chunk.clear();
+        for (qint64 record = offset; record < qMin(size, offset + chunkSize); record += 16)
+            chunk += name + QByteArray::number(record, 16).rightJustified(8, '0');
+        chunk.truncate(int(qMin(chunkSize, size - offset)));
+        if (file.write(chunk) != chunk.size())
+            return fileError(path, file.errorString());
+    }
+    return file.flush() ? QString() : fileError(path, file.errorString());
+}
+
 QStringList existingFiles(const QString &root)
 {
     const QDir dir(root);
-    QStringList paths { dir.filePath(QStringLiteral("basefile/T2M.bin")), dir.filePath(QStringLiteral("basefile/B3M.bin")) };
-    for (const FontGroup *group : { &smallGroup(), &largeGroup() }) {
+    QStringList paths;
+    for (const FontGroup *group : fontGroups()) {
+        paths << basePath(dir, *group);
         for (int i = 0; i < group->slotCount; ++i)
             paths << fontPath(dir, *group, i);
     }

@@ -10,9 +10,6 @@
 // offset every byte came from.
 namespace SampleSet {
 
-constexpr qint64 smallBaseSize = 1912832;
-constexpr qint64 largeBaseSize = 2752512;
-
 // The files of the set that are already below `root`.
 QStringList existingFiles(const QString &root);
 
@@ -24,8 +21,9 @@ QString write(const QString &root);
 // show real text. Needs a QGuiApplication.
 QString writeWithGlyphs(const QString &root, const QString &family);
 
-// Writes one patterned file of `size` bytes labelled `label`.
-bool writePatternFile(const QString &path, const QString &label, qint64 size);
+// Writes one patterned file of `size` bytes labelled `label`; returns the
+// reason when that fails, empty on success.
+QString writePatternFile(const QString &path, const QString &label, qint64 size);
 
 } // namespace SampleSet
 
