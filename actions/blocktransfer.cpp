@@ -1,6 +1,7 @@
 #include "blocktransfer.h"
 
 #include <QDataStream>
+#include <QIODevice>
 
 namespace {
 
@@ -27,11 +28,21 @@ int readBlock(QDataStream &in, char *buffer, int size, bool &failed)
 bool moveBlock(QDataStream &in, QDataStream &out, int size, char *buffer, TransferResult &result)
 {
     const int read = readBlock(in, buffer, size, result.readFailed);
-    if (result.readFailed)
+    if (result.readFailed) {
+        result.reason = in.device()->errorString();
         return false; // what the failed block did deliver is not trusted
-    if (read > 0 && out.writeRawData(buffer, read) != read) {
-        result.writeFailed = true;
-        return false;
+    }
+    // A device may take part of a block; the rest is offered again, so that
+    // a failure comes with the device's reason.
+    for (int written = 0; written < read;) {
+        const int took = out.writeRawData(buffer + written, read - written);
+        if (took <= 0) {
+            result.writeFailed = true;
+            result.reason = out.device()->errorString();
+            return false;
+        }
+        written += took;
+        out.resetStatus(); // a short write marks the stream failed; the device decides
     }
     result.bytesMoved += read;
     return read == size;

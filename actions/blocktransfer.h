@@ -1,7 +1,7 @@
 #ifndef BLOCKTRANSFER_H
 #define BLOCKTRANSFER_H
 
-#include <QtGlobal>
+#include <QString>
 
 class QDataStream;
 
@@ -14,6 +14,7 @@ struct TransferResult
     qint64 bytesMoved = 0; // bytes read from the source and written out
     bool readFailed = false;
     bool writeFailed = false;
+    QString reason; // the failing device's, when one failed
 
     bool failed() const { return readFailed || writeFailed; }
 };

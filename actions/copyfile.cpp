@@ -44,7 +44,7 @@ CopyResult copyFileInBlocks(const QString &source, const QString &destination)
     const TransferResult moved = transferBlocks(inStream, outStream, length, buffer);
 
     if (moved.readFailed)
-        return failure(CopyStatus::ReadFailed, source, in.errorString());
+        return failure(CopyStatus::ReadFailed, source, moved.reason);
     // Buffered writes only fail for good when they reach the disk, and only
     // then does the system's reason reach the file's error string.
     const bool flushed = out->device().flush();

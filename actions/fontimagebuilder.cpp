@@ -107,7 +107,7 @@ void FontImageBuilder::overlay(QFileDevice &image, GroupResult &result)
         const qint32 length = group.srcSize[i];
         const TransferResult moved = transferBlocks(in, out, length, m_buffer);
         if (moved.readFailed) {
-            fail(result, GroupResult::ReadFailed, path, font.errorString());
+            fail(result, GroupResult::ReadFailed, path, moved.reason);
             return;
         }
         if (moved.writeFailed) {

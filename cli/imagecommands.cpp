@@ -179,14 +179,18 @@ QString hex(qint64 offset)
     return QStringLiteral("0x") + QString::number(offset, 16);
 }
 
-// The SHA-256 of a file as written on disk, in hexadecimal.
-QString sha256(const QString &path)
+// The SHA-256 of a file as written on disk, in hexadecimal; false, with the
+// reason, when it cannot be read back.
+bool sha256(const QString &path, QString *hex, QString *error)
 {
     QFile file(path);
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return QString();
-    return QString::fromLatin1(hash.result().toHex());
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file)) {
+        *error = fileError(path, file.errorString());
+        return false;
+    }
+    *hex = QString::fromLatin1(hash.result().toHex());
+    return true;
 }
 
 void printJson(QTextStream &out, const QString &command, bool ok, const QJsonArray &groups)
@@ -234,8 +238,14 @@ int runBuild(const ImageRequest &request, QTextStream &out, QTextStream &err)
         } else {
             if (!request.json)
                 out << result.imagePath << ": " << builtText(result) << '\n';
+            // Hashing reads the whole image again: only when the report asks.
+            QString hash, error;
+            if (request.json && !sha256(result.imagePath, &hash, &error)) {
+                err << result.imagePath << ": built, but reading it back failed: " << error << '\n';
+                exitCode = ExitFailed;
+            }
             entry.insert(QStringLiteral("size"), QFileInfo(result.imagePath).size());
-            entry.insert(QStringLiteral("sha256"), sha256(result.imagePath));
+            entry.insert(QStringLiteral("sha256"), hash.isEmpty() ? QJsonValue() : QJsonValue(hash));
             if (!fontsAcceptable(result, request))
                 exitCode = ExitFailed;
         }

@@ -182,7 +182,7 @@ FailingDevice::FailingDevice(const QByteArray &source, qint64 failAfter)
 qint64 FailingDevice::readData(char *data, qint64 maxSize)
 {
     if (m_done >= m_failAfter)
-        return -1;
+        return fail();
     const qint64 size = qMin(qMin(maxSize, m_failAfter - m_done), qint64(m_source.size()) - m_done);
     std::copy_n(m_source.constData() + m_done, size, data);
     m_done += size;
@@ -192,11 +192,17 @@ qint64 FailingDevice::readData(char *data, qint64 maxSize)
 qint64 FailingDevice::writeData(const char *data, qint64 maxSize)
 {
     if (m_done >= m_failAfter)
-        return -1;
+        return fail();
     const qint64 size = qMin(maxSize, m_failAfter - m_done);
     m_sink.append(data, int(size));
     m_done += size;
     return size;
+}
+
+qint64 FailingDevice::fail()
+{
+    setErrorString(QStringLiteral("failed after %1 bytes").arg(m_failAfter));
+    return -1;
 }
 
 FileSizeLimit::FileSizeLimit(qint64 bytes)

@@ -84,7 +84,8 @@ ProgramRun runProgram(const QString &program, const QStringList &args, const QSt
 
 // An unbuffered device that reads from `source`, or collects what is written
 // in sink(), and fails every read or write once `failAfter` bytes have gone
-// through; a call that crosses that count is served only up to it.
+// through, with the reason "failed after <failAfter> bytes"; a call that
+// crosses that count is served only up to it.
 class FailingDevice : public QIODevice
 {
 public:
@@ -98,6 +99,8 @@ protected:
     qint64 writeData(const char *data, qint64 maxSize) override;
 
 private:
+    qint64 fail(); // sets the reason: "failed after N bytes"
+
     QByteArray m_source;
     QByteArray m_sink;
     qint64 m_failAfter;

@@ -563,6 +563,9 @@ void TestGenerate::failingTransfer()
     QCOMPARE(result.bytesMoved, moved);
     QCOMPARE(result.readFailed, readFailed);
     QCOMPARE(result.writeFailed, writeFailed);
+    const qint64 failedAfter = readFailed ? readFailsAfter : writeFailsAfter;
+    QCOMPARE(result.reason, readFailed || writeFailed ? QStringLiteral("failed after %1 bytes").arg(failedAfter)
+                                                      : QString());
     // Only whole blocks that were read reach the destination; a device that
     // took part of a failed block may hold that part too.
     QCOMPARE(writer.sink().left(int(moved)), source.left(int(moved)));
