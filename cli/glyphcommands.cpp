@@ -1,13 +1,12 @@
 #include "glyphcommands.h"
 
-#include "imagecommands.h"
 #include "fileprobe.h"
-#include "replacingfile.h"
+#include "glyphreader.h"
+#include "imagecommands.h"
 #include "slotinspector.h"
-#include "textpicture.h"
 
+#include <QCommandLineParser>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,7 +14,6 @@
 
 namespace {
 
-constexpr int defaultScale = 4;
 constexpr int terminalColumns = 80;
 
 enum class Found { Yes, No, UsageError };
@@ -111,12 +109,6 @@ void drawOnTerminal(const GlyphLine &line, QTextStream &out)
     }
 }
 
-void reportLacking(const SlotSource &source, const QStringList &lacking, QTextStream &err)
-{
-    if (!lacking.isEmpty())
-        err << source.fontName() << " has no glyph for " << lacking.join(QLatin1Char(' ')) << '\n';
-}
-
 // Draws the text in one font on the terminal, a row of glyphs at a time
 // that fits 80 columns, so that memory does not grow with the text.
 bool showOnTerminal(const SlotSource &source, const QVector<GlyphKey> &keys, QTextStream &out, QTextStream &err)
@@ -139,86 +131,6 @@ bool showOnTerminal(const SlotSource &source, const QVector<GlyphKey> &keys, QTe
     }
     reportLacking(source, lacking, err);
     return true;
-}
-
-// Why the picture cannot go to `png`, or an empty string: it must be a
-// regular file or nothing yet, and none of the files the picture is drawn
-// from, through links and hard links.
-QString pictureTargetProblem(const QString &png, const WriteTarget &target, const QVector<SlotSource> &sources)
-{
-    if (!target.problem.isEmpty())
-        return target.problem;
-    const FileProbe probe = probeFile(target.path);
-    if (probe.kind == FileKind::Other)
-        return QStringLiteral("%1 is not a regular file").arg(png);
-    if (probe.kind == FileKind::Unreachable)
-        return probe.reason;
-    const QString identity = fileIdentity(target.path);
-    for (const SlotSource &source : sources) {
-        if (fileIdentity(source.path) == identity)
-            return QStringLiteral("it would replace %1, which it is drawn from").arg(source.path);
-    }
-    return QString();
-}
-
-// Writes the picture as a whole or not at all.
-bool writePicture(const QImage &picture, const QString &target, QString *error)
-{
-    ReplacingFile file(target);
-    if (!file.open()) {
-        *error = file.errorString();
-        return false;
-    }
-    QImageWriter writer(&file.device(), "png");
-    if (!writer.write(picture)) {
-        *error = file.device().error() != QFileDevice::NoError ? file.device().errorString() : writer.errorString();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-int showInPicture(const GlyphRequest &request, const QVector<SlotSource> &sources, const QVector<GlyphKey> &keys,
-                  QTextStream &err)
-{
-    const int scale = request.scale > 0 ? request.scale : defaultScale;
-    const bool labels = sources.size() > 1;
-    const QSize size = textPictureSize(sources, keys.size(), scale, labels);
-    if (size.width() > maxPictureSide || size.height() > maxPictureSide
-        || qint64(size.width()) * size.height() > maxPicturePixels) {
-        err << "typeloom-cli: the picture would be " << size.width() << "x" << size.height()
-            << " pixels, more than show draws (" << maxPictureSide << " pixels a side, " << maxPicturePixels
-            << " pixels in all): use a shorter --text, one --font or a smaller --scale\n";
-        return ExitFailed;
-    }
-    const WriteTarget target = resolveWriteTarget(request.png);
-    const QString problem = pictureTargetProblem(request.png, target, sources);
-    if (!problem.isEmpty()) {
-        err << "typeloom-cli: cannot write the picture: " << problem << '\n';
-        return ExitFailed;
-    }
-
-    // Bounded with the picture: each glyph is at least one of its pixels.
-    QVector<GlyphLine> lines;
-    for (const SlotSource &source : sources) {
-        GlyphLine line;
-        QString error;
-        if (!readGlyphLine(source, keys, &line, &error)) {
-            err << "typeloom-cli: " << error << '\n';
-            return ExitFailed;
-        }
-        reportLacking(source, line.lacking, err);
-        lines << line;
-    }
-    QString error;
-    if (!writePicture(textPicture(lines, scale, labels), target.path, &error)) {
-        err << "typeloom-cli: writing " << request.png << " failed: " << error << '\n';
-        return ExitFailed;
-    }
-    return ExitOk;
 }
 
 } // namespace
@@ -267,55 +179,192 @@ int runInspect(const GlyphRequest &request, QTextStream &out, QTextStream &err)
     return exitCode;
 }
 
-int runShow(const GlyphRequest &request, QTextStream &out, QTextStream &err)
+bool showSources(const GlyphRequest &request, QVector<SlotSource> *sources, QTextStream &err, int *exitCode)
 {
-    QVector<SlotSource> sources;
     QString error;
     const QString &path = request.paths.first();
-    const Found found = sourcesOf(path, request.group, &sources, &error);
+    const Found found = sourcesOf(path, request.group, sources, &error);
     if (found != Found::Yes) {
         err << "typeloom-cli: " << error << '\n';
-        return failedExit(found);
+        *exitCode = failedExit(found);
+        return false;
     }
     if (!request.fonts.isEmpty()) {
         QVector<SlotSource> chosen;
         for (const QString &font : request.fonts) {
-            const auto match = std::find_if(sources.begin(), sources.end(), [&](const SlotSource &source) {
+            const auto match = std::find_if(sources->begin(), sources->end(), [&](const SlotSource &source) {
                 return source.fontName().compare(font, Qt::CaseInsensitive) == 0;
             });
-            if (match == sources.end()) {
+            if (match == sources->end()) {
                 QStringList held;
-                for (const SlotSource &source : qAsConst(sources))
+                for (const SlotSource &source : qAsConst(*sources))
                     held << source.fontName();
-                err << "typeloom-cli: --font: " << path << " holds no font " << font << "; it holds "
-                    << held.join(QStringLiteral(", ")) << " (see typeloom-cli --help)\n";
-                return ExitUsage;
+                *exitCode = usageError(err, QStringLiteral("--font: %1 holds no font %2; it holds %3")
+                                                    .arg(path, font, held.join(QStringLiteral(", "))));
+                return false;
             }
             chosen << *match;
         }
-        sources = chosen;
+        *sources = chosen;
     }
 
     // A file that ends inside its slots is named; what is there is drawn.
-    int exitCode = ExitOk;
-    for (const SlotSource &source : qAsConst(sources)) {
+    *exitCode = ExitOk;
+    for (const SlotSource &source : qAsConst(*sources)) {
         SlotReport extent;
         if (!measureSlot(source, &extent, &error)) {
             err << "typeloom-cli: " << error << '\n';
-            return ExitFailed;
+            *exitCode = ExitFailed;
+            return false;
         }
         if (extent.missing > 0) {
             err << "typeloom-cli: " << source.path << ": " << extent.missingText() << '\n';
-            exitCode = ExitFailed;
+            *exitCode = ExitFailed;
         }
     }
+    return true;
+}
 
+void reportLacking(const SlotSource &source, const QStringList &lacking, QTextStream &err)
+{
+    if (!lacking.isEmpty())
+        err << source.fontName() << " has no glyph for " << lacking.join(QLatin1Char(' ')) << '\n';
+}
+
+namespace {
+
+int runShowOnTerminal(const GlyphRequest &request, QTextStream &out, QTextStream &err)
+{
+    QVector<SlotSource> sources;
+    int exitCode = ExitOk;
+    if (!showSources(request, &sources, err, &exitCode))
+        return exitCode;
     const QVector<GlyphKey> keys = glyphKeys(request.text);
-    if (!request.png.isEmpty())
-        return qMax(exitCode, showInPicture(request, sources, keys, err));
     for (const SlotSource &source : qAsConst(sources)) {
         if (!showOnTerminal(source, keys, out, err))
             return ExitFailed;
     }
     return exitCode;
+}
+
+const char groupDescription[] = "The group of images not named ziku.bin or ziku48.bin.";
+
+class InspectCommand : public Command
+{
+public:
+    QString name() const override { return QStringLiteral("inspect"); }
+    QString summary() const override
+    {
+        return QStringLiteral("Per slot of images or font folders: cell, glyphs, empty ones, ink box.");
+    }
+    QString description() const override
+    {
+        return QStringLiteral("Per slot of an image or a folder of font files: the cell, the glyphs, the empty\n"
+                              "ones, and the box that holds all ink, with the margins around it.\n"
+                              "\n"
+                              "Example: typeloom-cli inspect small/ziku.bin large --json");
+    }
+    QString arguments() const override { return QStringLiteral("PATH..."); }
+    void addOptions(QCommandLineParser &parser) override { parser.addOptions({ m_group, m_json }); }
+    int run(const QCommandLineParser &parser, const QStringList &paths, QTextStream &out, QTextStream &err) override
+    {
+        const QString repeated = repeatedOption(parser, { m_group });
+        if (!repeated.isEmpty())
+            return usageError(err, repeated);
+        if (paths.isEmpty())
+            return usageError(err, QStringLiteral("inspect needs a path: an image or a folder of font files"));
+        GlyphRequest request;
+        request.paths = paths;
+        request.group = parser.value(m_group);
+        request.json = parser.isSet(m_json);
+        if (!request.group.isEmpty() && !groupNamed(request.group))
+            return usageError(err, QStringLiteral("--group: use small or large"));
+        return runInspect(request, out, err);
+    }
+
+private:
+    const QCommandLineOption m_group { QStringLiteral("group"), QString::fromLatin1(groupDescription),
+                                       QStringLiteral("small|large") };
+    const QCommandLineOption m_json { QStringLiteral("json"), QStringLiteral("Print the report as one JSON object.") };
+};
+
+class ShowCommand : public Command
+{
+public:
+    explicit ShowCommand(PictureShow picture) : m_picture(std::move(picture)) { }
+
+    QString name() const override { return QStringLiteral("show"); }
+    QString summary() const override
+    {
+        return QStringLiteral("Draw a text in every font of an image or a folder.");
+    }
+    QString description() const override
+    {
+        return QStringLiteral("Draws --text in every font of an image or a folder of font files, on the\n"
+                              "terminal or, with --png, into a picture. In the text, \\xHH stands for the code\n"
+                              "HH (0x80 to 0xFF have no character).\n"
+                              "\n"
+                              "Example: typeloom-cli show small/ziku.bin --font c16.DZK --text '点阵字库'");
+    }
+    QString arguments() const override { return QStringLiteral("PATH"); }
+    void addOptions(QCommandLineParser &parser) override
+    {
+        parser.addOptions({ m_group, m_text, m_font, m_png, m_scale });
+    }
+    int run(const QCommandLineParser &parser, const QStringList &paths, QTextStream &out, QTextStream &err) override
+    {
+        const QString repeated = repeatedOption(parser, { m_group, m_text, m_png, m_scale });
+        if (!repeated.isEmpty())
+            return usageError(err, repeated);
+        if (paths.isEmpty())
+            return usageError(err, QStringLiteral("show needs a path: an image or a folder of font files"));
+        if (paths.size() > 1)
+            return usageError(err, QStringLiteral("unexpected argument '%1': show takes one path").arg(paths.at(1)));
+        GlyphRequest request;
+        request.paths = paths;
+        request.group = parser.value(m_group);
+        request.text = parser.value(m_text);
+        request.fonts = parser.values(m_font);
+        request.png = parser.value(m_png);
+        if (!request.group.isEmpty() && !groupNamed(request.group))
+            return usageError(err, QStringLiteral("--group: use small or large"));
+        if (request.text.isEmpty())
+            return usageError(err, QStringLiteral("show needs --text"));
+        if (parser.isSet(m_scale)) {
+            bool number = false;
+            request.scale = parser.value(m_scale).toInt(&number);
+            if (!number || request.scale < 1 || request.scale > 64)
+                return usageError(err, QStringLiteral("--scale: use a whole number from 1 to 64"));
+            if (request.png.isEmpty())
+                return usageError(err, QStringLiteral("--scale applies to --png only"));
+        }
+        return request.png.isEmpty() ? runShowOnTerminal(request, out, err) : m_picture(request, out, err);
+    }
+
+private:
+    PictureShow m_picture;
+    const QCommandLineOption m_group { QStringLiteral("group"), QString::fromLatin1(groupDescription),
+                                       QStringLiteral("small|large") };
+    const QCommandLineOption m_text { QStringLiteral("text"), QStringLiteral("The text to draw."),
+                                      QStringLiteral("text") };
+    const QCommandLineOption m_font { QStringLiteral("font"),
+                                      QStringLiteral("Draw only in this font (e.g. c16.DZK); repeatable."),
+                                      QStringLiteral("name") };
+    const QCommandLineOption m_png { QStringLiteral("png"), QStringLiteral("Write a PNG picture instead."),
+                                     QStringLiteral("file") };
+    const QCommandLineOption m_scale { QStringLiteral("scale"),
+                                       QStringLiteral("With --png: pixels per glyph pixel (default 4)."),
+                                       QStringLiteral("n") };
+};
+
+} // namespace
+
+std::unique_ptr<Command> makeInspectCommand()
+{
+    return std::make_unique<InspectCommand>();
+}
+
+std::unique_ptr<Command> makeShowCommand(PictureShow picture)
+{
+    return std::make_unique<ShowCommand>(std::move(picture));
 }

@@ -1,7 +1,12 @@
 #ifndef GLYPHCOMMANDS_H
 #define GLYPHCOMMANDS_H
 
+#include "command.h"
+#include "slotsource.h"
+
 #include <QStringList>
+
+#include <functional>
 
 class QTextStream;
 
@@ -20,7 +25,21 @@ struct GlyphRequest
 // Reports on every slot of each path: cell, glyphs, empty glyphs, ink box.
 int runInspect(const GlyphRequest &request, QTextStream &out, QTextStream &err);
 
-// Draws the text in each font of one path, on the terminal or into a picture.
-int runShow(const GlyphRequest &request, QTextStream &out, QTextStream &err);
+// What show --png does. Pictures need Qt's GUI libraries, which the other
+// commands do without: typeloom-cli hands the work to a helper program.
+using PictureShow = std::function<int(const GlyphRequest &request, QTextStream &out, QTextStream &err)>;
+
+// The commands inspect and show, with their options.
+std::unique_ptr<Command> makeInspectCommand();
+std::unique_ptr<Command> makeShowCommand(PictureShow picture);
+
+// For show, on the terminal and in pictures alike: the slots to draw from
+// (those of --font, when given), each measured, and the files that end
+// before their slots named on `err`. False, with `exitCode` set, when there
+// is nothing to draw; true with exitCode 1 when a file is short.
+bool showSources(const GlyphRequest &request, QVector<SlotSource> *sources, QTextStream &err, int *exitCode);
+
+// "<font> has no glyph for A U+0020" on `err`, when something is lacking.
+void reportLacking(const SlotSource &source, const QStringList &lacking, QTextStream &err);
 
 #endif // GLYPHCOMMANDS_H

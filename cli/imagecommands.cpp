@@ -8,7 +8,9 @@
 #include "charactermap.h"
 #include "imageverifier.h"
 
+#include <QCommandLineParser>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -355,4 +357,148 @@ int runVerify(const ImageRequest &request, QTextStream &out, QTextStream &err)
     if (request.json)
         printJson(out, QStringLiteral("verify"), exitCode == ExitOk, json);
     return exitCode;
+}
+
+namespace {
+
+// What build and verify share: the groups' folders, where base images and
+// images are, and how strict to be.
+class ImageCommand : public Command
+{
+public:
+    void addOptions(QCommandLineParser &parser) override
+    {
+        parser.addOptions({ m_small, m_large, m_base, m_output, m_json, m_allowMissing });
+    }
+
+protected:
+    // The request, or the exit status of a usage error.
+    bool request(const QCommandLineParser &parser, const QStringList &paths, ImageRequest *request,
+                 QTextStream &err, int *exitCode) const
+    {
+        const QString repeated = repeatedOption(parser, { m_small, m_large, m_base, m_output });
+        if (!repeated.isEmpty()) {
+            *exitCode = usageError(err, repeated);
+            return false;
+        }
+        if (!paths.isEmpty()) {
+            *exitCode = usageError(err, QStringLiteral("unexpected argument '%1'").arg(paths.first()));
+            return false;
+        }
+        request->smallDir = parser.value(m_small);
+        request->largeDir = parser.value(m_large);
+        request->baseDir = parser.isSet(m_base)
+                ? parser.value(m_base)
+                : QDir::currentPath() + QLatin1Char('/') + smallGroup().baseFolderName();
+        if (request->smallDir.isEmpty() && request->largeDir.isEmpty()) {
+            *exitCode = usageError(err, QStringLiteral("no group given: use --small DIR, --large DIR or both"));
+            return false;
+        }
+        for (const QCommandLineOption *option : { &m_small, &m_large, &m_base, &m_output }) {
+            const QString dir = parser.value(*option);
+            if (parser.isSet(*option) && !QFileInfo(dir).isDir()) {
+                *exitCode = usageError(
+                        err, QStringLiteral("--%1: '%2' is not a folder").arg(option->names().last(), dir));
+                return false;
+            }
+        }
+        request->outputDir = parser.value(m_output);
+        request->allowMissing = parser.isSet(m_allowMissing);
+        request->json = parser.isSet(m_json);
+        return true;
+    }
+
+private:
+    const QCommandLineOption m_small { QStringLiteral("small"),
+                                       QStringLiteral("Folder of the small fonts (c16.DZK ... e16.DZK); holds ziku.bin."),
+                                       QStringLiteral("dir") };
+    const QCommandLineOption m_large { QStringLiteral("large"),
+                                       QStringLiteral("Folder of the large fonts (e48.DZK ... e96.DZK); holds "
+                                                      "ziku48.bin."),
+                                       QStringLiteral("dir") };
+    const QCommandLineOption m_base { QStringLiteral("base-dir"),
+                                      QStringLiteral("Folder holding the base images T2M.bin and B3M.bin "
+                                                     "(default: ./basefile)."),
+                                      QStringLiteral("dir") };
+    const QCommandLineOption m_output { { QStringLiteral("o"), QStringLiteral("output-dir") },
+                                        QStringLiteral("Folder the images are written into (build) or read from "
+                                                       "(verify); the font folders are then only read."),
+                                        QStringLiteral("dir") };
+    const QCommandLineOption m_json { QStringLiteral("json"),
+                                      QStringLiteral("Print the results on stdout as one JSON object.") };
+    const QCommandLineOption m_allowMissing {
+        QStringLiteral("allow-missing"),
+        QStringLiteral("Succeed although font files are missing; their slots keep the base image's bytes.")
+    };
+};
+
+class BuildCommand : public ImageCommand
+{
+public:
+    QString name() const override { return QStringLiteral("build"); }
+    QString summary() const override
+    {
+        return QStringLiteral("Write ziku48.bin and ziku.bin from the font folders and base images.");
+    }
+    QString description() const override
+    {
+        return QStringLiteral("Writes ziku48.bin into the large fonts' folder and ziku.bin into the small fonts'\n"
+                              "folder (or into --output-dir), each from its base image. An image is replaced\n"
+                              "only by a complete new one.\n"
+                              "\n"
+                              "Example: typeloom-cli build --small small --large large");
+    }
+    void addOptions(QCommandLineParser &parser) override
+    {
+        ImageCommand::addOptions(parser);
+        parser.addOption(m_verbose);
+    }
+    bool verbose(const QCommandLineParser &parser) const override { return parser.isSet(m_verbose); }
+    int run(const QCommandLineParser &parser, const QStringList &paths, QTextStream &out, QTextStream &err) override
+    {
+        ImageRequest asked;
+        int exitCode = ExitOk;
+        return request(parser, paths, &asked, err, &exitCode) ? runBuild(asked, out, err) : exitCode;
+    }
+
+private:
+    const QCommandLineOption m_verbose { QStringLiteral("verbose"),
+                                         QStringLiteral("Print the build's trace lines, and Qt's messages, on "
+                                                        "stderr.") };
+};
+
+class VerifyCommand : public ImageCommand
+{
+public:
+    QString name() const override { return QStringLiteral("verify"); }
+    QString summary() const override
+    {
+        return QStringLiteral("Check images built before against their base images and font files.");
+    }
+    QString description() const override
+    {
+        return QStringLiteral("Checks ziku48.bin and ziku.bin in the font folders (or in --output-dir): OK when\n"
+                              "an image is byte for byte what a complete build from these inputs writes,\n"
+                              "otherwise where and in which glyphs it differs.\n"
+                              "\n"
+                              "Example: typeloom-cli verify --small small --large large");
+    }
+    int run(const QCommandLineParser &parser, const QStringList &paths, QTextStream &out, QTextStream &err) override
+    {
+        ImageRequest asked;
+        int exitCode = ExitOk;
+        return request(parser, paths, &asked, err, &exitCode) ? runVerify(asked, out, err) : exitCode;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Command> makeBuildCommand()
+{
+    return std::make_unique<BuildCommand>();
+}
+
+std::unique_ptr<Command> makeVerifyCommand()
+{
+    return std::make_unique<VerifyCommand>();
 }

@@ -1,6 +1,8 @@
 #ifndef IMAGECOMMANDS_H
 #define IMAGECOMMANDS_H
 
+#include "command.h"
+
 #include <QString>
 
 class QTextStream;
@@ -22,13 +24,15 @@ struct FontGroup;
 // which would put garbage in the slot: "warning: <path> is <size> bytes, ...".
 QString oversizedWarning(const QString &path, qint64 size, const FontGroup &group, int slot);
 
-enum ExitCode { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
-
 // Builds the asked-for groups exactly as the window's generate does. What
 // was built goes to `out`; what failed, and warnings, to `err`.
 int runBuild(const ImageRequest &request, QTextStream &out, QTextStream &err);
 
 // Checks the images against their inputs, judging the inputs as a build does.
 int runVerify(const ImageRequest &request, QTextStream &out, QTextStream &err);
+
+// The commands build and verify, with their options.
+std::unique_ptr<Command> makeBuildCommand();
+std::unique_ptr<Command> makeVerifyCommand();
 
 #endif // IMAGECOMMANDS_H

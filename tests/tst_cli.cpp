@@ -1,4 +1,6 @@
 #include "dialogdriver.h"
+#include "glyphcommands.h"
+#include "imagecommands.h"
 #include "fontslots.h"
 #include "mainwindow.h"
 #include "testsupport.h"
@@ -50,7 +52,11 @@ private slots:
 
 private:
     using Run = ProgramRun;
+    // typeloom-cli as a process: exit codes, the split of stdout and
+    // stderr, signals.
     Run cli(const QStringList &args, const QString &workingDir = QString());
+    // The same commands in this process, against buffers: what they say.
+    Run commandLine(const QStringList &args);
     QString small() const { return m_fixture->groupDir(smallGroup()); }
     QString large() const { return m_fixture->groupDir(largeGroup()); }
 
@@ -67,6 +73,22 @@ void TestCli::initTestCase()
 TestCli::Run TestCli::cli(const QStringList &args, const QString &workingDir)
 {
     return runProgram(QStringLiteral(TYPELOOM_CLI), args, workingDir.isEmpty() ? m_fixture->root() : workingDir);
+}
+
+TestCli::Run TestCli::commandLine(const QStringList &args)
+{
+    Commands commands;
+    commands.push_back(makeBuildCommand());
+    commands.push_back(makeVerifyCommand());
+    commands.push_back(makeInspectCommand());
+    commands.push_back(makeShowCommand([](const GlyphRequest &, QTextStream &, QTextStream &) { return -1; }));
+    Run run;
+    QTextStream out(&run.out), err(&run.err);
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(m_fixture->root());
+    run.exitCode = runCommandLine(commands, args, out, err);
+    QDir::setCurrent(previous);
+    return run;
 }
 
 void TestCli::init()
@@ -104,7 +126,7 @@ void TestCli::build()
                 + ": built from 6 of 6 fonts: c16.DZK c24.DZK c32.DZK e32.DZK e24.DZK e16.DZK\n";
     }
 
-    const Run run = cli(args);
+    const Run run = commandLine(args);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, expectedOut);
     QCOMPARE(run.err, QString());
@@ -470,7 +492,7 @@ void TestCli::usageErrors()
     QFETCH(QString, message);
     const auto before = snapshot(m_fixture->root());
 
-    const Run run = cli(args);
+    const Run run = commandLine(args);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.startsWith("typeloom-cli: " + message), qPrintable(run.err));
@@ -518,7 +540,7 @@ void TestCli::imageIsAnotherGroupsFile()
     };
     const auto before = inputs();
 
-    const Run run = cli({ "build", "--small", small(), "--large", large() });
+    const Run run = commandLine({ "build", "--small", small(), "--large", large() });
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, out.replace("%root", root));
     QCOMPARE(run.err, err.replace("%root", root));

@@ -10,7 +10,7 @@ cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
 status=0
 for file in bin/typeloom bin/typeloom-cli bin/typeloom-open bin/typeloom-view share/applications/typeloom.desktop share/applications/typeloom-view.desktop \
-            share/icons/hicolor/128x128/apps/typeloom.png; do
+            share/icons/hicolor/128x128/apps/typeloom.png libexec/typeloom/typeloom-picture; do
     if [ -f "$prefix/$file" ]; then
         echo "installed: $file"
     else
@@ -25,4 +25,8 @@ for entry in typeloom typeloom-view; do
     desktop-file-validate "$prefix/share/applications/$entry.desktop" && echo "desktop entry $entry: valid" || status=1
 done
 "$prefix/bin/typeloom-cli" --version
+# show --png finds its helper where it was installed.
+"$build_dir/tools/typeloom-sample" --pattern "$prefix/sample" >/dev/null
+(cd "$prefix/sample" && "$prefix/bin/typeloom-cli" show small --font e16.DZK --text A --png "$prefix/a.png") \
+    && [ -s "$prefix/a.png" ] && echo "show --png: drawn by the installed helper" || status=1
 exit $status

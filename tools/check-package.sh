@@ -20,7 +20,8 @@ echo "== The installed typeloom-cli on a sample set"
 (cd "$work" && /usr/bin/typeloom-cli build --small small --large large \
     && /usr/bin/typeloom-cli verify --small small --large large \
     && /usr/bin/typeloom-cli inspect small/ziku.bin >/dev/null \
-    && /usr/bin/typeloom-cli show large/ziku48.bin --font e48.DZK --text Typeloom)
+    && /usr/bin/typeloom-cli show large/ziku48.bin --font e48.DZK --text Typeloom \
+    && /usr/bin/typeloom-cli show large/ziku48.bin --font e48.DZK --text Typeloom --png text.png && test -s text.png)
 
 echo "== The installed desktop entry"
 desktop-file-validate /usr/share/applications/typeloom.desktop && echo "valid"

@@ -1,0 +1,53 @@
+#ifndef COMMAND_H
+#define COMMAND_H
+
+#include <QCommandLineOption>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QCommandLineParser;
+class QTextStream;
+
+enum ExitCode { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
+
+// One command of typeloom-cli: it declares its own options, so that
+// `typeloom-cli show --help` shows only what show takes, and checks and runs
+// what was asked. Results go to `out`, failures and warnings to `err`.
+class Command
+{
+public:
+    virtual ~Command() = default;
+
+    virtual QString name() const = 0;
+    virtual QString summary() const = 0;     // one line, for the list of commands
+    virtual QString description() const = 0; // for the command's --help
+    virtual QString arguments() const { return QString(); } // e.g. "PATH..."
+    virtual void addOptions(QCommandLineParser &parser) = 0;
+    // Runs with the parsed command line; `paths` are the arguments after
+    // the command's name.
+    virtual int run(const QCommandLineParser &parser, const QStringList &paths, QTextStream &out,
+                     QTextStream &err) = 0;
+    // Whether the trace lines and Qt's messages go to stderr.
+    virtual bool verbose(const QCommandLineParser &) const { return false; }
+};
+
+// Prints "typeloom-cli: <message> (see typeloom-cli --help)" and returns
+// ExitUsage.
+int usageError(QTextStream &err, const QString &message);
+
+// An option given more than once, of those that take one value; empty
+// when there is none.
+QString repeatedOption(const QCommandLineParser &parser, const QList<QCommandLineOption> &options);
+
+using Commands = std::vector<std::unique_ptr<Command>>;
+
+// Runs a whole command line (without the program's name): the command and
+// its options, or --help and --version. `verbose` is set when the command
+// asks for its trace.
+int runCommandLine(const Commands &commands, const QStringList &arguments, QTextStream &out, QTextStream &err,
+                   bool *verbose = nullptr);
+
+#endif // COMMAND_H
