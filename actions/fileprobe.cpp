@@ -48,8 +48,7 @@ bool sameFile(const QString &a, const QString &b)
         return false;
     // Device and inode: the only test that also sees hard links.
     struct stat first, second;
-    if (::stat(QFile::encodeName(a).constData(), &first) != 0
-        || ::stat(QFile::encodeName(b).constData(), &second) != 0)
+    if (::stat(QFile::encodeName(a).constData(), &first) != 0 || ::stat(QFile::encodeName(b).constData(), &second) != 0)
         return false;
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
@@ -76,7 +75,8 @@ WriteTarget resolveWriteTarget(const QString &path)
                 QByteArray target(4096, Qt::Uninitialized);
                 const ssize_t length = ::readlink(native.constData(), target.data(), size_t(target.size()));
                 if (length < 0)
-                    return { path, QStringLiteral("%1 cannot be read as a link: %2").arg(current, qt_error_string(errno)) };
+                    return { path,
+                             QStringLiteral("%1 cannot be read as a link: %2").arg(current, qt_error_string(errno)) };
                 target.truncate(int(length));
                 const QString next = QFile::decodeName(target);
                 current = QDir::isAbsolutePath(next) ? next : folderOf(current) + QLatin1Char('/') + next;

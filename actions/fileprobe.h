@@ -6,7 +6,7 @@
 // What stands at a path, following symbolic links. Only regular files are
 // ever opened: opening a pipe or a device can block, or read forever.
 enum class FileKind {
-    Missing,     // no such file, or a link that leads nowhere
+    Missing, // no such file, or a link that leads nowhere
     Regular,
     Other,       // a folder, device, pipe or socket
     Unreachable, // something may be there, but the system will not say what:

@@ -14,13 +14,12 @@ QString fileIn(const QString &directory, const QString &name)
     // Files copied from case-insensitive systems often lose the capitals.
     // Name filters match without regard to case; the sort makes the choice
     // among several such files the same on every run.
-    const QStringList matches = QDir(directory).entryList(
-            QStringList { name }, QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+    const QStringList matches = QDir(directory).entryList(QStringList { name },
+                                                          QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
     return matches.isEmpty() ? exact : directory + QLatin1Char('/') + matches.first();
 }
 
-int findFontFiles(const FontGroup &group, const QString &directory, QString *files,
-                  QStringList *notRegular)
+int findFontFiles(const FontGroup &group, const QString &directory, QString *files, QStringList *notRegular)
 {
     int found = 0;
     for (int i = 0; i < group.slotCount; ++i) {

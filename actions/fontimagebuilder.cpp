@@ -115,8 +115,7 @@ void FontImageBuilder::overlay(QFileDevice &image, GroupResult &result)
             fail(result, GroupResult::WriteFailed, result.imagePath, image.errorString());
             return;
         }
-        result.slotOutcomes[i] = moved.bytesMoved == length ? GroupResult::SlotWritten
-                                                            : GroupResult::SlotShort;
+        result.slotOutcomes[i] = moved.bytesMoved == length ? GroupResult::SlotWritten : GroupResult::SlotShort;
     }
 }
 

@@ -30,8 +30,7 @@ public:
 private:
     GroupResult build(const GroupJob &job, GroupResult checked);
     void overlay(QFileDevice &image, GroupResult &result);
-    void fail(GroupResult &result, GroupResult::Outcome outcome, const QString &file,
-              const QString &reason);
+    void fail(GroupResult &result, GroupResult::Outcome outcome, const QString &file, const QString &reason);
 
     CopyFunction m_copy;
     char m_buffer[blockSize]; // the one block buffer of every slot of a run

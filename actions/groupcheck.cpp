@@ -43,8 +43,7 @@ QVector<int> GroupResult::oversizedFonts() const
 
 namespace {
 
-void refuse(GroupResult &result, GroupResult::Outcome outcome, const QString &file,
-            const QString &reason = QString())
+void refuse(GroupResult &result, GroupResult::Outcome outcome, const QString &file, const QString &reason = QString())
 {
     result.outcome = outcome;
     result.problemFile = file;

@@ -22,26 +22,26 @@ struct GroupJob
 struct GroupResult
 {
     enum Outcome {
-        NotSelected,     // no folder chosen for the group
-        Ready,           // inputs checked and usable; nothing written yet
-        Built,           // the image was replaced by a complete new one
+        NotSelected, // no folder chosen for the group
+        Ready,       // inputs checked and usable; nothing written yet
+        Built,       // the image was replaced by a complete new one
 
         // Refused before anything was written; an existing image stays.
-        BaseMissing,     // no base image
-        BaseNotRegular,  // the base image is a folder, device or pipe
-        BaseTooShort,    // the base image ends before the group's slots do
-        FolderUnreadable, // the chosen folder cannot be searched
-        ImageUnreachable, // the image's place cannot be written: a link loop,
-                          // a link into a missing folder
-        ImageNotRegular, // a folder, device or pipe stands where the image goes
-        ImageIsInput,    // the image is a base image or a font file of the run
+        BaseMissing,       // no base image
+        BaseNotRegular,    // the base image is a folder, device or pipe
+        BaseTooShort,      // the base image ends before the group's slots do
+        FolderUnreadable,  // the chosen folder cannot be searched
+        ImageUnreachable,  // the image's place cannot be written: a link loop,
+                           // a link into a missing folder
+        ImageNotRegular,   // a folder, device or pipe stands where the image goes
+        ImageIsInput,      // the image is a base image or a font file of the run
         ImageIsOtherImage, // the image is the same file as the other group's
-        NoFonts,         // none of the group's font files is there
+        NoFonts,           // none of the group's font files is there
 
         // Failed, before anything was written (an input that cannot be
         // read) or part-way; the existing image stays as it was.
-        ReadFailed,      // reading the base image or a font file failed
-        WriteFailed,     // writing the new image failed
+        ReadFailed,  // reading the base image or a font file failed
+        WriteFailed, // writing the new image failed
     };
     enum SlotOutcome {
         SlotMissing,    // no font file
@@ -56,8 +56,8 @@ struct GroupResult
     QString imageTarget; // the file writing the image replaces: links followed
     QString baseImagePath;
     qint64 baseSize = -1;
-    QString problemFile; // the file a refusal or failure is about
-    QString reason;      // the system's reason for a failure, where it gave one
+    QString problemFile;               // the file a refusal or failure is about
+    QString reason;                    // the system's reason for a failure, where it gave one
     QVector<SlotOutcome> slotOutcomes; // per slot, once the inputs were checked
     QStringList fontFiles;             // per slot, the font file used or empty
     QVector<qint64> fontSizes;         // per slot, the font file's size or -1

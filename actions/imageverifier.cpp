@@ -11,7 +11,7 @@
 bool VerifyResult::matches() const
 {
     return problem == None && imageSize == inputs.baseSize && outsideMismatch < 0
-        && std::all_of(slotMismatch.begin(), slotMismatch.end(), [](qint64 at) { return at < 0; });
+            && std::all_of(slotMismatch.begin(), slotMismatch.end(), [](qint64 at) { return at < 0; });
 }
 
 namespace {
@@ -52,7 +52,9 @@ class RangeComparer
 {
 public:
     RangeComparer(QFile &image, VerifyResult &result)
-        : m_image(image), m_result(result), m_imageChunk(int(chunkSize), '\0'),
+        : m_image(image),
+          m_result(result),
+          m_imageChunk(int(chunkSize), '\0'),
           m_sourceChunk(int(chunkSize), '\0')
     {
     }
@@ -97,14 +99,13 @@ public:
     }
 
 private:
-qint64 unreadable(QFile &file)
+    qint64 unreadable(QFile &file)
     {
         if (m_result.problem == VerifyResult::None) {
             m_result.problem = VerifyResult::Unreadable;
             m_result.failedFile = file.fileName();
-            m_result.reason = file.error() != QFile::NoError
-                    ? file.errorString()
-                    : QStringLiteral("the file ended early");
+            m_result.reason = file.error() != QFile::NoError ? file.errorString()
+                                                             : QStringLiteral("the file ended early");
         }
         return -1;
     }

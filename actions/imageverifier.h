@@ -13,7 +13,7 @@ struct VerifyResult
         None,
         InputsRefused, // a build would refuse these inputs: see `inputs`
         ImageMissing,
-        Unreadable,    // reading `failedFile` failed
+        Unreadable, // reading `failedFile` failed
     };
 
     GroupResult inputs; // the inputs as a build judges them

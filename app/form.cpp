@@ -16,8 +16,7 @@ const char buttonStyle[] = "font: 11pt \"Courier New\";";
 
 // Creates a child of `parent` with its object name, geometry and style sheet.
 template<typename Widget>
-Widget *place(QWidget *parent, const char *name, const QRect &geometry,
-              const char *styleSheet = nullptr)
+Widget *place(QWidget *parent, const char *name, const QRect &geometry, const char *styleSheet = nullptr)
 {
     auto *widget = new Widget(parent);
     widget->setObjectName(QString::fromLatin1(name));

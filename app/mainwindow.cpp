@@ -1,7 +1,7 @@
 #include "mainwindow.h"
 
-#include "fontimagebuilder.h"
 #include "fontfiles.h"
+#include "fontimagebuilder.h"
 #include "form.h"
 #include "statustext.h"
 #include "windowtext.h"
@@ -46,12 +46,10 @@ void MainWindow::on_pushButton_3_clicked()
 
 // Each choice replaces the group's whole record, so the list always shows
 // exactly the files that generate will use.
-void MainWindow::chooseDirectory(const FontGroup &group, QString &directory, QString *files,
-                                 QTextEdit *list)
+void MainWindow::chooseDirectory(const FontGroup &group, QString &directory, QString *files, QTextEdit *list)
 {
-    directory = QFileDialog::getExistingDirectory(
-            this, windowText("导入文件的目录"), directory,
-            QFileDialog::Options());
+    directory = QFileDialog::getExistingDirectory(this, windowText("导入文件的目录"), directory,
+                                                  QFileDialog::Options());
     qDebug() << directory;
     findFontFiles(group, directory, files);
     list->clear();
@@ -66,12 +64,11 @@ void MainWindow::on_pushButton_2_clicked()
 
     const QString current = QDir::currentPath() + QLatin1Char('/');
     FontImageBuilder builder(
-            [this](const QString &source, const QString &destination) {
-                return copyFile(source, destination);
-            });
+            [this](const QString &source, const QString &destination) { return copyFile(source, destination); });
     const QVector<GroupResult> results = builder.run(
             { &largeGroup(), largeDir, largeFiles, baseImageIn(current + largeGroup().baseFolderName(), largeGroup()) },
-            { &smallGroup(), smallDir, smallFiles, baseImageIn(current + smallGroup().baseFolderName(), smallGroup()) });
+            { &smallGroup(), smallDir, smallFiles,
+              baseImageIn(current + smallGroup().baseFolderName(), smallGroup()) });
     // The status bar cuts a long line at the window's edge; its tool tip
     // holds the whole of it.
     const QString summary = generationSummary(results);

@@ -28,8 +28,7 @@ private:
     // Starts a new image at `destination` as a copy of `source`, in 1024-byte
     // blocks; the copy replaces the destination only once committed.
     CopyResult copyFile(const QString &source, const QString &destination);
-    void chooseDirectory(const FontGroup &group, QString &directory, QString *files,
-                         QTextEdit *list);
+    void chooseDirectory(const FontGroup &group, QString &directory, QString *files, QTextEdit *list);
 
     friend struct MainWindowAccess; // lets the tests read the run's state
 

@@ -2,8 +2,8 @@
 // bytes, and what the base copy costs as files grow. Heap figures come from
 // counting every allocation of one run outside the timed loop.
 #include "copyfile.h"
-#include "fontimagebuilder.h"
 #include "fontfiles.h"
+#include "fontimagebuilder.h"
 #include "fontslots.h"
 #include "heapcounter.h"
 #include "replacingfile.h"
@@ -21,9 +21,9 @@
 #include <cstdio>
 #include <iostream>
 
-#include <unistd.h>
 #include <map>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -46,10 +46,7 @@ struct Inputs
     QString smallFiles[smallSlotCount];
     QString largeFiles[largeSlotCount];
 
-    QString dir(const FontGroup &group) const
-    {
-        return root + QLatin1Char('/') + QLatin1String(group.name);
-    }
+    QString dir(const FontGroup &group) const { return root + QLatin1Char('/') + QLatin1String(group.name); }
     QString base(const FontGroup &group) const { return root + QLatin1String(group.basePath); }
     const QString *files(const FontGroup &group) const
     {
@@ -227,8 +224,7 @@ void readImages(const Inputs &set)
         QFile file(imageOf(set, *group));
         if (!file.open(QIODevice::ReadOnly))
             qFatal("cannot read the image");
-        while (file.read(chunk, sizeof chunk) > 0) {
-        }
+        while (file.read(chunk, sizeof chunk) > 0) { }
     }
 }
 
@@ -262,8 +258,10 @@ void configure(benchmark::internal::Benchmark *benchmark)
             ->UseRealTime()
             ->Repetitions(5)
             ->ReportAggregatesOnly(true)
-            ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
-            ->ComputeStatistics("max", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); });
+            ->ComputeStatistics("min",
+                                [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
+            ->ComputeStatistics("max",
+                                [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); });
 }
 
 BENCHMARK(BM_GenerateRun)->Arg(0)->Arg(64 * MiB)->Apply(configure);
@@ -284,7 +282,10 @@ public:
     };
     std::map<std::string, Result> results;
 
-    explicit SummaryReporter(OutputOptions options) : ConsoleReporter(options) {}
+    explicit SummaryReporter(OutputOptions options)
+        : ConsoleReporter(options)
+    {
+    }
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
@@ -345,7 +346,8 @@ int main(int argc, char **argv)
     const auto &r = reporter.results;
     const auto has = [&](const char *name) { return r.count(name) != 0; };
     std::cout << '\n';
-    const struct {
+    const struct
+    {
         const char *key;
         const char *name;
     } cases[] = { { "BM_GenerateRun/0", "generate run, sample sizes" },
@@ -363,8 +365,8 @@ int main(int argc, char **argv)
             continue;
         const auto &g = r.at(generate), &b = r.at(bound);
         std::printf("generate run / lower bound, %s: %.2fx (medians; %.2fx to %.2fx over the repetitions)\n",
-                    size == std::string("0") ? "sample sizes" : "64 MiB bases", g.median / b.median,
-                    g.min / b.max, g.max / b.min);
+                    size == std::string("0") ? "sample sizes" : "64 MiB bases", g.median / b.median, g.min / b.max,
+                    g.max / b.min);
     }
     if (has("BM_Inspect/0") && has("BM_ReadImages/0")) {
         const auto &i = r.at("BM_Inspect/0"), &b = r.at("BM_ReadImages/0");

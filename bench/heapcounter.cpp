@@ -26,8 +26,7 @@ void added(void *pointer)
     ++allocationCount;
     const std::size_t now = live += malloc_usable_size(pointer);
     std::size_t highest = peak.load();
-    while (now > highest && !peak.compare_exchange_weak(highest, now)) {
-    }
+    while (now > highest && !peak.compare_exchange_weak(highest, now)) { }
 }
 
 void removed(void *pointer)

@@ -15,8 +15,8 @@ struct Snapshot
 };
 
 Snapshot now();
-void resetPeak();           // the peak starts again from the live bytes
-std::size_t peakBytes();    // highest live bytes since resetPeak()
+void resetPeak();        // the peak starts again from the live bytes
+std::size_t peakBytes(); // highest live bytes since resetPeak()
 
 } // namespace HeapCounter
 

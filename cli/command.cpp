@@ -6,14 +6,13 @@
 
 namespace {
 
-const char exitStatus[] =
-        "Exit status:\n"
-        "  0  everything asked for was built, or checked and found exact, from\n"
-        "     complete font files; or inspected or drawn\n"
-        "  1  a group was not built or could not be checked, an image differs, a\n"
-        "     font file is short, cannot be read or is missing (unless\n"
-        "     --allow-missing); or a path could not be read\n"
-        "  2  usage error\n";
+const char exitStatus[] = "Exit status:\n"
+                          "  0  everything asked for was built, or checked and found exact, from\n"
+                          "     complete font files; or inspected or drawn\n"
+                          "  1  a group was not built or could not be checked, an image differs, a\n"
+                          "     font file is short, cannot be read or is missing (unless\n"
+                          "     --allow-missing); or a path could not be read\n"
+                          "  2  usage error\n";
 
 const QCommandLineOption helpOption({ QStringLiteral("h"), QStringLiteral("help") },
                                     QStringLiteral("Show this help and exit."));

@@ -22,14 +22,13 @@ public:
     virtual ~Command() = default;
 
     virtual QString name() const = 0;
-    virtual QString summary() const = 0;     // one line, for the list of commands
-    virtual QString description() const = 0; // for the command's --help
+    virtual QString summary() const = 0;                    // one line, for the list of commands
+    virtual QString description() const = 0;                // for the command's --help
     virtual QString arguments() const { return QString(); } // e.g. "PATH..."
     virtual void addOptions(QCommandLineParser &parser) = 0;
     // Runs with the parsed command line; `paths` are the arguments after
     // the command's name.
-    virtual int run(const QCommandLineParser &parser, const QStringList &paths, QTextStream &out,
-                     QTextStream &err) = 0;
+    virtual int run(const QCommandLineParser &parser, const QStringList &paths, QTextStream &out, QTextStream &err) = 0;
     // Whether the trace lines and Qt's messages go to stderr.
     virtual bool verbose(const QCommandLineParser &) const { return false; }
 };

@@ -52,8 +52,7 @@ Found sourcesOf(const QString &path, const QString &group, QVector<SlotSource> *
     }
     const FontGroup *imageGroup = group.isEmpty() ? groupOfImage(path) : groupNamed(group);
     if (!imageGroup) {
-        *error = QStringLiteral("%1 is not named ziku.bin or ziku48.bin: say which group it is with --group")
-                         .arg(path);
+        *error = QStringLiteral("%1 is not named ziku.bin or ziku48.bin: say which group it is with --group").arg(path);
         return Found::UsageError;
     }
     if (probe.size == 0) {
@@ -74,8 +73,10 @@ QJsonObject reportJson(const SlotReport &report)
     const SlotSource &source = report.source;
     QJsonValue ink;
     if (report.hasInk) {
-        ink = QJsonObject { { QStringLiteral("left"), report.left }, { QStringLiteral("top"), report.top },
-                            { QStringLiteral("right"), report.right }, { QStringLiteral("bottom"), report.bottom } };
+        ink = QJsonObject { { QStringLiteral("left"), report.left },
+                            { QStringLiteral("top"), report.top },
+                            { QStringLiteral("right"), report.right },
+                            { QStringLiteral("bottom"), report.bottom } };
     }
     return { { QStringLiteral("path"), source.path },
              { QStringLiteral("group"), QLatin1String(source.group->name) },
@@ -199,8 +200,9 @@ bool showSources(const GlyphRequest &request, QVector<SlotSource> *sources, QTex
                 QStringList held;
                 for (const SlotSource &source : qAsConst(*sources))
                     held << source.fontName();
-                *exitCode = usageError(err, QStringLiteral("--font: %1 holds no font %2; it holds %3")
-                                                    .arg(path, font, held.join(QStringLiteral(", "))));
+                *exitCode = usageError(err,
+                                       QStringLiteral("--font: %1 holds no font %2; it holds %3")
+                                               .arg(path, font, held.join(QStringLiteral(", "))));
                 return false;
             }
             chosen << *match;
@@ -291,13 +293,13 @@ private:
 class ShowCommand : public Command
 {
 public:
-    explicit ShowCommand(PictureShow picture) : m_picture(std::move(picture)) { }
+    explicit ShowCommand(PictureShow picture)
+        : m_picture(std::move(picture))
+    {
+    }
 
     QString name() const override { return QStringLiteral("show"); }
-    QString summary() const override
-    {
-        return QStringLiteral("Draw a text in every font of an image or a folder.");
-    }
+    QString summary() const override { return QStringLiteral("Draw a text in every font of an image or a folder."); }
     QString description() const override
     {
         return QStringLiteral("Draws --text in every font of an image or a folder of font files, on the\n"

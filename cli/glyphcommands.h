@@ -13,13 +13,13 @@ class QTextStream;
 // What inspect and show were asked for, already checked.
 struct GlyphRequest
 {
-    QStringList paths;  // images or folders of font files
-    QString group;      // "small" or "large" for images named otherwise; empty: by name
+    QStringList paths; // images or folders of font files
+    QString group;     // "small" or "large" for images named otherwise; empty: by name
     bool json = false;
-    QString text;       // show: what to draw
-    QStringList fonts;  // show: only these fonts; empty: every font
-    QString png;        // show: draw into this picture instead of the terminal
-    int scale = 0;      // show: pixels per glyph pixel in the picture; 0: the default
+    QString text;      // show: what to draw
+    QStringList fonts; // show: only these fonts; empty: every font
+    QString png;       // show: draw into this picture instead of the terminal
+    int scale = 0;     // show: pixels per glyph pixel in the picture; 0: the default
 };
 
 // Reports on every slot of each path: cell, glyphs, empty glyphs, ink box.

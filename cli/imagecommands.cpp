@@ -1,11 +1,11 @@
 #include "imagecommands.h"
 
-#include "fontimagebuilder.h"
-#include "fontfiles.h"
-#include "fontslots.h"
-#include "fileprobe.h"
-#include "glyphlayout.h"
 #include "charactermap.h"
+#include "fileprobe.h"
+#include "fontfiles.h"
+#include "fontimagebuilder.h"
+#include "fontslots.h"
+#include "glyphlayout.h"
 #include "imageverifier.h"
 
 #include <QCommandLineParser>
@@ -36,7 +36,8 @@ struct FoundGroup
 QVector<FoundGroup> findGroups(const ImageRequest &request, QTextStream &err)
 {
     QVector<FoundGroup> groups;
-    const struct {
+    const struct
+    {
         const FontGroup &group;
         const QString &dir;
     } asked[] = { { largeGroup(), request.largeDir }, { smallGroup(), request.smallDir } };
@@ -91,24 +92,37 @@ QString problemText(const GroupResult &result)
     return QString();
 }
 
-// Stable names of the outcomes, for JSON.
+// Stable names of the outcomes a build reports, for JSON.
 QString outcomeKey(GroupResult::Outcome outcome)
 {
     switch (outcome) {
-    case GroupResult::NotSelected: return QStringLiteral("not-selected");
-    case GroupResult::Ready: return QStringLiteral("ready");
-    case GroupResult::Built: return QStringLiteral("built");
-    case GroupResult::BaseMissing: return QStringLiteral("base-missing");
-    case GroupResult::BaseNotRegular: return QStringLiteral("base-not-regular");
-    case GroupResult::BaseTooShort: return QStringLiteral("base-too-short");
-    case GroupResult::FolderUnreadable: return QStringLiteral("folder-unreadable");
-    case GroupResult::ImageUnreachable: return QStringLiteral("image-unreachable");
-    case GroupResult::ImageIsOtherImage: return QStringLiteral("image-is-other-image");
-    case GroupResult::ImageNotRegular: return QStringLiteral("image-not-regular");
-    case GroupResult::ImageIsInput: return QStringLiteral("image-is-input");
-    case GroupResult::NoFonts: return QStringLiteral("no-fonts");
-    case GroupResult::ReadFailed: return QStringLiteral("read-failed");
-    case GroupResult::WriteFailed: return QStringLiteral("write-failed");
+    case GroupResult::NotSelected: // not reported
+    case GroupResult::Ready:       // never the end of a build
+        break;
+    case GroupResult::Built:
+        return QStringLiteral("built");
+    case GroupResult::BaseMissing:
+        return QStringLiteral("base-missing");
+    case GroupResult::BaseNotRegular:
+        return QStringLiteral("base-not-regular");
+    case GroupResult::BaseTooShort:
+        return QStringLiteral("base-too-short");
+    case GroupResult::FolderUnreadable:
+        return QStringLiteral("folder-unreadable");
+    case GroupResult::ImageUnreachable:
+        return QStringLiteral("image-unreachable");
+    case GroupResult::ImageIsOtherImage:
+        return QStringLiteral("image-is-other-image");
+    case GroupResult::ImageNotRegular:
+        return QStringLiteral("image-not-regular");
+    case GroupResult::ImageIsInput:
+        return QStringLiteral("image-is-input");
+    case GroupResult::NoFonts:
+        return QStringLiteral("no-fonts");
+    case GroupResult::ReadFailed:
+        return QStringLiteral("read-failed");
+    case GroupResult::WriteFailed:
+        return QStringLiteral("write-failed");
     }
     return QString();
 }
@@ -161,14 +175,12 @@ QJsonObject groupJson(const GroupResult &result)
 bool fontsAcceptable(const GroupResult &result, const ImageRequest &request)
 {
     return !result.slotOutcomes.contains(GroupResult::SlotShort)
-        && (request.allowMissing || result.missingFontNames().isEmpty());
+            && (request.allowMissing || result.missingFontNames().isEmpty());
 }
 
 QString builtText(const GroupResult &result)
 {
-    QString built = QStringLiteral("built from %1 of %2 fonts")
-                            .arg(result.fontsWritten())
-                            .arg(result.group->slotCount);
+    QString built = QStringLiteral("built from %1 of %2 fonts").arg(result.fontsWritten()).arg(result.group->slotCount);
     const QStringList written = result.fontNames(GroupResult::SlotWritten);
     if (!written.isEmpty())
         built += QStringLiteral(": ") + written.join(QLatin1Char(' '));
@@ -288,9 +300,9 @@ int runVerify(const ImageRequest &request, QTextStream &out, QTextStream &err)
         }
         if (!problem.isEmpty()) {
             err << image << ": " << problem << '\n';
-            entry.insert(QStringLiteral("outcome"), result.problem == VerifyResult::ImageMissing
-                                                            ? QStringLiteral("no-image")
-                                                            : QStringLiteral("cannot-check"));
+            entry.insert(QStringLiteral("outcome"),
+                         result.problem == VerifyResult::ImageMissing ? QStringLiteral("no-image")
+                                                                      : QStringLiteral("cannot-check"));
             entry.insert(QStringLiteral("message"), problem);
             json << entry;
             exitCode = ExitFailed;
@@ -346,9 +358,10 @@ int runVerify(const ImageRequest &request, QTextStream &out, QTextStream &err)
             for (const QString &line : qAsConst(lines))
                 out << image << ": " << line << '\n';
         }
-        entry.insert(QStringLiteral("outcome"), !result.matches() ? QStringLiteral("differs")
-                                                     : ok        ? QStringLiteral("ok")
-                                                                 : QStringLiteral("incomplete"));
+        entry.insert(QStringLiteral("outcome"),
+                     !result.matches() ? QStringLiteral("differs")
+                             : ok      ? QStringLiteral("ok")
+                                       : QStringLiteral("incomplete"));
         entry.insert(QStringLiteral("differences"), differences);
         entry.insert(QStringLiteral("size"), result.imageSize);
         entry.insert(QStringLiteral("baseSize"), inputs.baseSize);
@@ -373,8 +386,8 @@ public:
 
 protected:
     // The request, or the exit status of a usage error.
-    bool request(const QCommandLineParser &parser, const QStringList &paths, ImageRequest *request,
-                 QTextStream &err, int *exitCode) const
+    bool request(const QCommandLineParser &parser, const QStringList &paths, ImageRequest *request, QTextStream &err,
+                 int *exitCode) const
     {
         const QString repeated = repeatedOption(parser, { m_small, m_large, m_base, m_output });
         if (!repeated.isEmpty()) {
@@ -397,8 +410,8 @@ protected:
         for (const QCommandLineOption *option : { &m_small, &m_large, &m_base, &m_output }) {
             const QString dir = parser.value(*option);
             if (parser.isSet(*option) && !QFileInfo(dir).isDir()) {
-                *exitCode = usageError(
-                        err, QStringLiteral("--%1: '%2' is not a folder").arg(option->names().last(), dir));
+                *exitCode = usageError(err,
+                                       QStringLiteral("--%1: '%2' is not a folder").arg(option->names().last(), dir));
                 return false;
             }
         }
@@ -409,9 +422,10 @@ protected:
     }
 
 private:
-    const QCommandLineOption m_small { QStringLiteral("small"),
-                                       QStringLiteral("Folder of the small fonts (c16.DZK ... e16.DZK); holds ziku.bin."),
-                                       QStringLiteral("dir") };
+    const QCommandLineOption m_small {
+        QStringLiteral("small"), QStringLiteral("Folder of the small fonts (c16.DZK ... e16.DZK); holds ziku.bin."),
+        QStringLiteral("dir")
+    };
     const QCommandLineOption m_large { QStringLiteral("large"),
                                        QStringLiteral("Folder of the large fonts (e48.DZK ... e96.DZK); holds "
                                                       "ziku48.bin."),

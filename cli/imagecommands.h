@@ -10,10 +10,10 @@ class QTextStream;
 // What the command line asked for, already checked.
 struct ImageRequest
 {
-    QString smallDir;  // empty: group not asked for
+    QString smallDir; // empty: group not asked for
     QString largeDir;
-    QString baseDir;   // holds T2M.bin and B3M.bin
-    QString outputDir; // where the images go; empty: each into its font folder
+    QString baseDir;           // holds T2M.bin and B3M.bin
+    QString outputDir;         // where the images go; empty: each into its font folder
     bool allowMissing = false; // missing font files do not fail the run
     bool json = false;         // stdout is one JSON object
 };

@@ -39,8 +39,8 @@ int showInHelper(const GlyphRequest &, QTextStream &out, QTextStream &err)
         }
     }
     if (helper.isEmpty()) {
-        err << "typeloom-cli: cannot draw pictures: the helper typeloom-picture is not installed beside "
-            << here << '\n';
+        err << "typeloom-cli: cannot draw pictures: the helper typeloom-picture is not installed beside " << here
+            << '\n';
         return ExitFailed;
     }
     out.flush();

@@ -8,8 +8,10 @@ const QString smallFontNames[smallSlotCount] = {
 };
 
 const QString largeFontNames[largeSlotCount] = {
-    QStringLiteral("e48.DZK"), QStringLiteral("c48.DZK"),
-    QStringLiteral("e72.DZK"), QStringLiteral("e96.DZK"),
+    QStringLiteral("e48.DZK"),
+    QStringLiteral("c48.DZK"),
+    QStringLiteral("e72.DZK"),
+    QStringLiteral("e96.DZK"),
 };
 
 namespace {
@@ -62,7 +64,7 @@ static_assert(smallExtent < 1912832, "the small image's slots must fit below its
 // ziku.bin, and 2688 KiB (40128 bytes past the slots) for ziku48.bin.
 const FontGroup &smallGroup()
 {
-    static const FontGroup group { smallSlotCount, smallFontNames, smallSrcAddr, smallSrcSize,
+    static const FontGroup group { smallSlotCount, smallFontNames, smallSrcAddr,  smallSrcSize,
                                    smallDesAddr,   smallImageName, smallBasePath, smallExtent,
                                    "small",        smallGlyphs,    1912832 };
     return group;
@@ -70,7 +72,7 @@ const FontGroup &smallGroup()
 
 const FontGroup &largeGroup()
 {
-    static const FontGroup group { largeSlotCount, largeFontNames, largeSrcAddr, largeSrcSize,
+    static const FontGroup group { largeSlotCount, largeFontNames, largeSrcAddr,  largeSrcSize,
                                    largeDesAddr,   largeImageName, largeBasePath, largeExtent,
                                    "large",        largeGlyphs,    2752512 };
     return group;

@@ -52,9 +52,9 @@ struct FontGroup
     const char *imageName;
     const char *basePath;
     qint64 extent;
-    const char *name;           // "small" or "large", as scripts, reports and the sample set call it
-    const GlyphLayout *glyphs;  // per slot: how its glyphs are laid out
-    qint64 sampleBaseSize;      // the sample set's base image: the slots and a tail past them
+    const char *name;          // "small" or "large", as scripts, reports and the sample set call it
+    const GlyphLayout *glyphs; // per slot: how its glyphs are laid out
+    qint64 sampleBaseSize;     // the sample set's base image: the slots and a tail past them
 
     QString baseFolderName() const; // "basefile", from the base path
     QString baseFileName() const;   // "T2M.bin", from the base path

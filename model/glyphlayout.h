@@ -17,10 +17,10 @@ struct GlyphLayout
 {
     enum Charset { Gb2312, Codes };
 
-    int width;  // stored cell width in pixels
+    int width; // stored cell width in pixels
     int height;
     Charset charset;
-    int last;   // the last GB2312 area, or the last code
+    int last; // the last GB2312 area, or the last code
 
     constexpr int bytesPerRow() const { return (width + 7) / 8; }
     constexpr int bytesPerGlyph() const { return bytesPerRow() * height; }

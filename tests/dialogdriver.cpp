@@ -5,7 +5,8 @@
 #include <QTimer>
 
 DialogDriver::DialogDriver(const QString &directory, bool accept)
-    : m_directory(directory), m_accept(accept)
+    : m_directory(directory),
+      m_accept(accept)
 {
     QTimer::singleShot(0, this, &DialogDriver::poll);
 }

@@ -148,8 +148,7 @@ QStringList FontFixture::expectedTrace(const FontGroup &group, const QStringList
 {
     const auto quoted = [](const QString &text) { return QLatin1Char('"') + text + QLatin1Char('"'); };
     QStringList trace { quoted(basePath(group)) + QLatin1String(" open ok"),
-                        quoted(imagePath(group)) + QLatin1String(" open ok"),
-                        quoted(groupDir(group)) };
+                        quoted(imagePath(group)) + QLatin1String(" open ok"), quoted(groupDir(group)) };
     for (int i = 0; i < group.slotCount; ++i) {
         if (!fonts.value(i).isEmpty() && QFile::exists(fonts.at(i)))
             trace << slotTrace(i, group.desAddr[i], group.srcAddr[i], group.srcSize[i]);
@@ -174,7 +173,8 @@ QMap<QString, QByteArray> snapshot(const QString &root)
 }
 
 FailingDevice::FailingDevice(const QByteArray &source, qint64 failAfter)
-    : m_source(source), m_failAfter(failAfter)
+    : m_source(source),
+      m_failAfter(failAfter)
 {
     open(QIODevice::ReadWrite | QIODevice::Unbuffered);
 }
@@ -267,7 +267,8 @@ bool openToEveryone(const QString &root)
         const QString path = it.next();
         if (it.fileInfo().isSymLink())
             continue;
-        ok = QFile::setPermissions(path, QFile::permissions(path) | read | (it.fileInfo().isDir() ? search : QFile::Permissions()))
+        ok = QFile::setPermissions(
+                     path, QFile::permissions(path) | read | (it.fileInfo().isDir() ? search : QFile::Permissions()))
                 && ok;
     }
     return ok;

@@ -3,8 +3,8 @@
 
 #include <QByteArray>
 #include <QDir>
-#include <QMap>
 #include <QFile>
+#include <QMap>
 #include <QStringList>
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
 #include "dialogdriver.h"
+#include "fontslots.h"
 #include "glyphcommands.h"
 #include "imagecommands.h"
-#include "fontslots.h"
 #include "mainwindow.h"
 #include "testsupport.h"
 
@@ -183,9 +183,11 @@ void TestCli::missingBaseImage()
     QCOMPARE(run.exitCode, 1);
     QVERIFY(!QFile::exists(m_fixture->imagePath(largeGroup())));
     QVERIFY(QFile::exists(m_fixture->imagePath(smallGroup())));
-    QCOMPARE(run.err, m_fixture->imagePath(largeGroup()) + ": not built: base image "
-                     + m_fixture->basePath(largeGroup()) + " not found\n");
-    QCOMPARE(run.out, m_fixture->imagePath(smallGroup())
+    QCOMPARE(run.err,
+             m_fixture->imagePath(largeGroup()) + ": not built: base image " + m_fixture->basePath(largeGroup())
+                     + " not found\n");
+    QCOMPARE(run.out,
+             m_fixture->imagePath(smallGroup())
                      + ": built from 6 of 6 fonts: c16.DZK c24.DZK c32.DZK e32.DZK e24.DZK e16.DZK\n");
 }
 
@@ -195,7 +197,8 @@ void TestCli::shortFontFile()
     QVERIFY(QFile::remove(m_fixture->fontPath(largeGroup(), 3)));
     const Run run = cli({ "build", "--large", large() });
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.out, m_fixture->imagePath(largeGroup())
+    QCOMPARE(run.out,
+             m_fixture->imagePath(largeGroup())
                      + ": built from 3 of 4 fonts: e48.DZK c48.DZK; missing: e96.DZK; short: e72.DZK\n");
     QCOMPARE(run.err, QString()); // nothing from Qt about the missing file
 }
@@ -212,31 +215,36 @@ void TestCli::buildAndVerifyAgree_data()
     QTest::addColumn<QString>("verifyErr");
 
     // %image, %base and %dir stand for the large group's paths.
-    QTest::newRow("complete") << "complete" << 0
-                              << "%image: built from 4 of 4 fonts: e48.DZK c48.DZK e72.DZK e96.DZK\n" << ""
-                              << true << 0 << "%image: OK\n" << "";
+    QTest::newRow("complete") << "complete" << 0 << "%image: built from 4 of 4 fonts: e48.DZK c48.DZK e72.DZK e96.DZK\n"
+                              << "" << true << 0 << "%image: OK\n"
+                              << "";
     QTest::newRow("one font missing") << "e96 missing" << 1
                                       << "%image: built from 3 of 4 fonts: e48.DZK c48.DZK e72.DZK; missing: e96.DZK\n"
-                                      << "" << true << 1 << "%image: missing: e96.DZK\n" << "";
+                                      << "" << true << 1 << "%image: missing: e96.DZK\n"
+                                      << "";
     QTest::newRow("one font short") << "e72 short" << 1
                                     << "%image: built from 4 of 4 fonts: e48.DZK c48.DZK e96.DZK; short: e72.DZK\n"
-                                    << "" << true << 1 << "%image: short: e72.DZK\n" << "";
+                                    << "" << true << 1 << "%image: short: e72.DZK\n"
+                                    << "";
     QTest::newRow("no fonts") << "no fonts" << 1 << ""
-                              << "%image: not built: none of the group's font files is in %dir\n" << false << 1 << ""
+                              << "%image: not built: none of the group's font files is in %dir\n"
+                              << false << 1 << ""
                               << "%image: cannot check: none of the group's font files is in %dir\n";
     QTest::newRow("empty base")
             << "empty base" << 1 << ""
             << "%image: not built: base image %base is 0 bytes, shorter than the 2712384 bytes of the font slots\n"
             << false << 1 << ""
             << "%image: cannot check: base image %base is 0 bytes, shorter than the 2712384 bytes of the font slots\n";
-    QTest::newRow("short base")
-            << "short base" << 1 << ""
-            << "%image: not built: base image %base is 1000000 bytes, shorter than the 2712384 bytes of the font slots\n"
-            << false << 1 << ""
-            << "%image: cannot check: base image %base is 1000000 bytes, shorter than the 2712384 bytes of the font slots\n";
+    QTest::newRow("short base") << "short base" << 1 << ""
+                                << "%image: not built: base image %base is 1000000 bytes, shorter than the 2712384 "
+                                   "bytes of the font slots\n"
+                                << false << 1 << ""
+                                << "%image: cannot check: base image %base is 1000000 bytes, shorter than the 2712384 "
+                                   "bytes of the font slots\n";
     QTest::newRow("base not a regular file") << "base folder" << 1 << ""
-                                             << "%image: not built: base image %base is not a regular file\n" << false
-                                             << 1 << "" << "%image: cannot check: base image %base is not a regular file\n";
+                                             << "%image: not built: base image %base is not a regular file\n"
+                                             << false << 1 << ""
+                                             << "%image: cannot check: base image %base is not a regular file\n";
 }
 
 void TestCli::buildAndVerifyAgree()
@@ -324,7 +332,8 @@ void TestCli::fontNotRegular()
 
     const Run run = cli({ "build", "--large", large() });
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.out, m_fixture->imagePath(largeGroup())
+    QCOMPARE(run.out,
+             m_fixture->imagePath(largeGroup())
                      + ": built from 3 of 4 fonts: e48.DZK c48.DZK e72.DZK; missing: e96.DZK\n");
     QCOMPARE(run.err, "warning: " + pipe + " is not a regular file; counted as missing\n");
 #else
@@ -379,7 +388,8 @@ void TestCli::verify_data()
     QTest::addColumn<QString>("line");
 
     QTest::newRow("good") << qint64(-1) << 0 << ": OK";
-    QTest::newRow("byte in a slot") << qint64(32256 + 5000) << 1 << ": slot 1 (c48.DZK) differs at offset 0x9188: 〔 (A1B2)";
+    QTest::newRow("byte in a slot") << qint64(32256 + 5000) << 1
+                                    << ": slot 1 (c48.DZK) differs at offset 0x9188: 〔 (A1B2)";
     QTest::newRow("byte past the slots") << qint64(2712384 + 7) << 1
                                          << ": differs from the base image at offset 0x296347";
 }
@@ -465,8 +475,11 @@ void TestCli::jsonReports()
     const QJsonObject large = checked.value("groups").toArray().at(0).toObject();
     QCOMPARE(large.value("outcome").toString(), QStringLiteral("differs"));
     QCOMPARE(large.value("differences").toArray(),
-             QJsonArray({ QJsonObject { { "offset", 40000 }, { "slot", 1 }, { "font", "c48.DZK" },
-                                        { "glyph", "』 (A1BB)" }, { "glyphs", 1 } } }));
+             QJsonArray({ QJsonObject { { "offset", 40000 },
+                                        { "slot", 1 },
+                                        { "font", "c48.DZK" },
+                                        { "glyph", "』 (A1BB)" },
+                                        { "glyphs", 1 } } }));
 }
 
 void TestCli::usageErrors_data()
@@ -478,10 +491,12 @@ void TestCli::usageErrors_data()
     QTest::newRow("unknown command") << QStringList { "make", "--small", "." } << "unknown command 'make'";
     QTest::newRow("unknown option") << QStringList { "build", "--smal", "." } << "Unknown option 'smal'";
     QTest::newRow("no group") << QStringList { "build" } << "no group given";
-    QTest::newRow("folder missing") << QStringList { "build", "--small", "nowhere" } << "--small: 'nowhere' is not a folder";
+    QTest::newRow("folder missing") << QStringList { "build", "--small", "nowhere" }
+                                    << "--small: 'nowhere' is not a folder";
     QTest::newRow("base dir missing") << QStringList { "verify", "--large", "large", "--base-dir", "nowhere" }
                                       << "--base-dir: 'nowhere' is not a folder";
-    QTest::newRow("extra argument") << QStringList { "build", "extra", "--small", "small" } << "unexpected argument 'extra'";
+    QTest::newRow("extra argument") << QStringList { "build", "extra", "--small", "small" }
+                                    << "unexpected argument 'extra'";
     QTest::newRow("folder given twice") << QStringList { "build", "--small", "small", "--small", "large" }
                                         << "--small given more than once";
 }
@@ -508,17 +523,21 @@ void TestCli::imageIsAnotherGroupsFile_data()
     QTest::addColumn<QString>("err");
 
     QTest::newRow("small image to the large image")
-            << "small/ziku.bin" << "../large/ziku48.bin" << ""
+            << "small/ziku.bin"
+            << "../large/ziku48.bin"
+            << ""
             << "%root/large/ziku48.bin: not built: the image is the same file as the other group's image "
                "%root/small/ziku.bin\n"
                "%root/small/ziku.bin: not built: the image is the same file as the other group's image "
                "%root/large/ziku48.bin\n";
     QTest::newRow("large image to the small base")
-            << "large/ziku48.bin" << "../basefile/T2M.bin"
+            << "large/ziku48.bin"
+            << "../basefile/T2M.bin"
             << "%root/small/ziku.bin: built from 6 of 6 fonts: c16.DZK c24.DZK c32.DZK e32.DZK e24.DZK e16.DZK\n"
             << "%root/large/ziku48.bin: not built: the image is the same file as its input %root/basefile/T2M.bin\n";
     QTest::newRow("large image is a loop")
-            << "large/ziku48.bin" << "ziku48.bin"
+            << "large/ziku48.bin"
+            << "ziku48.bin"
             << "%root/small/ziku.bin: built from 6 of 6 fonts: c16.DZK c24.DZK c32.DZK e32.DZK e24.DZK e16.DZK\n"
             << "%root/large/ziku48.bin: not built: the image cannot be written there: %root/large/ziku48.bin is a "
                "loop of symbolic links\n";
@@ -558,7 +577,8 @@ void TestCli::unreadableInputs_data()
 
     const QString refused = "large/ziku48.bin: not built: reading large/e72.DZK failed: Permission denied\n";
     QTest::newRow("build") << QStringList { "build", "--large", "large" } << refused;
-    QTest::newRow("build, missing allowed") << QStringList { "build", "--large", "large", "--allow-missing" } << refused;
+    QTest::newRow("build, missing allowed")
+            << QStringList { "build", "--large", "large", "--allow-missing" } << refused;
     QTest::newRow("verify") << QStringList { "verify", "--large", "large" }
                             << "large/ziku48.bin: cannot check: reading large/e72.DZK failed: Permission denied\n";
 }
@@ -618,7 +638,13 @@ void TestCli::fontFileOfAnotherSlot()
     QCOMPARE(build.exitCode, 0);
     QCOMPARE(build.err, warning);
     const QJsonObject fonts = QJsonDocument::fromJson(build.out.toUtf8())
-                                      .object().value("groups").toArray().at(0).toObject().value("fonts").toObject();
+                                      .object()
+                                      .value("groups")
+                                      .toArray()
+                                      .at(0)
+                                      .toObject()
+                                      .value("fonts")
+                                      .toObject();
     QCOMPARE(fonts.value("oversized").toArray(), QJsonArray({ "c16.DZK" }));
     const Run verify = cli({ "verify", "--small", small() });
     QCOMPARE(verify.exitCode, 0);
@@ -635,8 +661,14 @@ void TestCli::baseImageNameInAnyCase()
     QVERIFY(QFile::rename(base, lower));
     const Run run = cli({ "build", "--large", large(), "--json" });
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object().value("groups").toArray().at(0).toObject()
-                     .value("base").toString(),
+    QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8())
+                     .object()
+                     .value("groups")
+                     .toArray()
+                     .at(0)
+                     .toObject()
+                     .value("base")
+                     .toString(),
              lower);
 }
 
@@ -644,7 +676,8 @@ void TestCli::sampleKeepsExistingFiles()
 {
     const QString font = m_fixture->fontPath(smallGroup(), 0);
     const auto before = snapshot(m_fixture->root());
-    const Run refused = runProgram(QStringLiteral(TYPELOOM_SAMPLE), { "--pattern", m_fixture->root() }, m_fixture->root());
+    const Run refused = runProgram(QStringLiteral(TYPELOOM_SAMPLE), { "--pattern", m_fixture->root() },
+                                   m_fixture->root());
     QCOMPARE(refused.exitCode, 1);
     QVERIFY2(refused.err.contains(font) && refused.err.contains("--force"), qPrintable(refused.err));
     QCOMPARE(snapshot(m_fixture->root()), before);

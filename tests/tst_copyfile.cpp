@@ -23,7 +23,10 @@ private slots:
 
 private:
     QString path(const char *name) const { return m_dir->filePath(QLatin1String(name)); }
-    QStringList entries() const { return QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+    QStringList entries() const
+    {
+        return QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
     QScopedPointer<QTemporaryDir> m_dir;
 };
 

@@ -56,10 +56,7 @@ private:
         QString dir;
         QStringList fonts;
     };
-    Choice chosen(const FontGroup &group) const
-    {
-        return { m_fixture->groupDir(group), m_fixture->fontPaths(group) };
-    }
+    Choice chosen(const FontGroup &group) const { return { m_fixture->groupDir(group), m_fixture->fontPaths(group) }; }
     QVector<GroupResult> generate(const Choice &large, const Choice &small,
                                   FontImageBuilder::CopyFunction copy = copyFileInBlocks);
 
@@ -103,9 +100,9 @@ void TestGenerate::bothGroups()
 
     QCOMPARE(readFile(m_fixture->imagePath(largeGroup())), m_fixture->expectedImage(largeGroup(), large.fonts));
     QCOMPARE(readFile(m_fixture->imagePath(smallGroup())), m_fixture->expectedImage(smallGroup(), small.fonts));
-    QCOMPARE(trace.lines(), m_fixture->expectedTrace(largeGroup(), large.fonts)
-                                    + m_fixture->expectedTrace(smallGroup(), small.fonts)
-                                    + QStringList { QStringLiteral(" done.") });
+    QCOMPARE(trace.lines(),
+             m_fixture->expectedTrace(largeGroup(), large.fonts) + m_fixture->expectedTrace(smallGroup(), small.fonts)
+                     + QStringList { QStringLiteral(" done.") });
     QCOMPARE(generationSummary(results),
              QStringLiteral("ziku48.bin 已生成（4/4 个字库）；ziku.bin 已生成（6/6 个字库）"));
 
@@ -134,8 +131,9 @@ void TestGenerate::onlySmallGroup()
     TraceCapture trace;
     generate({}, small);
 
-    QCOMPARE(trace.lines(), (QStringList { "\"\"", "not select path" }
-                             + m_fixture->expectedTrace(smallGroup(), small.fonts) + QStringList { " done." }));
+    QCOMPARE(trace.lines(),
+             (QStringList { "\"\"", "not select path" } + m_fixture->expectedTrace(smallGroup(), small.fonts)
+              + QStringList { " done." }));
     QCOMPARE(readFile(m_fixture->imagePath(smallGroup())), m_fixture->expectedImage(smallGroup(), small.fonts));
     QVERIFY(!QFile::exists(m_fixture->imagePath(largeGroup())));
 }
@@ -155,8 +153,9 @@ void TestGenerate::slotsWithoutFiles()
     const QStringList expectedSlots = slotTrace(0, 0, 4608, 32256) + slotTrace(2, 2577024, 11520, 80640)
             + slotTrace(3, 2657664, 18432, 54720);
     QCOMPARE(lines.mid(3, 12), expectedSlots);
-    QCOMPARE(lines, m_fixture->expectedTrace(largeGroup(), large.fonts)
-                            + m_fixture->expectedTrace(smallGroup(), small.fonts) + QStringList { " done." });
+    QCOMPARE(lines,
+             m_fixture->expectedTrace(largeGroup(), large.fonts) + m_fixture->expectedTrace(smallGroup(), small.fonts)
+                     + QStringList { " done." });
     QCOMPARE(readFile(m_fixture->imagePath(largeGroup())), m_fixture->expectedImage(largeGroup(), large.fonts));
     QCOMPARE(readFile(m_fixture->imagePath(smallGroup())), m_fixture->expectedImage(smallGroup(), small.fonts));
     QCOMPARE(generationSummary(results),
@@ -191,8 +190,7 @@ void TestGenerate::fontDeletedSinceChosen()
 
     QVERIFY2(!QFile::exists(gone), "a deleted font file must not be created again");
     QCOMPARE(readFile(m_fixture->imagePath(largeGroup())), m_fixture->expectedImage(largeGroup(), large.fonts));
-    QCOMPARE(trace.lines().mid(0, trace.lines().size() - 3),
-             m_fixture->expectedTrace(largeGroup(), large.fonts));
+    QCOMPARE(trace.lines().mid(0, trace.lines().size() - 3), m_fixture->expectedTrace(largeGroup(), large.fonts));
     QCOMPARE(results.first().fontNames(GroupResult::SlotMissing), QStringList { "e72.DZK" });
 }
 
@@ -207,8 +205,8 @@ void TestGenerate::shortFontFiles_data()
                                    << "ziku48.bin 已生成（4/4 个字库），字库文件不完整：c48.DZK";
     QTest::newRow("ends mid-block") << 1 << qint64(2544768 - 100)
                                     << "ziku48.bin 已生成（4/4 个字库），字库文件不完整：c48.DZK";
-    QTest::newRow("ends before its range") << 0 << qint64(100)
-                                           << "ziku48.bin 已生成（4/4 个字库），字库文件不完整：e48.DZK";
+    QTest::newRow("ends before its range")
+            << 0 << qint64(100) << "ziku48.bin 已生成（4/4 个字库），字库文件不完整：e48.DZK";
     QTest::newRow("empty") << 0 << qint64(0) << "ziku48.bin 已生成（4/4 个字库），字库文件不完整：e48.DZK";
 }
 
@@ -253,12 +251,12 @@ void TestGenerate::baseImageMissing()
     QCOMPARE(QFile::exists(m_fixture->imagePath(largeGroup())), earlierImage);
     if (earlierImage)
         QCOMPARE(readFile(m_fixture->imagePath(largeGroup())), earlier);
-    QCOMPARE(trace.lines(), QStringList { '"' + large.dir + '"' }
-                                    + m_fixture->expectedTrace(smallGroup(), small.fonts)
-                                    + QStringList { " done." });
+    QCOMPARE(trace.lines(),
+             QStringList { '"' + large.dir + '"' } + m_fixture->expectedTrace(smallGroup(), small.fonts)
+                     + QStringList { " done." });
     QCOMPARE(readFile(m_fixture->imagePath(smallGroup())), m_fixture->expectedImage(smallGroup(), small.fonts));
-    QCOMPARE(generationSummary(results), "ziku48.bin 未生成：找不到底包 " + m_fixture->basePath(largeGroup())
-                                                 + "；ziku.bin 已生成（6/6 个字库）");
+    QCOMPARE(generationSummary(results),
+             "ziku48.bin 未生成：找不到底包 " + m_fixture->basePath(largeGroup()) + "；ziku.bin 已生成（6/6 个字库）");
 }
 
 void TestGenerate::fontNotRegularCountsAsMissing()
@@ -320,20 +318,20 @@ void TestGenerate::refused_data()
     QTest::newRow("image links to its base") << "image symlink to base" << int(GroupResult::ImageIsInput)
                                              << "ziku48.bin 未生成：它与输入文件 %base 是同一个文件";
 #ifdef Q_OS_UNIX
-    QTest::newRow("base links to /dev/zero") << "base to /dev/zero" << int(GroupResult::BaseNotRegular)
-                                             << "ziku48.bin 未生成：底包 %base 不是普通文件";
+    QTest::newRow("base links to /dev/zero")
+            << "base to /dev/zero" << int(GroupResult::BaseNotRegular) << "ziku48.bin 未生成：底包 %base 不是普通文件";
     QTest::newRow("base is a pipe") << "base pipe" << int(GroupResult::BaseNotRegular)
                                     << "ziku48.bin 未生成：底包 %base 不是普通文件";
     QTest::newRow("image is a pipe") << "image pipe" << int(GroupResult::ImageNotRegular)
                                      << "ziku48.bin 未生成：%image 不是普通文件";
-    QTest::newRow("image links to /dev/full") << "image to /dev/full" << int(GroupResult::ImageNotRegular)
-                                              << "ziku48.bin 未生成：%image 不是普通文件";
+    QTest::newRow("image links to /dev/full")
+            << "image to /dev/full" << int(GroupResult::ImageNotRegular) << "ziku48.bin 未生成：%image 不是普通文件";
     QTest::newRow("image is a hard link to its base") << "image hard link to base" << int(GroupResult::ImageIsInput)
                                                       << "ziku48.bin 未生成：它与输入文件 %base 是同一个文件";
     QTest::newRow("image is a hard link to a font") << "image hard link to font" << int(GroupResult::ImageIsInput)
                                                     << "ziku48.bin 未生成：它与输入文件 %font1 是同一个文件";
-    QTest::newRow("every font file a pipe") << "font pipes" << int(GroupResult::NoFonts)
-                                            << "ziku48.bin 未生成：%dir 中没有字库文件";
+    QTest::newRow("every font file a pipe")
+            << "font pipes" << int(GroupResult::NoFonts) << "ziku48.bin 未生成：%dir 中没有字库文件";
 #endif
 }
 
@@ -401,10 +399,10 @@ void TestGenerate::failsPartWay_data()
     QTest::addColumn<int>("outcome");
     QTest::addColumn<QString>("summary");
 
-    QTest::newRow("write in the base copy") << "base copy" << int(GroupResult::WriteFailed)
-                                            << "ziku48.bin 写入失败：%image（File too large）";
-    QTest::newRow("write in the overlay") << "overlay" << int(GroupResult::WriteFailed)
-                                          << "ziku48.bin 写入失败：%image（File too large）";
+    QTest::newRow("write in the base copy")
+            << "base copy" << int(GroupResult::WriteFailed) << "ziku48.bin 写入失败：%image（File too large）";
+    QTest::newRow("write in the overlay")
+            << "overlay" << int(GroupResult::WriteFailed) << "ziku48.bin 写入失败：%image（File too large）";
     QTest::newRow("font read") << "font read" << int(GroupResult::ReadFailed)
                                << "ziku48.bin 未生成：读取 %font0 失败（Input/output error）";
 }
@@ -429,9 +427,7 @@ void TestGenerate::failsPartWay()
         // writes (from 32256 on) reach the limit.
         const QString start = m_fixture->root() + "/start.bin";
         QVERIFY(writeFile(start, patternBytes(4096, 5)));
-        copy = [start](const QString &, const QString &destination) {
-            return copyFileInBlocks(start, destination);
-        };
+        copy = [start](const QString &, const QString &destination) { return copyFileInBlocks(start, destination); };
         sizeLimit = 100 * 1000;
     } else {
         // Reading this file at the first font slot's offset fails with EIO.
@@ -455,9 +451,9 @@ void TestGenerate::failsPartWay()
     QCOMPARE(readFile(image), earlier);
     QCOMPARE(snapshot(m_fixture->root()), before); // no new file left behind
     if (failure == "base copy") {
-        QCOMPARE(trace.lines(), (QStringList { '"' + m_fixture->basePath(largeGroup()) + "\" open ok",
-                                               '"' + image + "\" open ok", '"' + large.dir + '"', "\"\"",
-                                               "not select path", " done." }));
+        QCOMPARE(trace.lines(),
+                 (QStringList { '"' + m_fixture->basePath(largeGroup()) + "\" open ok", '"' + image + "\" open ok",
+                                '"' + large.dir + '"', "\"\"", "not select path", " done." }));
     }
 #else
     QSKIP("needs Linux file size limits and /proc");
@@ -564,8 +560,8 @@ void TestGenerate::failingTransfer()
     QCOMPARE(result.readFailed, readFailed);
     QCOMPARE(result.writeFailed, writeFailed);
     const qint64 failedAfter = readFailed ? readFailsAfter : writeFailsAfter;
-    QCOMPARE(result.reason, readFailed || writeFailed ? QStringLiteral("failed after %1 bytes").arg(failedAfter)
-                                                      : QString());
+    QCOMPARE(result.reason,
+             readFailed || writeFailed ? QStringLiteral("failed after %1 bytes").arg(failedAfter) : QString());
     // Only whole blocks that were read reach the destination; a device that
     // took part of a failed block may hold that part too.
     QCOMPARE(writer.sink().left(int(moved)), source.left(int(moved)));
@@ -583,22 +579,26 @@ void TestGenerate::imageIsAnotherGroupsFile_data()
 
     const int built = GroupResult::Built;
     QTest::newRow("small image to the large image")
-            << "small/ziku.bin" << "../large/ziku48.bin" << int(GroupResult::ImageIsOtherImage)
-            << int(GroupResult::ImageIsOtherImage)
+            << "small/ziku.bin"
+            << "../large/ziku48.bin" << int(GroupResult::ImageIsOtherImage) << int(GroupResult::ImageIsOtherImage)
             << "ziku48.bin 未生成：它与 %root/small/ziku.bin 是同一个文件；"
                "ziku.bin 未生成：它与 %root/large/ziku48.bin 是同一个文件";
     QTest::newRow("large image to the small base")
-            << "large/ziku48.bin" << "../basefile/T2M.bin" << int(GroupResult::ImageIsInput) << built
+            << "large/ziku48.bin"
+            << "../basefile/T2M.bin" << int(GroupResult::ImageIsInput) << built
             << "ziku48.bin 未生成：它与输入文件 %root/basefile/T2M.bin 是同一个文件；ziku.bin 已生成（6/6 个字库）";
     QTest::newRow("small image to a large font")
-            << "small/ziku.bin" << "../large/c48.DZK" << built << int(GroupResult::ImageIsInput)
+            << "small/ziku.bin"
+            << "../large/c48.DZK" << built << int(GroupResult::ImageIsInput)
             << "ziku48.bin 已生成（4/4 个字库）；ziku.bin 未生成：它与输入文件 %root/large/c48.DZK 是同一个文件";
     QTest::newRow("large image is a loop")
-            << "large/ziku48.bin" << "ziku48.bin" << int(GroupResult::ImageUnreachable) << built
+            << "large/ziku48.bin"
+            << "ziku48.bin" << int(GroupResult::ImageUnreachable) << built
             << "ziku48.bin 未生成：无法写入 %root/large/ziku48.bin（%root/large/ziku48.bin is a loop of "
                "symbolic links）；ziku.bin 已生成（6/6 个字库）";
     QTest::newRow("large image links into a missing folder")
-            << "large/ziku48.bin" << "../gone/ziku48.bin" << int(GroupResult::ImageUnreachable) << built
+            << "large/ziku48.bin"
+            << "../gone/ziku48.bin" << int(GroupResult::ImageUnreachable) << built
             << "ziku48.bin 未生成：无法写入 %root/large/ziku48.bin（%root/large/ziku48.bin links into the missing "
                "folder %root/large/../gone）；ziku.bin 已生成（6/6 个字库）";
 }
@@ -644,8 +644,9 @@ void TestGenerate::unreadableInputs_data()
                                << "ziku48.bin 未生成：读取 %root/large/e72.DZK 失败（Permission denied）";
     QTest::newRow("base image") << "basefile/B3M.bin" << int(GroupResult::ReadFailed)
                                 << "ziku48.bin 未生成：读取 %root/basefile/B3M.bin 失败（Permission denied）";
-    QTest::newRow("folder above the base image") << "basefile" << int(GroupResult::ReadFailed)
-                                                 << "ziku48.bin 未生成：读取 %root/basefile/B3M.bin 失败（Permission denied）";
+    QTest::newRow("folder above the base image")
+            << "basefile" << int(GroupResult::ReadFailed)
+            << "ziku48.bin 未生成：读取 %root/basefile/B3M.bin 失败（Permission denied）";
     QTest::newRow("the font folder") << "large" << int(GroupResult::FolderUnreadable)
                                      << "ziku48.bin 未生成：无法访问目录 %root/large（Permission denied）";
 }

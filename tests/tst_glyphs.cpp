@@ -36,8 +36,8 @@ private:
     {
         const FontGroup *group;
         int slot;
-        int index;   // glyph index in the slot
-        QRect ink;   // the inked pixels, plus the pixel at (0, 0) of the cell
+        int index; // glyph index in the slot
+        QRect ink; // the inked pixels, plus the pixel at (0, 0) of the cell
         int width;
         int height;
     };
@@ -151,8 +151,9 @@ void TestGlyphs::inspect()
             QCOMPARE(slot.value("height").toInt(), hand->height);
             QCOMPARE(slot.value("empty").toInt(), glyphs - 1);
             // The ink box of the one inked glyph: its rectangle and the corner pixel.
-            const QJsonObject expected { { "left", 0 }, { "top", 0 }, { "right", hand->ink.right() },
-                                         { "bottom", hand->ink.bottom() } };
+            const QJsonObject expected {
+                { "left", 0 }, { "top", 0 }, { "right", hand->ink.right() }, { "bottom", hand->ink.bottom() }
+            };
             QCOMPARE(slot.value("ink").toObject(), expected);
         }
     }
@@ -165,10 +166,18 @@ void TestGlyphs::showDrawsTheGlyph_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("glyph"); // in the hand-set list
 
-    QTest::newRow("啊 in c16, image") << "small/ziku.bin" << "c16.DZK" << "啊" << 0;
-    QTest::newRow("A in e16, folder") << "small" << "e16.DZK" << "A" << 1;
-    QTest::newRow("code 0x85 in e48, image") << "large/ziku48.bin" << "e48.DZK" << "\\x85" << 2;
-    QTest::newRow("啊 in c48, folder") << "large" << "c48.DZK" << "啊" << 3;
+    QTest::newRow("啊 in c16, image") << "small/ziku.bin"
+                                      << "c16.DZK"
+                                      << "啊" << 0;
+    QTest::newRow("A in e16, folder") << "small"
+                                      << "e16.DZK"
+                                      << "A" << 1;
+    QTest::newRow("code 0x85 in e48, image") << "large/ziku48.bin"
+                                             << "e48.DZK"
+                                             << "\\x85" << 2;
+    QTest::newRow("啊 in c48, folder") << "large"
+                                       << "c48.DZK"
+                                       << "啊" << 3;
 }
 
 void TestGlyphs::showDrawsTheGlyph()
@@ -228,8 +237,9 @@ void TestGlyphs::verifyNamesTheGlyph()
 
     const Run run = runProgram(QStringLiteral(TYPELOOM_CLI), { "verify", "--small", "small" }, copy.path());
     QCOMPARE(run.exitCode, 1);
-    QCOMPARE(run.out,
-             QStringLiteral("small/ziku.bin: slot 0 (c16.DZK) differs at offset 0xb045: 啊 (B0A1) and 2 more glyphs\n"));
+    QCOMPARE(
+            run.out,
+            QStringLiteral("small/ziku.bin: slot 0 (c16.DZK) differs at offset 0xb045: 啊 (B0A1) and 2 more glyphs\n"));
 }
 
 void TestGlyphs::shortImage()
@@ -246,13 +256,15 @@ void TestGlyphs::shortImage()
         const qint64 whole = qMax(qint64(0), end - smallGroup().desAddr[i]) / bytesPerGlyph[i];
         const int missing = glyphs[i] - int(qMin(whole, qint64(glyphs[i])));
         if (missing > 0)
-            expected += QStringLiteral("typeloom-cli: short/ziku.bin: file ends at 0xf4243, %1 slot %2 (%3): %4 glyphs missing\n")
+            expected += QStringLiteral("typeloom-cli: short/ziku.bin: file ends at 0xf4243, %1 slot %2 (%3): %4 glyphs "
+                                       "missing\n")
                                 .arg(end > smallGroup().desAddr[i] ? "inside" : "before")
                                 .arg(i)
                                 .arg(smallGroup().fontNames[i])
                                 .arg(missing);
     }
-    QVERIFY(expected.startsWith("typeloom-cli: short/ziku.bin: file ends at 0xf4243, inside slot 2 (c32.DZK): 7011 glyphs"));
+    QVERIFY(expected.startsWith(
+            "typeloom-cli: short/ziku.bin: file ends at 0xf4243, inside slot 2 (c32.DZK): 7011 glyphs"));
 
     const Run inspect = cli({ "inspect", "short/ziku.bin", "--json" });
     QCOMPARE(inspect.exitCode, 1);
@@ -264,8 +276,9 @@ void TestGlyphs::shortImage()
 
     const Run show = cli({ "show", "short/ziku.bin", "--font", "e16.DZK", "--text", "A" });
     QCOMPARE(show.exitCode, 1);
-    QCOMPARE(show.err, QStringLiteral("typeloom-cli: short/ziku.bin: file ends at 0xf4243, before slot 5 (e16.DZK): "
-                                      "95 glyphs missing\n"));
+    QCOMPARE(show.err,
+             QStringLiteral("typeloom-cli: short/ziku.bin: file ends at 0xf4243, before slot 5 (e16.DZK): "
+                            "95 glyphs missing\n"));
 }
 
 void TestGlyphs::refused_data()
@@ -313,22 +326,34 @@ void TestGlyphs::pictureWrittenWholeOrNotAtAll_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("err");
 
-    QTest::newRow("into /dev/full") << "small/ziku.bin" << "/dev/full" << "A"
+    QTest::newRow("into /dev/full") << "small/ziku.bin"
+                                    << "/dev/full"
+                                    << "A"
                                     << "typeloom-cli: cannot write the picture: /dev/full is not a regular file\n";
-    QTest::newRow("over its own image") << "small/ziku.bin" << "small/ziku.bin" << "A"
+    QTest::newRow("over its own image") << "small/ziku.bin"
+                                        << "small/ziku.bin"
+                                        << "A"
                                         << "typeloom-cli: cannot write the picture: it would replace small/ziku.bin, "
                                            "which it is drawn from\n";
-    QTest::newRow("over a font file it reads, through a link") << "small" << "link.png" << "A"
+    QTest::newRow("over a font file it reads, through a link") << "small"
+                                                               << "link.png"
+                                                               << "A"
                                                                << "typeloom-cli: cannot write the picture: it would "
                                                                   "replace small/e16.DZK, which it is drawn from\n";
-    QTest::newRow("into a missing folder") << "small/ziku.bin" << "nowhere/text.png" << "A"
-                                           << "typeloom-cli: writing nowhere/text.png failed: No such file or directory\n";
-    QTest::newRow("too large") << "small/ziku.bin" << "text.png" << QString(3000, QLatin1Char('A'))
+    QTest::newRow("into a missing folder")
+            << "small/ziku.bin"
+            << "nowhere/text.png"
+            << "A"
+            << "typeloom-cli: writing nowhere/text.png failed: No such file or directory\n";
+    QTest::newRow("too large") << "small/ziku.bin"
+                               << "text.png" << QString(3000, QLatin1Char('A'))
                                << "typeloom-cli: the picture would be 2048x768000 pixels, more than show draws (32767 "
                                   "pixels a side, 33554432 pixels in all): use a shorter --text, one --font or a "
                                   "smaller --scale\n";
 #ifdef Q_OS_UNIX
-    QTest::newRow("disk full part-way") << "small/ziku.bin" << "ulimit" << "AAAA"
+    QTest::newRow("disk full part-way") << "small/ziku.bin"
+                                        << "ulimit"
+                                        << "AAAA"
                                         << "typeloom-cli: writing text.png failed: File too large\n";
 #endif
 }
@@ -347,7 +372,8 @@ void TestGlyphs::pictureWrittenWholeOrNotAtAll()
     Run run;
     if (png == "ulimit") {
         // 512-byte blocks: room for the picture's start, not for all of it.
-        run = runProgram("/bin/sh", QStringList { "-c", "ulimit -f 2 && exec \"$0\" \"$@\"", TYPELOOM_CLI } + args
+        run = runProgram("/bin/sh",
+                         QStringList { "-c", "ulimit -f 2 && exec \"$0\" \"$@\"", TYPELOOM_CLI } + args
                                  + QStringList { "--png", "text.png" },
                          m_dir.path());
     } else {

@@ -8,8 +8,8 @@
 #include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
@@ -49,8 +49,7 @@ void TestMainWindow::startUpState()
     QCOMPARE(window.windowTitle(), QStringLiteral("MainWindow"));
     QCOMPARE(window.size(), QSize(619, 443));
 
-    const QStringList strings = QStringList { MainWindowAccess::largeDir(window),
-                                              MainWindowAccess::smallDir(window) }
+    const QStringList strings = QStringList { MainWindowAccess::largeDir(window), MainWindowAccess::smallDir(window) }
             + MainWindowAccess::largeFiles(window) + MainWindowAccess::smallFiles(window);
     QCOMPARE(strings.size(), 12);
     for (const QString &value : strings) {
@@ -110,26 +109,45 @@ void TestMainWindow::formWidgets_data()
     QTest::addColumn<QString>("text");
 
     const QString button = QStringLiteral("font: 11pt \"Courier New\";");
-    QTest::newRow("centralwidget") << "centralwidget" << "QWidget" << "MainWindow" << QRect() << "" << "";
-    QTest::newRow("pushButton") << "pushButton" << "QPushButton" << "centralwidget"
-                                << QRect(340, 110, 141, 51) << button << "打开小字库目录";
-    QTest::newRow("textEdit") << "textEdit" << "QTextEdit" << "centralwidget" << QRect(150, 90, 131, 91)
-                              << "" << "";
-    QTest::newRow("pushButton_2") << "pushButton_2" << "QPushButton" << "centralwidget"
-                                  << QRect(150, 300, 331, 51) << button << "生成文件";
-    QTest::newRow("pushButton_3") << "pushButton_3" << "QPushButton" << "centralwidget"
-                                  << QRect(340, 220, 141, 51) << button << "打开大字库目录";
-    QTest::newRow("textEdit_2") << "textEdit_2" << "QTextEdit" << "centralwidget" << QRect(150, 200, 131, 91)
-                                << "" << "";
-    QTest::newRow("plainTextEdit")
-            << "plainTextEdit" << "QPlainTextEdit" << "centralwidget" << QRect(10, 10, 541, 71)
-            << "font: 11pt \"Courier\";\nbackground-color: rgb(240, 240, 240);"
-            << "1.ziku.bin 大小为1912832\n2.更新ziku.bin后需要重新刷下载工程，因boot部分被擦掉\n"
-               "3.72/96号字体由于出现偏移，需要适当往左往上偏移几个点";
-    QTest::newRow("label") << "label" << "QLabel" << "centralwidget" << QRect(490, 370, 91, 20) << ""
+    QTest::newRow("centralwidget") << "centralwidget"
+                                   << "QWidget"
+                                   << "MainWindow" << QRect() << ""
+                                   << "";
+    QTest::newRow("pushButton") << "pushButton"
+                                << "QPushButton"
+                                << "centralwidget" << QRect(340, 110, 141, 51) << button << "打开小字库目录";
+    QTest::newRow("textEdit") << "textEdit"
+                              << "QTextEdit"
+                              << "centralwidget" << QRect(150, 90, 131, 91) << ""
+                              << "";
+    QTest::newRow("pushButton_2") << "pushButton_2"
+                                  << "QPushButton"
+                                  << "centralwidget" << QRect(150, 300, 331, 51) << button << "生成文件";
+    QTest::newRow("pushButton_3") << "pushButton_3"
+                                  << "QPushButton"
+                                  << "centralwidget" << QRect(340, 220, 141, 51) << button << "打开大字库目录";
+    QTest::newRow("textEdit_2") << "textEdit_2"
+                                << "QTextEdit"
+                                << "centralwidget" << QRect(150, 200, 131, 91) << ""
+                                << "";
+    QTest::newRow("plainTextEdit") << "plainTextEdit"
+                                   << "QPlainTextEdit"
+                                   << "centralwidget" << QRect(10, 10, 541, 71)
+                                   << "font: 11pt \"Courier\";\nbackground-color: rgb(240, 240, 240);"
+                                   << "1.ziku.bin 大小为1912832\n2.更新ziku.bin后需要重新刷下载工程，因boot部分被擦掉\n"
+                                      "3.72/96号字体由于出现偏移，需要适当往左往上偏移几个点";
+    QTest::newRow("label") << "label"
+                           << "QLabel"
+                           << "centralwidget" << QRect(490, 370, 91, 20) << ""
                            << "云杉岭工坊制作";
-    QTest::newRow("menubar") << "menubar" << "QMenuBar" << "MainWindow" << QRect(0, 0, 619, 22) << "" << "";
-    QTest::newRow("statusbar") << "statusbar" << "QStatusBar" << "MainWindow" << QRect() << "" << "";
+    QTest::newRow("menubar") << "menubar"
+                             << "QMenuBar"
+                             << "MainWindow" << QRect(0, 0, 619, 22) << ""
+                             << "";
+    QTest::newRow("statusbar") << "statusbar"
+                               << "QStatusBar"
+                               << "MainWindow" << QRect() << ""
+                               << "";
 }
 
 void TestMainWindow::formWidgets()
@@ -164,9 +182,8 @@ void TestMainWindow::formWidgets()
 
     // The form's members point at the same widgets.
     const Form &ui = MainWindowAccess::ui(window);
-    const QList<QWidget *> members { ui.centralwidget, ui.pushButton, ui.textEdit, ui.pushButton_2,
-                                     ui.pushButton_3, ui.textEdit_2, ui.plainTextEdit, ui.label,
-                                     ui.menubar, ui.statusbar };
+    const QList<QWidget *> members { ui.centralwidget, ui.pushButton,    ui.textEdit, ui.pushButton_2, ui.pushButton_3,
+                                     ui.textEdit_2,    ui.plainTextEdit, ui.label,    ui.menubar,      ui.statusbar };
     QVERIFY(members.contains(widget));
     QCOMPARE(window.centralWidget(), ui.centralwidget);
     QCOMPARE(window.menuBar(), ui.menubar);
@@ -202,8 +219,8 @@ void TestMainWindow::resizeMovesNothing()
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QList<QWidget *> children = window.centralWidget()->findChildren<QWidget *>(
-            QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWidget *> children = window.centralWidget()->findChildren<QWidget *>(QString(),
+                                                                                      Qt::FindDirectChildrenOnly);
     QCOMPARE(children.size(), 7);
     QList<QRect> before;
     for (QWidget *child : children)
@@ -224,8 +241,7 @@ void TestMainWindow::buttonsReachTheirSlots_data()
 
     QTest::newRow("pushButton") << "pushButton" << true << 6 << 0 << "";
     QTest::newRow("pushButton_3") << "pushButton_3" << true << 0 << 4 << "";
-    QTest::newRow("pushButton_2") << "pushButton_2" << false << 0 << 0
-                                  << "ziku48.bin 未选择目录；ziku.bin 未选择目录";
+    QTest::newRow("pushButton_2") << "pushButton_2" << false << 0 << 0 << "ziku48.bin 未选择目录；ziku.bin 未选择目录";
 }
 
 void TestMainWindow::buttonsReachTheirSlots()

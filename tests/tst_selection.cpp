@@ -3,8 +3,8 @@
 #include "testsupport.h"
 
 #include <QPushButton>
-#include <QStatusBar>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
@@ -57,8 +57,7 @@ void TestSelection::cleanup()
 
 QSharedPointer<DialogDriver> TestSelection::press(const char *button, const QString &directory)
 {
-    QSharedPointer<DialogDriver> driver(directory.isNull() ? DialogDriver::cancel()
-                                                           : DialogDriver::choose(directory));
+    QSharedPointer<DialogDriver> driver(directory.isNull() ? DialogDriver::cancel() : DialogDriver::choose(directory));
     m_window->findChild<QPushButton *>(QLatin1String(button))->click();
     return driver;
 }
@@ -80,26 +79,23 @@ void TestSelection::choose_data()
     QTest::addColumn<QStringList>("recorded"); // per slot, the name of the file recorded
 
     const QStringList smallNames { "c16.DZK", "c24.DZK", "c32.DZK", "e32.DZK", "e24.DZK", "e16.DZK" };
-    QTest::newRow("all small")
-            << true << smallNames
-            << QStringList { "[0] c16.DZK", "[1] c24.DZK", "[2] c32.DZK", "[3] e32.DZK", "[4] e24.DZK", "[5] e16.DZK" }
-            << smallNames;
+    QTest::newRow("all small") << true << smallNames << QStringList { "[0] c16.DZK", "[1] c24.DZK", "[2] c32.DZK",
+                                                                      "[3] e32.DZK", "[4] e24.DZK", "[5] e16.DZK" }
+                               << smallNames;
     QTest::newRow("all large") << false << QStringList { "e96.DZK", "e72.DZK", "c48.DZK", "e48.DZK" }
                                << QStringList { "[0] e48.DZK", "[1] c48.DZK", "[2] e72.DZK", "[3] e96.DZK" }
                                << QStringList { "e48.DZK", "c48.DZK", "e72.DZK", "e96.DZK" };
-    QTest::newRow("gaps keep slot numbers") << true << QStringList { "c32.DZK", "e16.DZK", "other.bin" }
-                                            << QStringList { "[2] c32.DZK", "[5] e16.DZK" }
-                                            << QStringList { "", "", "c32.DZK", "", "", "e16.DZK" };
-    QTest::newRow("other group's files only") << true << QStringList { "e48.DZK", "c48.DZK" }
-                                              << QStringList() << QStringList { "", "", "", "", "", "" };
+    QTest::newRow("gaps keep slot numbers")
+            << true << QStringList { "c32.DZK", "e16.DZK", "other.bin" } << QStringList { "[2] c32.DZK", "[5] e16.DZK" }
+            << QStringList { "", "", "c32.DZK", "", "", "e16.DZK" };
+    QTest::newRow("other group's files only")
+            << true << QStringList { "e48.DZK", "c48.DZK" } << QStringList() << QStringList { "", "", "", "", "", "" };
     QTest::newRow("names differ in case") << false << QStringList { "e48.dzk", "C48.DZK", "E96.Dzk" }
                                           << QStringList { "[0] e48.DZK", "[1] c48.DZK", "[3] e96.DZK" }
                                           << QStringList { "e48.dzk", "C48.DZK", "", "E96.Dzk" };
     QTest::newRow("exact name wins") << true << QStringList { "e16.dzk", "e16.DZK", "E16.DZK" }
-                                     << QStringList { "[5] e16.DZK" }
-                                     << QStringList { "", "", "", "", "", "e16.DZK" };
-    QTest::newRow("case variants only") << true << QStringList { "e16.dzk", "E16.Dzk" }
-                                        << QStringList { "[5] e16.DZK" }
+                                     << QStringList { "[5] e16.DZK" } << QStringList { "", "", "", "", "", "e16.DZK" };
+    QTest::newRow("case variants only") << true << QStringList { "e16.dzk", "E16.Dzk" } << QStringList { "[5] e16.DZK" }
                                         << QStringList { "", "", "", "", "", "E16.Dzk" };
 }
 
@@ -128,8 +124,7 @@ void TestSelection::choose()
     QStringList expectedFiles;
     for (int i = 0; i < group.slotCount; ++i)
         expectedFiles << (recorded.at(i).isEmpty() ? QString() : folder + '/' + recorded.at(i));
-    const QStringList files = small ? MainWindowAccess::smallFiles(*m_window)
-                                    : MainWindowAccess::largeFiles(*m_window);
+    const QStringList files = small ? MainWindowAccess::smallFiles(*m_window) : MainWindowAccess::largeFiles(*m_window);
     QCOMPARE(files, expectedFiles);
     QCOMPARE(small ? MainWindowAccess::smallDir(*m_window) : MainWindowAccess::largeDir(*m_window), folder);
     QVERIFY((small ? MainWindowAccess::largeDir(*m_window) : MainWindowAccess::smallDir(*m_window)).isEmpty());
@@ -150,8 +145,8 @@ void TestSelection::secondFolderReplacesFirst()
     QCOMPARE(driver->startDirectory(), first);
     QCOMPARE(MainWindowAccess::smallDir(*m_window), second);
     QCOMPARE(MainWindowAccess::smallFiles(*m_window),
-             (QStringList { second + "/c16.DZK", "", second + "/c32.DZK", second + "/e32.DZK",
-                            second + "/e24.DZK", second + "/e16.DZK" }));
+             (QStringList { second + "/c16.DZK", "", second + "/c32.DZK", second + "/e32.DZK", second + "/e24.DZK",
+                            second + "/e16.DZK" }));
     QCOMPARE(MainWindowAccess::ui(*m_window).textEdit->toPlainText(),
              QStringLiteral("[0] c16.DZK\n[2] c32.DZK\n[3] e32.DZK\n[4] e24.DZK\n[5] e16.DZK"));
 }
@@ -187,9 +182,9 @@ void TestSelection::chooseThenGenerate()
              fixture.expectedImage(largeGroup(), fixture.fontPaths(largeGroup())));
     QCOMPARE(readFile(fixture.imagePath(smallGroup())),
              fixture.expectedImage(smallGroup(), fixture.fontPaths(smallGroup())));
-    QCOMPARE(trace.lines(), fixture.expectedTrace(largeGroup(), fixture.fontPaths(largeGroup()))
-                                    + fixture.expectedTrace(smallGroup(), fixture.fontPaths(smallGroup()))
-                                    + QStringList { " done." });
+    QCOMPARE(trace.lines(),
+             fixture.expectedTrace(largeGroup(), fixture.fontPaths(largeGroup()))
+                     + fixture.expectedTrace(smallGroup(), fixture.fontPaths(smallGroup())) + QStringList { " done." });
     const Form &ui = MainWindowAccess::ui(*m_window);
     QVERIFY(ui.textEdit->toPlainText().isEmpty());
     QVERIFY(ui.textEdit_2->toPlainText().isEmpty());

@@ -5,8 +5,8 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QStatusBar>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -67,8 +67,11 @@ void TestViewer::showsEverySlot()
     QCOMPARE(window.findChild<QListView *>("glyphs")->model()->rowCount(), glyphs);
     const int row = slot == 1 ? 15 * 94 : 0x21;
     QCOMPARE(model->index(row).data().toString(), label);
-    QVERIFY(model->index(row).data(Qt::ToolTipRole).toString().contains(
-            QStringLiteral("offset 0x%1").arg(largeDesAddr[slot] + qint64(row) * bytesPerGlyph, 0, 16)));
+    QVERIFY(model->index(row)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .contains(QStringLiteral("offset 0x%1")
+                                      .arg(largeDesAddr[slot] + qint64(row) * bytesPerGlyph, 0, 16)));
     QCOMPARE(model->index(row).data(GlyphModel::EmptyRole).toBool(), false);
     QTest::qWait(50); // let the view paint what it shows
 }
@@ -104,8 +107,8 @@ void TestViewer::marksGlyphsPastTheEnd()
     QCOMPARE(model->index(8835).data(GlyphModel::MissingRole).toBool(), true);
 
     const QString said = window.statusBar()->currentMessage();
-    QVERIFY2(said.contains(QStringLiteral("file ends at 0x%1, inside slot 1 (c48.DZK): 8736 glyphs missing")
-                                   .arg(end, 0, 16)),
+    QVERIFY2(said.contains(
+                     QStringLiteral("file ends at 0x%1, inside slot 1 (c48.DZK): 8736 glyphs missing").arg(end, 0, 16)),
              qPrintable(said));
     QVERIFY(said.contains(QStringLiteral("before slot 3 (e96.DZK): 95 glyphs missing")));
     auto *box = window.findChild<QMessageBox *>("shortImage");

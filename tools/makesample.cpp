@@ -26,10 +26,10 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-            "Writes basefile/, small/ and large/ below FOLDER: base images and every font file.\n"
-            "The font files hold real glyphs, drawn from a system font; with --pattern they hold\n"
-            "16-byte records naming the file and the offset instead."));
+    parser.setApplicationDescription(
+            QStringLiteral("Writes basefile/, small/ and large/ below FOLDER: base images and every font file.\n"
+                           "The font files hold real glyphs, drawn from a system font; with --pattern they hold\n"
+                           "16-byte records naming the file and the offset instead."));
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("Where the set goes."));
     const QCommandLineOption patternOption(QStringLiteral("pattern"),
                                            QStringLiteral("Position-labelled font files instead of glyphs."));

@@ -44,8 +44,8 @@ void GlyphDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     else if (empty)
         painter->fillRect(option.rect, QColor(255, 235, 235));
 
-    const QRect cell(option.rect.left() + (option.rect.width() - width * m_zoom) / 2,
-                     option.rect.top() + padding, width * m_zoom, height * m_zoom);
+    const QRect cell(option.rect.left() + (option.rect.width() - width * m_zoom) / 2, option.rect.top() + padding,
+                     width * m_zoom, height * m_zoom);
     // A glyph past the end of the file: crossed out, never shown as blank.
     painter->fillRect(cell, Qt::white);
     if (missing)
@@ -71,8 +71,7 @@ void GlyphDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
 
     painter->setPen(option.state & QStyle::State_Selected ? option.palette.highlightedText().color()
                                                           : option.palette.text().color());
-    const QRect label(option.rect.left(), cell.bottom() + padding, option.rect.width(),
-                      option.fontMetrics.height());
+    const QRect label(option.rect.left(), cell.bottom() + padding, option.rect.width(), option.fontMetrics.height());
     painter->drawText(label, Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
     painter->restore();
 }

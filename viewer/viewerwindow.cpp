@@ -118,7 +118,8 @@ bool ViewerWindow::openImage(const QString &path, QString *error)
     m_slots->clear();
     for (const SlotSource &source : qAsConst(m_sources)) {
         const GlyphLayout &layout = source.layout();
-        m_slots->addItem(tr("%1  %2  %3×%4").arg(source.slot).arg(source.fontName()).arg(layout.width).arg(layout.height));
+        m_slots->addItem(
+                tr("%1  %2  %3×%4").arg(source.slot).arg(source.fontName()).arg(layout.width).arg(layout.height));
     }
     statusBar()->showMessage(path);
     m_slots->setCurrentRow(0);

@@ -12,7 +12,8 @@ QTextCodec *gb2312()
 
 bool isHex(QChar c)
 {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'));
 }
 
 } // namespace
@@ -34,7 +35,8 @@ QString GlyphKey::name() const
     case QChar::Separator_Space:
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
-        return QStringLiteral("U+") + QString::number(uint(character), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        return QStringLiteral("U+")
+                + QString::number(uint(character), 16).toUpper().rightJustified(4, QLatin1Char('0'));
     default:
         return text();
     }
@@ -50,8 +52,8 @@ QVector<GlyphKey> glyphKeys(const QString &text)
         if (key.character == '\\' && i + 1 < characters.size()) {
             if (characters.at(i + 1) == '\\') {
                 ++i;
-            } else if (characters.at(i + 1) == 'x' && i + 3 < characters.size()
-                       && isHex(QChar(characters.at(i + 2))) && isHex(QChar(characters.at(i + 3)))) {
+            } else if (characters.at(i + 1) == 'x' && i + 3 < characters.size() && isHex(QChar(characters.at(i + 2)))
+                       && isHex(QChar(characters.at(i + 3)))) {
                 key.code = QString(QChar(characters.at(i + 2))).append(QChar(characters.at(i + 3))).toInt(nullptr, 16);
                 key.character = 0;
                 i += 3;

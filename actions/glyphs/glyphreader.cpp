@@ -3,7 +3,8 @@
 #include "fileprobe.h"
 
 GlyphReader::GlyphReader(const SlotSource &source)
-    : m_source(source), m_file(source.path)
+    : m_source(source),
+      m_file(source.path)
 {
 }
 

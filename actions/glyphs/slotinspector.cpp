@@ -57,16 +57,26 @@ template<typename Empty>
 void scanGlyphs(int words, const char *bytes, int count, quint64 *together, Empty empty)
 {
     switch (words) { // the word counts of the glyph table
-    case 2: return scanFixed<2>(bytes, count, together, empty);
-    case 4: return scanFixed<4>(bytes, count, together, empty);
-    case 6: return scanFixed<6>(bytes, count, together, empty);
-    case 8: return scanFixed<8>(bytes, count, together, empty);
-    case 9: return scanFixed<9>(bytes, count, together, empty);
-    case 16: return scanFixed<16>(bytes, count, together, empty);
-    case 18: return scanFixed<18>(bytes, count, together, empty);
-    case 36: return scanFixed<36>(bytes, count, together, empty);
-    case 45: return scanFixed<45>(bytes, count, together, empty);
-    case 72: return scanFixed<72>(bytes, count, together, empty);
+    case 2:
+        return scanFixed<2>(bytes, count, together, empty);
+    case 4:
+        return scanFixed<4>(bytes, count, together, empty);
+    case 6:
+        return scanFixed<6>(bytes, count, together, empty);
+    case 8:
+        return scanFixed<8>(bytes, count, together, empty);
+    case 9:
+        return scanFixed<9>(bytes, count, together, empty);
+    case 16:
+        return scanFixed<16>(bytes, count, together, empty);
+    case 18:
+        return scanFixed<18>(bytes, count, together, empty);
+    case 36:
+        return scanFixed<36>(bytes, count, together, empty);
+    case 45:
+        return scanFixed<45>(bytes, count, together, empty);
+    case 72:
+        return scanFixed<72>(bytes, count, together, empty);
     default:
         break;
     }
@@ -91,7 +101,9 @@ class SlotScan
 {
 public:
     explicit SlotScan(SlotReport *report)
-        : m_report(report), m_layout(report->source.layout()), m_words(m_layout.bytesPerGlyph() / 8),
+        : m_report(report),
+          m_layout(report->source.layout()),
+          m_words(m_layout.bytesPerGlyph() / 8),
           m_together(size_t(m_words), 0)
     {
         Q_ASSERT(m_layout.bytesPerGlyph() % 8 == 0);
@@ -250,13 +262,14 @@ QString slotSummary(const SlotReport &report)
         text += QStringLiteral(", %1 missing").arg(report.missing);
     if (!report.hasInk)
         return text + QStringLiteral("; no ink");
-    return text + QStringLiteral("; ink x %1-%2, y %3-%4; margins left %5, right %6, top %7, bottom %8")
-                          .arg(report.left)
-                          .arg(report.right)
-                          .arg(report.top)
-                          .arg(report.bottom)
-                          .arg(report.marginLeft())
-                          .arg(report.marginRight())
-                          .arg(report.marginTop())
-                          .arg(report.marginBottom());
+    return text
+            + QStringLiteral("; ink x %1-%2, y %3-%4; margins left %5, right %6, top %7, bottom %8")
+                      .arg(report.left)
+                      .arg(report.right)
+                      .arg(report.top)
+                      .arg(report.bottom)
+                      .arg(report.marginLeft())
+                      .arg(report.marginRight())
+                      .arg(report.marginTop())
+                      .arg(report.marginBottom());
 }

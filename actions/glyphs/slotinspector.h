@@ -13,10 +13,10 @@ struct SlotReport
 {
     SlotSource source;
     int glyphs = 0;
-    int missing = 0;          // glyphs the file ends before: the last ones of the slot
+    int missing = 0; // glyphs the file ends before: the last ones of the slot
     qint64 fileSize = 0;
-    int empty = 0;            // glyphs without any ink, of those that are there
-    QStringList firstEmpty;   // labels of the first few empty glyphs
+    int empty = 0;          // glyphs without any ink, of those that are there
+    QStringList firstEmpty; // labels of the first few empty glyphs
     bool hasInk = false;
     int left = 0, top = 0, right = 0, bottom = 0; // ink box, inclusive, in cell pixels
 

@@ -13,7 +13,7 @@ struct SlotSource
     const FontGroup *group = nullptr;
     int slot = 0;
     QString path;
-    qint64 offset = 0; // of the slot's first glyph
+    qint64 offset = 0;     // of the slot's first glyph
     bool fontFile = false; // the slot's own font file, not an image
 
     const GlyphLayout &layout() const { return glyphLayout(*group, slot); }
