@@ -2,6 +2,7 @@
 #include "testsupport.h"
 #include "viewerwindow.h"
 
+#include <QAbstractItemModelTester>
 #include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
@@ -21,6 +22,7 @@ private slots:
     void showsEverySlot();
     void refusesOtherFiles();
     void marksGlyphsPastTheEnd();
+    void modelWithoutAWindow();
 
 private:
     QTemporaryDir m_dir;
@@ -120,6 +122,32 @@ void TestViewer::marksGlyphsPastTheEnd()
     QVERIFY(writeFile(dir.filePath("ziku.bin"), QByteArray()));
     QVERIFY(!window.openImage(dir.filePath("ziku.bin"), &error));
     QVERIFY(error.contains("is empty (0 bytes)"));
+}
+
+void TestViewer::modelWithoutAWindow()
+{
+    // The model alone, checked by Qt's model tester through a change of
+    // slot: one glyph of c48 inked at its top left and bottom right.
+    QTemporaryDir dir;
+    QByteArray image(int(largeGroup().sampleBaseSize), '\0');
+    const qint64 glyph = largeDesAddr[1] + 5 * 288;
+    image[int(glyph)] = char(0x80);       // (0, 0)
+    image[int(glyph + 287)] = char(0x01); // (47, 47)
+    QVERIFY(writeFile(dir.filePath("ziku48.bin"), image));
+
+    GlyphModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QString error;
+    const QVector<SlotSource> sources = imageSlots(largeGroup(), dir.filePath("ziku48.bin"));
+    QVERIFY2(model.setSlot(sources.at(0), &error), qPrintable(error));
+    QCOMPARE(model.rowCount(), 224);
+    QVERIFY2(model.setSlot(sources.at(1), &error), qPrintable(error));
+    QCOMPARE(model.rowCount(), 8836);
+    QCOMPARE(model.index(0).data(GlyphModel::CellSizeRole).toSize(), QSize(48, 48));
+    QCOMPARE(model.index(0).data(GlyphModel::InkBoxRole).toRect(), QRect(0, 0, 48, 48));
+    QCOMPARE(model.index(5).data(GlyphModel::EmptyRole).toBool(), false);
+    QCOMPARE(model.index(6).data(GlyphModel::EmptyRole).toBool(), true);
+    QCOMPARE(model.report().empty, 8835);
 }
 
 QTEST_MAIN(TestViewer)
