@@ -11,6 +11,13 @@
 #include <QProcess>
 #include <QTextStream>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <unistd.h>
+#endif
+
+#include <vector>
+
 namespace {
 
 bool verboseTrace = false;
@@ -45,6 +52,20 @@ int showInHelper(const GlyphRequest &, QTextStream &out, QTextStream &err)
     }
     out.flush();
     err.flush();
+#ifdef Q_OS_UNIX
+    // The helper takes this process's place: its output and exit status are
+    // the command's.
+    QList<QByteArray> arguments { QFile::encodeName(helper) };
+    for (const QString &argument : QCoreApplication::arguments().mid(1))
+        arguments << argument.toLocal8Bit();
+    std::vector<char *> argv;
+    for (QByteArray &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    ::execv(argv.front(), argv.data());
+    err << "typeloom-cli: cannot run " << helper << ": " << qt_error_string(errno) << '\n';
+    return ExitFailed;
+#else
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
@@ -54,6 +75,7 @@ int showInHelper(const GlyphRequest &, QTextStream &out, QTextStream &err)
         return ExitFailed;
     }
     return process.exitCode();
+#endif
 }
 
 } // namespace
