@@ -3,6 +3,7 @@
 #   make run     install what is missing, build, and start the tool
 #   make test    install what is missing, build, and run every test headless
 #   make bench   install what is missing, build in Release, run the benchmarks
+#   make time-cli       time typeloom-cli as a whole process with hyperfine
 #   make test-sanitize  the tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   make install-check  install into a temporary prefix and check the desktop files
 #   make package        build typeloom_<version>_<arch>.deb here
@@ -29,7 +30,7 @@ BENCH_PACKAGES := libbenchmark-dev
 PACKAGE_PACKAGES := dpkg-dev file
 
 
-.PHONY: all deps build run test test-sanitize install-check package package-check bench clean
+.PHONY: all deps build run test test-sanitize install-check package package-check bench time-cli clean
 
 all: build
 
@@ -78,6 +79,14 @@ bench:
 		-DTYPELOOM_BUILD_TESTS=OFF -DTYPELOOM_BUILD_BENCH=ON $(CMAKE_ARGS)
 	cmake --build build-bench$(QT_SUFFIX) --parallel $(JOBS) --target typeloom_bench
 	./build-bench$(QT_SUFFIX)/bench/typeloom_bench
+
+# typeloom-cli as a whole process, with hyperfine (see the README's Performance).
+time-cli:
+	@./tools/install-deps.sh $(PACKAGES) $(BENCH_PACKAGES)
+	cmake -S . -B build-bench$(QT_SUFFIX) -DCMAKE_BUILD_TYPE=Release -DTYPELOOM_QT_MAJOR=$(QT) \
+		-DTYPELOOM_BUILD_TESTS=OFF -DTYPELOOM_BUILD_BENCH=ON $(CMAKE_ARGS)
+	cmake --build build-bench$(QT_SUFFIX) --parallel $(JOBS) --target typeloom-cli typeloom-picture typeloom-sample
+	./tools/time-cli.sh build-bench$(QT_SUFFIX)
 
 clean:
 	rm -rf build build-qt6 build-bench build-bench-qt6 build-asan build-asan-qt6 build-package build-package-qt6

@@ -84,7 +84,6 @@ ReplacingFile::~ReplacingFile()
 
 bool ReplacingFile::open()
 {
-    removeLeftovers();
     const QByteArray folder = QFile::encodeName(QFileInfo(m_target).path());
     int fd = -1;
 #ifdef O_TMPFILE
@@ -92,7 +91,10 @@ bool ReplacingFile::open()
         fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
 #endif
     // Without an anonymous file (the file system cannot make one): a named
-    // one that nobody else uses.
+    // one that nobody else uses, after the named ones that killed runs left
+    // here. Where anonymous files work, no run of ours leaves named ones.
+    if (fd < 0)
+        removeLeftovers();
     for (int tries = 0; fd < 0 && tries < 100; ++tries) {
         const QString name = leftoverPrefix(m_target) + randomSuffix();
         fd = ::open(QFile::encodeName(name).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);

@@ -17,7 +17,8 @@ class QSaveFile;
 // On Linux the new file has no name until it is committed, so a killed run
 // leaves nothing behind. Where the file system cannot do that (FAT, exFAT,
 // FUSE) it is named ".<name>.typeloom-XXXXXX", and opening a replacement
-// removes such files left behind by earlier runs for the same target.
+// there first removes such files left behind by killed runs for the same
+// target.
 //
 // QSaveFile does the same but for the name of its fallback file, which
 // cannot be told from a user's own "ziku.bin.backup", and the folder sync.
