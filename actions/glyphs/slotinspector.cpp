@@ -164,44 +164,66 @@ QString SlotReport::missingText() const
             .arg(missing == 1 ? QStringLiteral("glyph") : QStringLiteral("glyphs"));
 }
 
-bool measureSlot(const SlotSource &source, SlotReport *report, QString *error)
+namespace {
+
+// Only regular files are opened: a pipe would block.
+bool regularFile(const QString &path, qint64 *size, QString *error)
+{
+    const FileProbe probe = probeFile(path);
+    if (probe.kind == FileKind::Unreachable) {
+        *error = fileError(path, probe.reason);
+        return false;
+    }
+    if (probe.kind != FileKind::Regular) {
+        *error = probe.kind == FileKind::Missing ? QStringLiteral("%1: no such file").arg(path)
+                                                 : QStringLiteral("%1 is not a regular file").arg(path);
+        return false;
+    }
+    *size = probe.size;
+    return true;
+}
+
+// A fresh report of the slot in a file of `size` bytes.
+void measure(const SlotSource &source, qint64 size, SlotReport *report)
 {
     *report = SlotReport();
     report->source = source;
     const GlyphLayout &layout = source.layout();
     report->glyphs = layout.glyphs();
-    const FileProbe probe = probeFile(source.path);
-    if (probe.kind == FileKind::Unreachable) {
-        *error = fileError(source.path, probe.reason);
-        return false;
-    }
-    if (probe.kind != FileKind::Regular) {
-        *error = probe.kind == FileKind::Missing ? QStringLiteral("%1: no such file").arg(source.path)
-                                                 : QStringLiteral("%1 is not a regular file").arg(source.path);
-        return false;
-    }
-    report->fileSize = probe.size;
-    const qint64 whole = qMax(qint64(0), probe.size - source.offset) / layout.bytesPerGlyph();
+    report->fileSize = size;
+    const qint64 whole = qMax(qint64(0), size - source.offset) / layout.bytesPerGlyph();
     report->missing = report->glyphs - int(qMin(whole, qint64(report->glyphs)));
+}
+
+} // namespace
+
+bool measureSlot(const SlotSource &source, SlotReport *report, QString *error)
+{
+    qint64 size = 0;
+    if (!regularFile(source.path, &size, error))
+        return false;
+    measure(source, size, report);
     return true;
 }
 
 bool SlotInspector::inspect(const SlotSource &source, SlotReport *report, QString *error)
 {
-    if (!measureSlot(source, report, error))
-        return false;
-    const GlyphLayout &layout = source.layout();
-
     // The slots of an image are read through one open file.
     QFile &file = m_file;
     if (!file.isOpen() || file.fileName() != source.path) {
         file.close();
+        qint64 size = 0;
+        if (!regularFile(source.path, &size, error))
+            return false;
         file.setFileName(source.path);
         if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
             *error = fileError(source.path, file.errorString());
             return false;
         }
+        m_size = file.size();
     }
+    measure(source, m_size, report);
+    const GlyphLayout &layout = source.layout();
     if (!file.seek(source.offset)) {
         *error = fileError(source.path, file.errorString());
         return false;

@@ -48,6 +48,7 @@ public:
 private:
     QByteArray m_buffer;
     QFile m_file;
+    qint64 m_size = 0; // of m_file, when it was opened
 };
 
 bool inspectSlot(const SlotSource &source, SlotReport *report, QString *error);
