@@ -20,9 +20,9 @@ cli="$build_dir/cli/typeloom-cli"
 "$cli" build --small small --large large >/dev/null
 
 hyperfine -N --warmup 5 --runs "$runs" \
-    -n "--version" "$cli --version" \
+    -n "version" "$cli --version" \
     -n "build" "$cli build --small small --large large" \
     -n "two cp of the bases" "sh -c 'cp basefile/T2M.bin t.bin && cp basefile/B3M.bin b.bin'" \
     -n "inspect" "$cli inspect small/ziku.bin large/ziku48.bin" \
     -n "show" "$cli show small/ziku.bin --font c16.DZK --text 点阵字库" \
-    -n "show --png" "$cli show small/ziku.bin --font c16.DZK --text 点阵字库 --png text.png"
+    -n "show, png" "$cli show small/ziku.bin --font c16.DZK --text 点阵字库 --png text.png"
