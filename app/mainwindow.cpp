@@ -6,12 +6,12 @@
 #include "statustext.h"
 #include "windowtext.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QTime>
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent),
@@ -22,6 +22,9 @@ MainWindow::MainWindow(QWidget *parent)
       smallFiles { "", "", "", "", "", "" }
 {
     ui->setUp(this);
+    // Without base images generate refuses both groups: said before the
+    // user chooses any folder.
+    ui->statusbar->showMessage(startStatus(QDir::currentPath()));
 }
 
 MainWindow::~MainWindow()
@@ -71,7 +74,7 @@ void MainWindow::on_pushButton_2_clicked()
               baseImageIn(current + smallGroup().baseFolderName(), smallGroup()) });
     // The status bar cuts a long line at the window's edge; its tool tip
     // holds the whole of it.
-    const QString summary = generationSummary(results);
+    const QString summary = timedStatus(generationSummary(results), QTime::currentTime());
     ui->statusbar->showMessage(summary);
     ui->statusbar->setToolTip(summary);
 }

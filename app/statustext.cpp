@@ -1,8 +1,9 @@
 #include "statustext.h"
 
+#include "fileprobe.h"
+#include "fontfiles.h"
 #include "fontslots.h"
 #include "glyphlayout.h"
-
 #include "windowtext.h"
 
 namespace {
@@ -93,4 +94,24 @@ QStringList foundFontLines(const FontGroup &group, const QString *files)
             lines << QStringLiteral("[%1] %2").arg(i).arg(group.fontNames[i]);
     }
     return lines;
+}
+
+QString startStatus(const QString &folder)
+{
+    const QString bases = folder + QLatin1Char('/') + smallGroup().baseFolderName();
+    if (fileKind(bases) == FileKind::Missing)
+        return tr("找不到底包目录 %1（生成文件需要其中的 T2M.bin 和 B3M.bin）").arg(bases);
+    QStringList missing;
+    for (const FontGroup *group : fontGroups()) {
+        if (fileKind(baseImageIn(bases, *group)) == FileKind::Missing)
+            missing << group->baseFileName();
+    }
+    if (missing.isEmpty())
+        return QString();
+    return tr("底包目录 %1 中缺少 %2").arg(bases, missing.join(tr("、")));
+}
+
+QString timedStatus(const QString &status, const QTime &time)
+{
+    return time.toString(QStringLiteral("HH:mm:ss")) + QLatin1Char(' ') + status;
 }

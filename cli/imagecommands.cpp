@@ -178,10 +178,30 @@ bool fontsAcceptable(const GroupResult &result, const ImageRequest &request)
             && (request.allowMissing || result.missingFontNames().isEmpty());
 }
 
+// Why a group's fonts fail the run, for stderr: "missing: e96.DZK; short:
+// e72.DZK", with what --allow-missing lets through left out.
+QString unacceptedFonts(const GroupResult &result, const ImageRequest &request)
+{
+    QStringList parts;
+    const QStringList missing = result.missingFontNames();
+    if (!missing.isEmpty() && !request.allowMissing)
+        parts << QStringLiteral("missing: %1").arg(missing.join(QLatin1Char(' ')));
+    const QStringList shortFonts = result.fontNames(GroupResult::SlotShort);
+    if (!shortFonts.isEmpty())
+        parts << QStringLiteral("short: %1").arg(shortFonts.join(QLatin1Char(' ')));
+    return parts.join(QStringLiteral("; "));
+}
+
 QString builtText(const GroupResult &result)
 {
     QString built = QStringLiteral("built from %1 of %2 fonts").arg(result.fontsWritten()).arg(result.group->slotCount);
-    const QStringList written = result.fontNames(GroupResult::SlotWritten);
+    // Every font that went in, in full or in part, in slot order.
+    QStringList written;
+    for (int i = 0; i < result.slotOutcomes.size(); ++i) {
+        const GroupResult::SlotOutcome slot = result.slotOutcomes.at(i);
+        if (slot == GroupResult::SlotWritten || slot == GroupResult::SlotShort)
+            written << result.group->fontNames[i];
+    }
     if (!written.isEmpty())
         built += QStringLiteral(": ") + written.join(QLatin1Char(' '));
     return (QStringList { built } + fontProblems(result)).join(QStringLiteral("; "));
@@ -260,8 +280,11 @@ int runBuild(const ImageRequest &request, QTextStream &out, QTextStream &err)
             }
             entry.insert(QStringLiteral("size"), QFileInfo(result.imagePath).size());
             entry.insert(QStringLiteral("sha256"), hash.isEmpty() ? QJsonValue() : QJsonValue(hash));
-            if (!fontsAcceptable(result, request))
+            if (!fontsAcceptable(result, request)) {
+                err << result.imagePath
+                    << ": built, but not from complete font files: " << unacceptedFonts(result, request) << '\n';
                 exitCode = ExitFailed;
+            }
         }
         json << entry;
     }
@@ -350,10 +373,16 @@ int runVerify(const ImageRequest &request, QTextStream &out, QTextStream &err)
             lines << fonts.join(QStringLiteral("; "));
 
         const bool ok = result.matches() && fontsAcceptable(inputs, request);
-        if (ok)
+        if (ok) {
             lines << QStringLiteral("OK");
-        else
+        } else {
             exitCode = ExitFailed;
+            // The details are on stdout; why the check fails, on stderr.
+            if (!result.matches())
+                err << image << ": differs from what a build from these inputs writes\n";
+            else
+                err << image << ": matches, but not complete font files: " << unacceptedFonts(inputs, request) << '\n';
+        }
         if (!request.json) {
             for (const QString &line : qAsConst(lines))
                 out << image << ": " << line << '\n';

@@ -4,6 +4,7 @@
 
 #include <QDirIterator>
 #include <QProcess>
+#include <QTest>
 
 #include <algorithm>
 
@@ -284,6 +285,13 @@ QPair<QString, QStringList> asUnprivileged(const QString &program, const QString
     }
 #endif
     return { program, args };
+}
+
+const ProgramRun &saysWhy(const ProgramRun &run)
+{
+    if (run.exitCode == 1 && run.err.trimmed().isEmpty())
+        QTest::qFail("exit status 1 with nothing on stderr", __FILE__, __LINE__);
+    return run;
 }
 
 ProgramRun runProgram(const QString &program, const QStringList &args, const QString &workingDir)

@@ -82,6 +82,10 @@ struct ProgramRun
 
 ProgramRun runProgram(const QString &program, const QStringList &args, const QString &workingDir);
 
+// Fails the running test when a run failed (exit 1) without a word on
+// stderr: every failure says why. Returns the run.
+const ProgramRun &saysWhy(const ProgramRun &run);
+
 // An unbuffered device that reads from `source`, or collects what is written
 // in sink(), and fails every read or write once `failAfter` bytes have gone
 // through, with the reason "failed after <failAfter> bytes"; a call that

@@ -72,7 +72,8 @@ void TestCli::initTestCase()
 
 TestCli::Run TestCli::cli(const QStringList &args, const QString &workingDir)
 {
-    return runProgram(QStringLiteral(TYPELOOM_CLI), args, workingDir.isEmpty() ? m_fixture->root() : workingDir);
+    return saysWhy(
+            runProgram(QStringLiteral(TYPELOOM_CLI), args, workingDir.isEmpty() ? m_fixture->root() : workingDir));
 }
 
 TestCli::Run TestCli::commandLine(const QStringList &args)
@@ -88,7 +89,7 @@ TestCli::Run TestCli::commandLine(const QStringList &args)
     QDir::setCurrent(m_fixture->root());
     run.exitCode = runCommandLine(commands, args, out, err);
     QDir::setCurrent(previous);
-    return run;
+    return saysWhy(run);
 }
 
 void TestCli::init()
@@ -199,8 +200,11 @@ void TestCli::shortFontFile()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out,
              m_fixture->imagePath(largeGroup())
-                     + ": built from 3 of 4 fonts: e48.DZK c48.DZK; missing: e96.DZK; short: e72.DZK\n");
-    QCOMPARE(run.err, QString()); // nothing from Qt about the missing file
+                     + ": built from 3 of 4 fonts: e48.DZK c48.DZK e72.DZK; missing: e96.DZK; short: e72.DZK\n");
+    // Why it fails, and nothing from Qt about the missing file.
+    QCOMPARE(run.err,
+             m_fixture->imagePath(largeGroup())
+                     + ": built, but not from complete font files: missing: e96.DZK; short: e72.DZK\n");
 }
 
 void TestCli::buildAndVerifyAgree_data()
@@ -220,12 +224,14 @@ void TestCli::buildAndVerifyAgree_data()
                               << "";
     QTest::newRow("one font missing") << "e96 missing" << 1
                                       << "%image: built from 3 of 4 fonts: e48.DZK c48.DZK e72.DZK; missing: e96.DZK\n"
-                                      << "" << true << 1 << "%image: missing: e96.DZK\n"
-                                      << "";
-    QTest::newRow("one font short") << "e72 short" << 1
-                                    << "%image: built from 4 of 4 fonts: e48.DZK c48.DZK e96.DZK; short: e72.DZK\n"
-                                    << "" << true << 1 << "%image: short: e72.DZK\n"
-                                    << "";
+                                      << "%image: built, but not from complete font files: missing: e96.DZK\n"
+                                      << true << 1 << "%image: missing: e96.DZK\n"
+                                      << "%image: matches, but not complete font files: missing: e96.DZK\n";
+    QTest::newRow("one font short")
+            << "e72 short" << 1 << "%image: built from 4 of 4 fonts: e48.DZK c48.DZK e72.DZK e96.DZK; short: e72.DZK\n"
+            << "%image: built, but not from complete font files: short: e72.DZK\n"
+            << true << 1 << "%image: short: e72.DZK\n"
+            << "%image: matches, but not complete font files: short: e72.DZK\n";
     QTest::newRow("no fonts") << "no fonts" << 1 << ""
                               << "%image: not built: none of the group's font files is in %dir\n"
                               << false << 1 << ""
@@ -335,7 +341,9 @@ void TestCli::fontNotRegular()
     QCOMPARE(run.out,
              m_fixture->imagePath(largeGroup())
                      + ": built from 3 of 4 fonts: e48.DZK c48.DZK e72.DZK; missing: e96.DZK\n");
-    QCOMPARE(run.err, "warning: " + pipe + " is not a regular file; counted as missing\n");
+    QCOMPARE(run.err,
+             "warning: " + pipe + " is not a regular file; counted as missing\n" + m_fixture->imagePath(largeGroup())
+                     + ": built, but not from complete font files: missing: e96.DZK\n");
 #else
     QSKIP("needs named pipes");
 #endif

@@ -74,7 +74,7 @@ QByteArray glyphBytes(int width, int height, const QRect &ink)
 
 TestGlyphs::Run TestGlyphs::cli(const QStringList &args)
 {
-    return runProgram(QStringLiteral(TYPELOOM_CLI), args, m_dir.path());
+    return saysWhy(runProgram(QStringLiteral(TYPELOOM_CLI), args, m_dir.path()));
 }
 
 void TestGlyphs::initTestCase()

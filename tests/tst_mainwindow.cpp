@@ -34,12 +34,21 @@ private slots:
     void buttonsReachTheirSlots_data();
     void buttonsReachTheirSlots();
     void desktopIntegration();
+    void startStatus_data();
+    void startStatus();
+
+private:
+    QTemporaryDir m_start; // the folder the window starts in, with its base images
 };
 
 void TestMainWindow::initTestCase()
 {
     // Dialogs remember their state in the settings: keep the user's untouched.
     QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(QDir(m_start.path()).mkpath("basefile"));
+    QVERIFY(writeFile(m_start.filePath("basefile/T2M.bin"), QByteArray()));
+    QVERIFY(writeFile(m_start.filePath("basefile/B3M.bin"), QByteArray()));
+    QVERIFY(QDir::setCurrent(m_start.path()));
 }
 
 void TestMainWindow::startUpState()
@@ -270,7 +279,11 @@ void TestMainWindow::buttonsReachTheirSlots()
     QCOMPARE(driver->sawDialog(), opensDialog);
     QCOMPARE(ui.textEdit->document()->toPlainText().count(QLatin1Char('[')), smallLines);
     QCOMPARE(ui.textEdit_2->document()->toPlainText().count(QLatin1Char('[')), largeLines);
-    QCOMPARE(window.statusBar()->currentMessage(), status);
+    // A generate run's status begins with the time it was made.
+    const QString message = window.statusBar()->currentMessage();
+    if (!status.isEmpty())
+        QVERIFY2(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d ").match(message).hasMatch(), qPrintable(message));
+    QCOMPARE(status.isEmpty() ? message : message.mid(9), status);
     const QString last = opensDialog ? '"' + dir.path() + '"' : QStringLiteral(" done.");
     QCOMPARE(trace.lines().last(), last);
 }
@@ -291,6 +304,37 @@ void TestMainWindow::desktopIntegration()
         delete translator;
     }
     QCOMPARE(cancel, QStringLiteral("取消"));
+}
+
+void TestMainWindow::startStatus_data()
+{
+    QTest::addColumn<QStringList>("bases"); // in the folder the window starts in
+    QTest::addColumn<QString>("status");    // %1 stands for that folder
+
+    QTest::newRow("both base images") << QStringList { "basefile/T2M.bin", "basefile/B3M.bin" } << "";
+    QTest::newRow("names in other letter case") << QStringList { "basefile/t2m.bin", "basefile/B3M.BIN" } << "";
+    QTest::newRow("no basefile folder") << QStringList()
+                                        << "找不到底包目录 %1/basefile（生成文件需要其中的 T2M.bin 和 B3M.bin）";
+    QTest::newRow("one base image") << QStringList { "basefile/T2M.bin" } << "底包目录 %1/basefile 中缺少 B3M.bin";
+    QTest::newRow("an empty basefile folder")
+            << QStringList { "basefile/" } << "底包目录 %1/basefile 中缺少 T2M.bin、B3M.bin";
+}
+
+void TestMainWindow::startStatus()
+{
+    QFETCH(QStringList, bases);
+    QFETCH(QString, status);
+    QTemporaryDir folder;
+    for (const QString &base : bases) {
+        QVERIFY(QDir(folder.path()).mkpath("basefile"));
+        if (!base.endsWith('/'))
+            QVERIFY(writeFile(folder.filePath(base), QByteArray()));
+    }
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    MainWindow window;
+    QDir::setCurrent(previous);
+    QCOMPARE(window.statusBar()->currentMessage(), QString(status).replace("%1", folder.path()));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -188,7 +188,7 @@ void TestSelection::chooseThenGenerate()
     const Form &ui = MainWindowAccess::ui(*m_window);
     QVERIFY(ui.textEdit->toPlainText().isEmpty());
     QVERIFY(ui.textEdit_2->toPlainText().isEmpty());
-    QCOMPARE(m_window->statusBar()->currentMessage(),
+    QCOMPARE(m_window->statusBar()->currentMessage().mid(9), // after the time
              QStringLiteral("ziku48.bin 已生成（4/4 个字库）；ziku.bin 已生成（6/6 个字库）"));
     QCOMPARE(m_window->statusBar()->toolTip(), m_window->statusBar()->currentMessage());
 }

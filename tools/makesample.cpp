@@ -1,5 +1,6 @@
 // Writes a sample set of base images and font files for trying Typeloom.
 #include "sampleset.h"
+#include "standardoptions.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -24,6 +25,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("typeloom-sample"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TYPELOOM_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -39,12 +42,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption forceOption(QStringLiteral("force"),
                                          QStringLiteral("Write over base images and font files already there."));
     parser.addOptions({ patternOption, familyOption, forceOption });
-    parser.addHelpOption();
-    parser.process(app);
+    StandardOptions options(parser);
+    const int done = options.parse(QCoreApplication::arguments());
+    if (done >= 0)
+        return done;
 
     QTextStream err(stderr);
     if (parser.positionalArguments().size() != 1) {
-        err << "usage: typeloom-sample [--pattern] [--force] FOLDER\n";
+        err << "typeloom-sample: give one FOLDER (see typeloom-sample --help)\n";
         return 2;
     }
     const QString folder = parser.positionalArguments().first();

@@ -1,5 +1,6 @@
 // typeloom-view: looks inside a built font image.
 #include "desktopintegration.h"
+#include "standardoptions.h"
 #include "viewerwindow.h"
 
 #include <QApplication>
@@ -10,14 +11,17 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("typeloom-view"));
+    QApplication::setApplicationVersion(QStringLiteral(TYPELOOM_VERSION));
     integrateWithDesktop(application, QStringLiteral("typeloom-view"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Shows the glyphs inside ziku.bin or ziku48.bin."));
-    parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("image"), QStringLiteral("The image to open."),
                                  QStringLiteral("[IMAGE]"));
-    parser.process(application);
+    StandardOptions options(parser);
+    const int done = options.parse(QCoreApplication::arguments());
+    if (done >= 0)
+        return done;
 
     ViewerWindow window;
     window.show();
