@@ -49,6 +49,8 @@ private slots:
     void fontFileOfAnotherSlot();
     void baseImageNameInAnyCase();
     void sampleKeepsExistingFiles();
+    void everyProgramsConventions_data();
+    void everyProgramsConventions();
 
 private:
     using Run = ProgramRun;
@@ -694,6 +696,43 @@ void TestCli::sampleKeepsExistingFiles()
                                   m_fixture->root());
     QCOMPARE(forced.exitCode, 0);
     QVERIFY(readFile(font) != before.value(QStringLiteral("small/c16.DZK")));
+}
+
+void TestCli::everyProgramsConventions_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // how stdout starts
+
+    const QString programs[] = { TYPELOOM_CLI, TYPELOOM_VIEW, TYPELOOM_SAMPLE };
+    for (const QString &program : programs) {
+        const QString name = QFileInfo(program).fileName();
+        const QByteArray tag = name.toLatin1() + ' ';
+        QTest::newRow((tag + "--help").constData()) << program << "--help" << 0 << "Usage: ";
+        QTest::newRow((tag + "-h").constData()) << program << "-h" << 0 << "Usage: ";
+        QTest::newRow((tag + "--version").constData()) << program << "--version" << 0 << name + " 0.";
+        QTest::newRow((tag + "-V").constData()) << program << "-V" << 0 << name + " 0.";
+        // -v reads as "verbose" to a script: never the version.
+        QTest::newRow((tag + "-v").constData()) << program << "-v" << 2 << "";
+    }
+}
+
+void TestCli::everyProgramsConventions()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, option);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    const Run run = runProgram(program, { option }, m_fixture->root());
+    QCOMPARE(run.exitCode, exitCode);
+    if (exitCode == 0) {
+        QVERIFY2(run.out.startsWith(out), qPrintable(run.out));
+    } else {
+        QCOMPARE(run.out, QString());
+        QVERIFY2(run.err.contains("Unknown option 'v'"), qPrintable(run.err));
+    }
+    QVERIFY(!run.out.contains("--help-all"));
 }
 
 QTEST_MAIN(TestCli)
