@@ -22,9 +22,10 @@ CMAKE_ARGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SAMPLE_DIR ?= $(BUILD_DIR)/sample
 
-# Qt's own translations: the window loads them for the user's language.
-QT_PACKAGES_5 := qtbase5-dev qttranslations5-l10n
-QT_PACKAGES_6 := qt6-base-dev qt6-5compat-dev qt6-translations-l10n
+# Qt's own translations: the window loads them for the user's language. Qt's
+# tools (lrelease) compile the window's own.
+QT_PACKAGES_5 := qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n
+QT_PACKAGES_6 := qt6-base-dev qt6-5compat-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
 PACKAGES := build-essential cmake $(QT_PACKAGES_$(QT))
 BENCH_PACKAGES := libbenchmark-dev
 PACKAGE_PACKAGES := dpkg-dev file

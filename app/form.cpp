@@ -26,11 +26,6 @@ Widget *place(QWidget *parent, const char *name, const QRect &geometry, const ch
     return widget;
 }
 
-QString tr(const char *text)
-{
-    return windowText(text);
-}
-
 } // namespace
 
 void Form::setUp(QMainWindow *window)
@@ -67,12 +62,12 @@ void Form::setUp(QMainWindow *window)
 
 void Form::setTexts(QMainWindow *window)
 {
-    window->setWindowTitle(tr("MainWindow"));
-    pushButton->setText(tr("打开小字库目录"));
-    pushButton_2->setText(tr("生成文件"));
-    pushButton_3->setText(tr("打开大字库目录"));
-    plainTextEdit->setPlainText(tr("1.ziku.bin 大小为1912832\n"
-                                   "2.更新ziku.bin后需要重新刷下载工程，因boot部分被擦掉\n"
-                                   "3.72/96号字体由于出现偏移，需要适当往左往上偏移几个点"));
-    label->setText(tr("云杉岭工坊制作"));
+    window->setWindowTitle(WindowText::tr("MainWindow"));
+    pushButton->setText(WindowText::tr("打开小字库目录"));
+    pushButton_2->setText(WindowText::tr("生成文件"));
+    pushButton_3->setText(WindowText::tr("打开大字库目录"));
+    plainTextEdit->setPlainText(WindowText::tr("1.ziku.bin 大小为1912832\n"
+                                               "2.更新ziku.bin后需要重新刷下载工程，因boot部分被擦掉\n"
+                                               "3.72/96号字体由于出现偏移，需要适当往左往上偏移几个点"));
+    label->setText(WindowText::tr("云杉岭工坊制作"));
 }

@@ -51,7 +51,7 @@ void MainWindow::on_pushButton_3_clicked()
 // exactly the files that generate will use.
 void MainWindow::chooseDirectory(const FontGroup &group, QString &directory, QString *files, QTextEdit *list)
 {
-    directory = QFileDialog::getExistingDirectory(this, windowText("导入文件的目录"), directory,
+    directory = QFileDialog::getExistingDirectory(this, WindowText::tr("导入文件的目录"), directory,
                                                   QFileDialog::Options());
     qDebug() << directory;
     findFontFiles(group, directory, files);

@@ -1,8 +1,17 @@
 #include "windowtext.h"
 
-#include <QCoreApplication>
+#include <QLocale>
+#include <QTranslator>
 
-QString windowText(const char *text)
+QTranslator *installWindowTranslation(QCoreApplication &application, const QLocale &locale)
 {
-    return QCoreApplication::translate("MainWindow", text);
+    // The translations are built into the program, from translations/*.ts.
+    Q_INIT_RESOURCE(translations);
+    auto *translator = new QTranslator(&application);
+    if (!translator->load(locale, QStringLiteral("typeloom"), QStringLiteral("_"), QStringLiteral(":/translations"))) {
+        delete translator;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(translator);
+    return translator;
 }

@@ -2,6 +2,7 @@
 #include "dialogdriver.h"
 #include "mainwindowaccess.h"
 #include "testsupport.h"
+#include "windowtext.h"
 
 #include <QLabel>
 #include <QMenuBar>
@@ -36,6 +37,8 @@ private slots:
     void desktopIntegration();
     void startStatus_data();
     void startStatus();
+    void language_data();
+    void language();
 
 private:
     QTemporaryDir m_start; // the folder the window starts in, with its base images
@@ -335,6 +338,37 @@ void TestMainWindow::startStatus()
     MainWindow window;
     QDir::setCurrent(previous);
     QCOMPARE(window.statusBar()->currentMessage(), QString(status).replace("%1", folder.path()));
+}
+
+void TestMainWindow::language_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("texts"); // the three buttons, the maker label
+
+    const QStringList chinese { "打开小字库目录", "生成文件", "打开大字库目录", "云杉岭工坊制作" };
+    QTest::newRow("English") << "en_US" << QStringList { "Small fonts…", "Generate", "Large fonts…", "Spruce Ridge" };
+    QTest::newRow("British English") << "en_GB"
+                                     << QStringList { "Small fonts…", "Generate", "Large fonts…", "Spruce Ridge" };
+    QTest::newRow("C") << "C" << chinese;
+    QTest::newRow("Chinese") << "zh_CN" << chinese;
+    QTest::newRow("German, untranslated") << "de_DE" << chinese;
+}
+
+void TestMainWindow::language()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, texts);
+    QTranslator *translator = installWindowTranslation(*QCoreApplication::instance(), QLocale(locale));
+    QCOMPARE(translator != nullptr, locale.startsWith("en"));
+    MainWindow window;
+    const Form &ui = MainWindowAccess::ui(window);
+    const QStringList shown { ui.pushButton->text(), ui.pushButton_2->text(), ui.pushButton_3->text(),
+                              ui.label->text() };
+    if (translator) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    QCOMPARE(shown, texts);
 }
 
 QTEST_MAIN(TestMainWindow)
