@@ -71,7 +71,7 @@ package:
 	@ls typeloom_*.deb
 
 package-check: package
-	@./tools/install-deps.sh desktop-file-utils lintian
+	@./tools/install-deps.sh desktop-file-utils lintian appstream
 	./tools/check-package.sh build-package$(QT_SUFFIX)
 
 bench:

@@ -18,9 +18,14 @@ if(GZIP_PROGRAM)
     install(FILES ${changelog_gz} DESTINATION ${TYPELOOM_DOC_DIR})
 endif()
 
+# AppStream metadata, so that software centres list the builder and the viewer.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/metainfo/com.example.typeloom.metainfo.xml
+              ${CMAKE_CURRENT_LIST_DIR}/metainfo/com.example.typeloom.viewer.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
 # Manual pages, compressed the same way.
 if(GZIP_PROGRAM)
-    foreach(page typeloom typeloom-open typeloom-cli typeloom-view)
+    foreach(page typeloom typeloom-open typeloom-cli typeloom-view typeloom-sample)
         set(page_gz ${CMAKE_BINARY_DIR}/man/${page}.1.gz)
         add_custom_command(OUTPUT ${page_gz}
             COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
@@ -45,17 +50,19 @@ set(CPACK_PACKAGE_DESCRIPTION
     "It has a window for choosing the folders and building with one button, and\n"
     "typeloom-cli for build scripts, which also checks images built before and\n"
     "reports in JSON. Images are replaced atomically, and inputs that would give\n"
-    "a broken image are refused.")
+    "a broken image are refused. typeloom-view shows the glyphs inside an image,\n"
+    "and typeloom-sample writes a sample set to try it all on.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt's translations are data, not linked: dpkg-shlibdeps cannot see them.
+# Qt's translations are data, not linked, and the programs work without
+# them (Qt's dialogs then speak English): recommended, not required.
 if(QT_VERSION_MAJOR EQUAL 5)
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qttranslations5-l10n")
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qttranslations5-l10n")
 else()
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)

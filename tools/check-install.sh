@@ -9,7 +9,9 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
 status=0
-for file in bin/typeloom bin/typeloom-cli bin/typeloom-open bin/typeloom-view share/applications/typeloom.desktop share/applications/typeloom-view.desktop \
+for file in bin/typeloom bin/typeloom-cli bin/typeloom-open bin/typeloom-view bin/typeloom-sample \
+            share/applications/typeloom.desktop share/applications/typeloom-view.desktop \
+            share/metainfo/com.example.typeloom.metainfo.xml share/metainfo/com.example.typeloom.viewer.metainfo.xml \
             share/icons/hicolor/128x128/apps/typeloom.png libexec/typeloom/typeloom-picture; do
     if [ -f "$prefix/$file" ]; then
         echo "installed: $file"
@@ -26,7 +28,7 @@ for entry in typeloom typeloom-view; do
 done
 "$prefix/bin/typeloom-cli" --version
 # show --png finds its helper where it was installed.
-"$build_dir/tools/typeloom-sample" --pattern "$prefix/sample" >/dev/null
+"$prefix/bin/typeloom-sample" --pattern "$prefix/sample" >/dev/null
 (cd "$prefix/sample" && "$prefix/bin/typeloom-cli" show small --font e16.DZK --text A --png "$prefix/a.png") \
     && [ -s "$prefix/a.png" ] && echo "show --png: drawn by the installed helper" || status=1
 exit $status

@@ -14,9 +14,21 @@ trap 'rm -rf "$work"' EXIT
 echo "== Installing $deb"
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "./$deb"
 dpkg-query -W -f='${Package} ${Version} ${Architecture}: depends on ${Depends}\n' typeloom
+# Qt's translations are recommended, never required.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "recommends: $recommends"
+case "$recommends" in *translations*) ;; *) echo "Qt's translations are not recommended"; exit 1 ;; esac
+if dpkg-deb -f "$deb" Depends | grep -q translations; then
+    echo "Qt's translations are a dependency, not a recommendation"
+    exit 1
+fi
+
+echo "== AppStream metadata"
+appstreamcli validate --no-net /usr/share/metainfo/com.example.typeloom.metainfo.xml \
+    /usr/share/metainfo/com.example.typeloom.viewer.metainfo.xml
 
 echo "== The installed typeloom-cli on a sample set"
-"$build_dir/tools/typeloom-sample" "$work"
+/usr/bin/typeloom-sample "$work"
 (cd "$work" && /usr/bin/typeloom-cli build --small small --large large \
     && /usr/bin/typeloom-cli verify --small small --large large \
     && /usr/bin/typeloom-cli inspect small/ziku.bin >/dev/null \
@@ -26,7 +38,8 @@ echo "== The installed typeloom-cli on a sample set"
 echo "== The installed desktop entry"
 desktop-file-validate /usr/share/applications/typeloom.desktop && echo "valid"
 desktop-file-validate /usr/share/applications/typeloom-view.desktop && echo "viewer entry valid"
-for file in /usr/bin/typeloom /usr/bin/typeloom-open /usr/bin/typeloom-view /usr/share/icons/hicolor/128x128/apps/typeloom.png; do
+for file in /usr/bin/typeloom /usr/bin/typeloom-open /usr/bin/typeloom-view /usr/bin/typeloom-sample \
+            /usr/share/man/man1/typeloom-sample.1.gz /usr/share/icons/hicolor/128x128/apps/typeloom.png; do
     [ -e "$file" ] || { echo "missing: $file"; exit 1; }
 done
 

@@ -34,3 +34,10 @@ echo "Sample images: $sample_dir/small/ziku.bin and $sample_dir/large/ziku48.bin
 echo "Sample text drawn from them:"
 "$build_dir/cli/typeloom-cli" show small/ziku.bin --font c16.DZK --text "点阵字库"
 "$build_dir/cli/typeloom-cli" show small/ziku.bin --font e16.DZK --text "Typeloom"
+echo
+echo "Next, try the other commands on the sample (the README's 'From scripts' has more):"
+echo "  export PATH=\"$build_dir/cli:$build_dir/viewer:$build_dir/tools:\$PATH\""
+echo "  cd $sample_dir"
+echo "  typeloom-cli inspect small/ziku.bin large/ziku48.bin"
+echo "  typeloom-cli show large/ziku48.bin --font e48.DZK --text Typeloom --png text.png"
+echo "With a display, 'make run' opens the window and the viewer on this sample instead."
