@@ -42,17 +42,6 @@ FileProbe probeFile(const QString &path)
     return probe;
 }
 
-bool sameFile(const QString &a, const QString &b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    // Device and inode: the only test that also sees hard links.
-    struct stat first, second;
-    if (::stat(QFile::encodeName(a).constData(), &first) != 0 || ::stat(QFile::encodeName(b).constData(), &second) != 0)
-        return false;
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
 QString fileIdentity(const QString &path)
 {
     if (path.isEmpty())
@@ -113,12 +102,6 @@ FileProbe probeFile(const QString &path)
     probe.kind = info.isFile() ? FileKind::Regular : FileKind::Other;
     probe.size = info.size();
     return probe;
-}
-
-bool sameFile(const QString &a, const QString &b)
-{
-    const QString canonical = QFileInfo(a).canonicalFilePath();
-    return !a.isEmpty() && !b.isEmpty() && !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
 }
 
 QString fileIdentity(const QString &path)

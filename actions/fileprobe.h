@@ -24,10 +24,6 @@ struct FileProbe
 FileProbe probeFile(const QString &path);
 FileKind fileKind(const QString &path);
 
-// Whether two existing paths name the same file, through symbolic links and
-// hard links alike.
-bool sameFile(const QString &a, const QString &b);
-
 // Where writing to `path` really writes. A new file replaces the file at the
 // end of a chain of symbolic links, as editors do, and leaves the links
 // alone. `problem` says why nothing can be written there: a link loop, a

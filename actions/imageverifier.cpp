@@ -118,11 +118,6 @@ private:
 
 } // namespace
 
-VerifyResult verifyImage(const GroupJob &job)
-{
-    return verifyChecked(checkGroup(job));
-}
-
 QVector<VerifyResult> verifyRun(const QVector<GroupJob> &jobs)
 {
     QVector<VerifyResult> results;

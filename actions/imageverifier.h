@@ -30,12 +30,9 @@ struct VerifyResult
     bool matches() const;
 };
 
-// Compares the image in `job.directory` with its inputs, reading every file
-// in blocks: nothing is held whole in memory.
-VerifyResult verifyImage(const GroupJob &job);
-
-// The groups of one run, their inputs judged together as a build's are
-// (see checkRun).
+// Compares each group's image with its inputs, reading every file in blocks:
+// nothing is held whole in memory. The groups of one run are judged
+// together, as a build's are (see checkRun).
 QVector<VerifyResult> verifyRun(const QVector<GroupJob> &jobs);
 
 // Compares the image of inputs checked before.

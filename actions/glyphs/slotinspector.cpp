@@ -259,12 +259,6 @@ void inspectBytes(const QByteArray &bytes, SlotReport *report)
     scan.finish();
 }
 
-bool inspectSlot(const SlotSource &source, SlotReport *report, QString *error)
-{
-    SlotInspector inspector;
-    return inspector.inspect(source, report, error);
-}
-
 QString slotSummary(const SlotReport &report)
 {
     const SlotSource &source = report.source;

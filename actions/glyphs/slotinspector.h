@@ -51,8 +51,6 @@ private:
     qint64 m_size = 0; // of m_file, when it was opened
 };
 
-bool inspectSlot(const SlotSource &source, SlotReport *report, QString *error);
-
 // Completes a report filled by measureSlot() from the slot's bytes, read
 // before: the glyphs that are there, in order from the slot's first.
 void inspectBytes(const QByteArray &bytes, SlotReport *report);
