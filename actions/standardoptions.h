@@ -2,9 +2,9 @@
 #define STANDARDOPTIONS_H
 
 #include <QCommandLineOption>
+#include <QStringList>
 
 class QCommandLineParser;
-class QStringList;
 
 // The options every Typeloom program takes: -h/--help and -V/--version
 // (-v is not the version: to scripts it reads as "verbose").
