@@ -193,12 +193,17 @@ QVector<GroupResult> checkRun(const QVector<GroupJob> &jobs)
     // Groups are written one after the other, so an image that is another
     // group's input or image would change that group's files: refused
     // before anything of the run is written.
+    // The inputs are taken from the jobs: a group refused early (its base
+    // missing, say) still has font files that another group must not write.
     QVector<QPair<QString, QString>> inputs; // identity, path
-    for (const GroupResult &result : qAsConst(results)) {
-        if (result.outcome == GroupResult::NotSelected)
+    for (const GroupJob &job : jobs) {
+        if (job.directory.isEmpty())
             continue;
-        for (const QString &input : inputsOf(result)) {
-            if (probeFile(input).kind != FileKind::Missing)
+        QStringList paths { job.baseImagePath };
+        for (int i = 0; i < job.group->slotCount; ++i)
+            paths << job.fontFiles[i];
+        for (const QString &input : qAsConst(paths)) {
+            if (!input.isEmpty() && probeFile(input).kind != FileKind::Missing)
                 inputs << qMakePair(fileIdentity(input), input);
         }
     }

@@ -45,6 +45,7 @@ private slots:
     void failingTransfer();
     void imageIsAnotherGroupsFile_data();
     void imageIsAnotherGroupsFile();
+    void imageIsAFontOfARefusedGroup();
     void unreadableInputs_data();
     void unreadableInputs();
     void namedNewFileAndLeftovers();
@@ -632,6 +633,23 @@ void TestGenerate::imageIsAnotherGroupsFile()
         after.remove(QDir(root).relativeFilePath(m_fixture->imagePath(*group)));
     }
     QCOMPARE(after, before);
+}
+
+void TestGenerate::imageIsAFontOfARefusedGroup()
+{
+    // The large group is refused for its missing base; its font files are
+    // still the run's inputs, which the small image must not replace.
+    const QString root = m_fixture->root();
+    QVERIFY(QFile::remove(m_fixture->basePath(largeGroup())));
+    QVERIFY(QFile::link("../large/c48.DZK", m_fixture->imagePath(smallGroup())));
+    const auto before = snapshot(root);
+
+    const QVector<GroupResult> results = generate(chosen(largeGroup()), chosen(smallGroup()));
+
+    QCOMPARE(results.at(0).outcome, GroupResult::BaseMissing);
+    QCOMPARE(results.at(1).outcome, GroupResult::ImageIsInput);
+    QCOMPARE(results.at(1).problemFile, m_fixture->fontPath(largeGroup(), 1));
+    QCOMPARE(snapshot(root), before);
 }
 
 void TestGenerate::unreadableInputs_data()
