@@ -26,7 +26,10 @@ SAMPLE_DIR ?= $(BUILD_DIR)/sample
 # tools (lrelease) compile the window's own.
 QT_PACKAGES_5 := qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n
 QT_PACKAGES_6 := qt6-base-dev qt6-5compat-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
-PACKAGES := build-essential cmake $(QT_PACKAGES_$(QT))
+# FreeType draws font files from fonts, fontconfig finds installed fonts by
+# name. The sample set and the tests draw from DejaVu and WenQuanYi.
+PACKAGES := build-essential cmake libfreetype-dev libfontconfig-dev $(QT_PACKAGES_$(QT))
+FONT_PACKAGES := fonts-dejavu-core fonts-wqy-microhei
 BENCH_PACKAGES := libbenchmark-dev
 PACKAGE_PACKAGES := dpkg-dev file
 
@@ -45,13 +48,15 @@ build: deps
 	cmake --build $(BUILD_DIR) --parallel $(JOBS)
 
 run: build
-	@./tools/install-deps.sh fonts-wqy-microhei
+	@./tools/install-deps.sh $(FONT_PACKAGES)
 	@./tools/run.sh $(BUILD_DIR) $(SAMPLE_DIR)
 
 test: build
+	@./tools/install-deps.sh $(FONT_PACKAGES)
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel $(JOBS)
 
 test-sanitize: deps
+	@./tools/install-deps.sh $(FONT_PACKAGES)
 	cmake -S . -B build-asan$(QT_SUFFIX) -DCMAKE_BUILD_TYPE=Debug -DTYPELOOM_QT_MAJOR=$(QT) -DTYPELOOM_SANITIZE=ON $(CMAKE_ARGS)
 	cmake --build build-asan$(QT_SUFFIX) --parallel $(JOBS)
 	cd build-asan$(QT_SUFFIX) && ctest --output-on-failure --parallel $(JOBS)
@@ -75,7 +80,7 @@ package-check: package
 	./tools/check-package.sh build-package$(QT_SUFFIX)
 
 bench:
-	@./tools/install-deps.sh $(PACKAGES) $(BENCH_PACKAGES)
+	@./tools/install-deps.sh $(PACKAGES) $(BENCH_PACKAGES) $(FONT_PACKAGES)
 	cmake -S . -B build-bench$(QT_SUFFIX) -DCMAKE_BUILD_TYPE=Release -DTYPELOOM_QT_MAJOR=$(QT) \
 		-DTYPELOOM_BUILD_TESTS=OFF -DTYPELOOM_BUILD_BENCH=ON $(CMAKE_ARGS)
 	cmake --build build-bench$(QT_SUFFIX) --parallel $(JOBS) --target typeloom_bench
@@ -83,7 +88,7 @@ bench:
 
 # typeloom-cli as a whole process, with hyperfine (see the README's Performance).
 time-cli:
-	@./tools/install-deps.sh $(PACKAGES) $(BENCH_PACKAGES)
+	@./tools/install-deps.sh $(PACKAGES) $(BENCH_PACKAGES) $(FONT_PACKAGES)
 	cmake -S . -B build-bench$(QT_SUFFIX) -DCMAKE_BUILD_TYPE=Release -DTYPELOOM_QT_MAJOR=$(QT) \
 		-DTYPELOOM_BUILD_TESTS=OFF -DTYPELOOM_BUILD_BENCH=ON $(CMAKE_ARGS)
 	cmake --build build-bench$(QT_SUFFIX) --parallel $(JOBS) --target typeloom-cli typeloom-picture typeloom-sample

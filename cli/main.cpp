@@ -4,6 +4,7 @@
 #include "filesizelimit.h"
 #include "glyphcommands.h"
 #include "imagecommands.h"
+#include "rendercommand.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -93,6 +94,7 @@ int main(int argc, char *argv[])
     commands.push_back(makeVerifyCommand());
     commands.push_back(makeInspectCommand());
     commands.push_back(makeShowCommand(showInHelper));
+    commands.push_back(makeRenderCommand());
     QTextStream out(stdout);
     QTextStream err(stderr);
     return runCommandLine(commands, QCoreApplication::arguments().mid(1), out, err, &verboseTrace);

@@ -3,45 +3,31 @@
 #include "standardoptions.h"
 
 #include <QCommandLineParser>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QTextStream>
-
-namespace {
-
-// The messages of a GUI application without a display are no news here.
-void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtFatalMsg || type == QtCriticalMsg)
-        QTextStream(stderr) << message << '\n';
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
-    qInstallMessageHandler(quiet);
-    // Glyphs are drawn with fonts, which need a GUI application; it never
-    // shows a window.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("typeloom-sample"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TYPELOOM_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
             QStringLiteral("Writes basefile/, small/ and large/ below FOLDER: base images and every font file.\n"
-                           "The font files hold real glyphs, drawn from a system font; with --pattern they hold\n"
-                           "16-byte records naming the file and the offset instead."));
+                           "The font files hold real glyphs, drawn from fonts as typeloom-cli render draws them;\n"
+                           "with --pattern they hold 16-byte records naming the file and the offset instead."));
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("Where the set goes."));
     const QCommandLineOption patternOption(QStringLiteral("pattern"),
                                            QStringLiteral("Position-labelled font files instead of glyphs."));
-    const QCommandLineOption familyOption(QStringLiteral("font-family"),
-                                          QStringLiteral("The system font to draw with."), QStringLiteral("family"),
-                                          QStringLiteral("WenQuanYi Micro Hei"));
+    const QCommandLineOption fontOption(
+            QStringList { QStringLiteral("font"), QStringLiteral("font-family") },
+            QStringLiteral("A font to draw with: a file or an installed font's name; repeatable, each character\n"
+                           "from the first that has it (default: DejaVu Sans Mono, then WenQuanYi Micro Hei)."),
+            QStringLiteral("font"));
     const QCommandLineOption forceOption(QStringLiteral("force"),
                                          QStringLiteral("Write over base images and font files already there."));
-    parser.addOptions({ patternOption, familyOption, forceOption });
+    parser.addOptions({ patternOption, fontOption, forceOption });
     StandardOptions options(parser);
     const int done = options.parse(QCoreApplication::arguments());
     if (done >= 0)
@@ -61,11 +47,23 @@ int main(int argc, char *argv[])
             << "; nothing written (--force writes over them)\n";
         return 1;
     }
-    const QString error = parser.isSet(patternOption) ? SampleSet::write(folder)
-                                                      : SampleSet::writeWithGlyphs(folder, parser.value(familyOption));
+    if (parser.isSet(patternOption)) {
+        const QString error = SampleSet::write(folder);
+        if (!error.isEmpty()) {
+            err << "typeloom-sample: " << error << '\n';
+            return 1;
+        }
+        return 0;
+    }
+    QStringList fonts = parser.values(fontOption);
+    if (fonts.isEmpty())
+        fonts = QStringList { QStringLiteral("DejaVu Sans Mono"), QStringLiteral("WenQuanYi Micro Hei") };
+    QStringList report;
+    const QString error = SampleSet::writeWithGlyphs(folder, fonts, &report);
     if (!error.isEmpty()) {
         err << "typeloom-sample: " << error << '\n';
         return 1;
     }
+    QTextStream(stdout) << report.join(QLatin1Char('\n')) << '\n';
     return 0;
 }

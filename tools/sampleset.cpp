@@ -2,26 +2,17 @@
 
 #include "charactermap.h"
 #include "fileprobe.h"
+#include "fontchain.h"
+#include "fontrender.h"
 #include "fontslots.h"
+#include "renderreport.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFont>
-#include <QImage>
-#include <QPainter>
 
 namespace SampleSet {
 
 namespace {
-
-// Writes `bytes` as the whole file `path`; the reason when that fails.
-QString writeWhole(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-        return fileError(path, file.errorString());
-    return QString();
-}
 
 QString basePath(const QDir &dir, const FontGroup &group)
 {
@@ -40,53 +31,9 @@ qint64 fontSize(const FontGroup &group, int slot)
     return qint64(group.srcAddr[slot]) + group.srcSize[slot] + 256;
 }
 
-// One character drawn into a cell as stored bits.
-void drawGlyph(QImage &canvas, QPainter &painter, const QString &character, const GlyphLayout &layout, char *to)
+// The folders and the base images.
+QString writeBases(const QDir &dir)
 {
-    const QRect cell(0, 0, layout.width, layout.height);
-    painter.fillRect(cell, Qt::white);
-    painter.drawText(cell, Qt::AlignCenter, character);
-    for (int y = 0; y < layout.height; ++y) {
-        const QRgb *row = reinterpret_cast<const QRgb *>(canvas.constScanLine(y));
-        for (int x = 0; x < layout.width; ++x) {
-            if (qGray(row[x]) < 128)
-                layout.setInk(to, x, y);
-        }
-    }
-}
-
-QString writeGlyphFont(const QString &path, const FontGroup &group, int slot, const QString &family)
-{
-    const GlyphLayout &layout = glyphLayout(group, slot);
-    QByteArray bytes(int(fontSize(group, slot)), '\0');
-    QImage canvas(layout.width, layout.height, QImage::Format_RGB32);
-    QPainter painter(&canvas);
-    QFont font(family);
-    // Crisp dots, as a dot-matrix font has them; Chinese fills its cell,
-    // Latin letters use the height of theirs.
-    font.setStyleStrategy(QFont::NoAntialias);
-    font.setPixelSize(layout.charset == GlyphLayout::Gb2312 ? layout.height - 1 : layout.height * 7 / 8);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    // Code slots' files start at code 0, Chinese ones at their first glyph.
-    const int fileFirst = layout.charset == GlyphLayout::Codes ? 0x20 : 0;
-    for (int index = 0; index < layout.glyphs(); ++index) {
-        const QString character = glyphCharacter(layout, index);
-        if (character.isEmpty() || character == QLatin1String(" "))
-            continue;
-        drawGlyph(canvas, painter, character, layout,
-                  bytes.data() + qint64(fileFirst + index) * layout.bytesPerGlyph());
-    }
-    painter.end();
-    return writeWhole(path, bytes);
-}
-
-// The bases, then every font file, each written by `writeFont`, which
-// returns the reason when it fails.
-template<typename WriteFont>
-QString writeSet(const QString &root, WriteFont writeFont)
-{
-    const QDir dir(root);
     for (const FontGroup *group : fontGroups()) {
         for (const QString &sub : { group->baseFolderName(), QString::fromLatin1(group->name) }) {
             if (!dir.mkpath(sub))
@@ -97,13 +44,6 @@ QString writeSet(const QString &root, WriteFont writeFont)
         const QString error = writePatternFile(basePath(dir, *group), group->baseFileName(), group->sampleBaseSize);
         if (!error.isEmpty())
             return error;
-    }
-    for (const FontGroup *group : fontGroups()) {
-        for (int i = 0; i < group->slotCount; ++i) {
-            const QString error = writeFont(fontPath(dir, *group, i), *group, i);
-            if (!error.isEmpty())
-                return error;
-        }
     }
     return QString();
 }
@@ -148,16 +88,44 @@ QStringList existingFiles(const QString &root)
 
 QString write(const QString &root)
 {
-    return writeSet(root, [](const QString &path, const FontGroup &group, int slot) {
-        return writePatternFile(path, group.fontNames[slot], fontSize(group, slot));
-    });
+    const QDir dir(root);
+    QString error = writeBases(dir);
+    for (const FontGroup *group : fontGroups()) {
+        for (int i = 0; i < group->slotCount && error.isEmpty(); ++i)
+            error = writePatternFile(fontPath(dir, *group, i), group->fontNames[i], fontSize(*group, i));
+    }
+    return error;
 }
 
-QString writeWithGlyphs(const QString &root, const QString &family)
+QString writeWithGlyphs(const QString &root, const QStringList &fonts, QStringList *report)
 {
-    return writeSet(root, [&family](const QString &path, const FontGroup &group, int slot) {
-        return writeGlyphFont(path, group, slot, family);
-    });
+    const QDir dir(root);
+    const QString error = writeBases(dir);
+    if (!error.isEmpty())
+        return error;
+    // Each group's font files into its own folder, drawn as typeloom-cli
+    // render draws them.
+    QVector<RenderedFile> written;
+    for (const FontGroup *group : fontGroups()) {
+        RenderRequest request;
+        request.fonts = fonts;
+        request.outputDir = dir.filePath(QLatin1String(group->name));
+        for (int slot = 0; slot < group->slotCount; ++slot)
+            request.chosen << SlotChoice { group, slot };
+        FontChain chain;
+        QVector<RenderedFile> files;
+        QString failed;
+        if (!renderFontFiles(request, chain, &files, &failed))
+            return failed;
+        for (const RenderedFile &file : qAsConst(files)) {
+            if (!file.error.isEmpty())
+                return file.error;
+        }
+        written += files;
+        if (group == fontGroups().back())
+            *report = renderReportLines(written, chain);
+    }
+    return QString();
 }
 
 } // namespace SampleSet

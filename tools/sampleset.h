@@ -16,10 +16,11 @@ QStringList existingFiles(const QString &root);
 // Writes the set below `root`; returns an error message, empty on success.
 QString write(const QString &root);
 
-// The same set, but with font files that hold real glyphs, drawn from the
-// system font `family` into each slot's cells, so that images built from it
-// show real text. Needs a QGuiApplication.
-QString writeWithGlyphs(const QString &root, const QString &family);
+// The same set, but with font files that hold real glyphs, drawn from
+// `fonts` (files or installed fonts' names; each character from the first
+// that has it), so that images built from it show real text. `report` gets
+// the render's report.
+QString writeWithGlyphs(const QString &root, const QStringList &fonts, QStringList *report);
 
 // Writes one patterned file of `size` bytes labelled `label`; returns the
 // reason when that fails, empty on success.

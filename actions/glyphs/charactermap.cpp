@@ -112,3 +112,41 @@ QString glyphLabel(const GlyphLayout &layout, int index)
     const QString character = glyphCharacter(layout, index);
     return character.isEmpty() ? bytes : QStringLiteral("%1 (%2)").arg(character, bytes);
 }
+
+bool upperCodeCharacters(const QString &codecName, QVector<char32_t> *characters)
+{
+    QTextCodec *codec = QTextCodec::codecForName(codecName.toLatin1());
+    if (!codec)
+        return false;
+    characters->fill(0, 0x80);
+    for (int code = 0x80; code <= 0xFF; ++code) {
+        const char byte = char(code);
+        const QVector<uint> decoded = codec->toUnicode(&byte, 1).toUcs4();
+        if (decoded.size() != 1)
+            continue;
+        const char32_t character = decoded.first();
+        const QChar::Category category = QChar::category(character);
+        // Control codes (C1), unassigned bytes and private use have nothing to draw.
+        if (character == QChar::ReplacementCharacter || category == QChar::Other_Control
+            || category == QChar::Other_NotAssigned || category == QChar::Other_PrivateUse)
+            continue;
+        (*characters)[code - 0x80] = character;
+    }
+    return true;
+}
+
+char32_t otherSpelling(char32_t character)
+{
+    switch (character) {
+    case 0x30FB:
+        return 0x00B7;
+    case 0x00B7:
+        return 0x30FB;
+    case 0x2015:
+        return 0x2014;
+    case 0x2014:
+        return 0x2015;
+    default:
+        return 0;
+    }
+}

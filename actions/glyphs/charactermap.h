@@ -39,4 +39,15 @@ QString glyphLabel(const GlyphLayout &layout, int index);
 // unassigned GB2312 position, a control code, a code without a character).
 QString glyphCharacter(const GlyphLayout &layout, int index);
 
+// GB2312 positions A1A4 and A1AA have two spellings, GB2312's own and
+// GBK's: the middle dots U+30FB and U+00B7, and the dashes U+2015 and
+// U+2014. The other spelling of `character`, or 0 when it has none.
+char32_t otherSpelling(char32_t character);
+
+// The characters that the codes 0x80 to 0xFF stand for in the codec Qt
+// knows by `codecName` ("latin1", "windows-1252", "KOI8-R"), 128 of them; 0
+// for a code without a printable character. False when Qt knows no such
+// codec.
+bool upperCodeCharacters(const QString &codecName, QVector<char32_t> *characters);
+
 #endif // CHARACTERMAP_H

@@ -1,0 +1,195 @@
+#include "fontchain.h"
+
+#include "fileprobe.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace {
+
+// "file.ttc:2" names face 2 of a collection; a plain path names face 0.
+// Only a suffix after an existing file counts, so that a file whose name
+// holds a colon still opens.
+bool splitFaceIndex(const QString &asked, QString *file, int *index)
+{
+    const int colon = asked.lastIndexOf(QLatin1Char(':'));
+    if (colon > 0 && probeFile(asked).kind == FileKind::Missing) {
+        bool number = false;
+        const int face = asked.mid(colon + 1).toInt(&number);
+        if (number && face >= 0) {
+            *file = asked.left(colon);
+            *index = face;
+            return true;
+        }
+    }
+    *file = asked;
+    *index = 0;
+    return false;
+}
+
+QString fcString(FcPattern *pattern, const char *object, int n = 0)
+{
+    FcChar8 *value = nullptr;
+    if (FcPatternGetString(pattern, object, n, &value) != FcResultMatch || !value)
+        return QString();
+    return QString::fromUtf8(reinterpret_cast<const char *>(value));
+}
+
+// The installed font that fontconfig gives for `name`, as fc-match does; but
+// where fc-match always answers with some font, a name that none of the
+// installed families matches is refused, so that a typing error is not
+// rendered in a stranger's font.
+bool lookUpFont(const QString &name, QString *file, int *index, QString *error)
+{
+    if (!FcInit()) {
+        *error = QStringLiteral("%1: fontconfig cannot be started to look the font up").arg(name);
+        return false;
+    }
+    FcPattern *pattern = FcNameParse(reinterpret_cast<const FcChar8 *>(name.toUtf8().constData()));
+    if (!pattern) {
+        *error = QStringLiteral("%1 is neither a font file nor a font name fontconfig understands").arg(name);
+        return false;
+    }
+    const QString family = fcString(pattern, FC_FAMILY);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    bool found = false;
+    if (match) {
+        for (int n = 0;; ++n) {
+            const QString matched = fcString(match, FC_FAMILY, n);
+            if (matched.isNull())
+                break;
+            if (family.isEmpty() || matched.compare(family, Qt::CaseInsensitive) == 0)
+                found = true;
+        }
+        int face = 0;
+        FcPatternGetInteger(match, FC_INDEX, 0, &face);
+        *file = fcString(match, FC_FILE);
+        *index = face;
+        if (!found || file->isEmpty()) {
+            *error = QStringLiteral("%1: no such font file, and no installed font of that name (the closest is %2)")
+                             .arg(name, fcString(match, FC_FAMILY));
+        }
+        FcPatternDestroy(match);
+    } else {
+        *error = QStringLiteral("%1: no such font file, and no installed font of that name").arg(name);
+    }
+    return found && !file->isEmpty();
+}
+
+} // namespace
+
+bool ChainFont::scalable() const
+{
+    return FT_IS_SCALABLE(face);
+}
+
+QString ChainFont::fileLabel() const
+{
+    return face && face->num_faces > 1 ? QStringLiteral("%1:%2").arg(file).arg(faceIndex) : file;
+}
+
+QString freeTypeError(int error)
+{
+    switch (error) {
+    case FT_Err_Unknown_File_Format:
+        return QStringLiteral("not a font file FreeType can read");
+    case FT_Err_Cannot_Open_Resource:
+        return QStringLiteral("cannot be opened");
+    case FT_Err_Invalid_File_Format:
+        return QStringLiteral("a damaged or unsupported font file");
+    case FT_Err_Invalid_Argument:
+        return QStringLiteral("no such face in the file");
+    case FT_Err_Out_Of_Memory:
+        return QStringLiteral("out of memory");
+    case FT_Err_Invalid_Pixel_Size:
+        return QStringLiteral("no such size in the font");
+    default:
+        return QStringLiteral("FreeType error 0x%1").arg(error, 2, 16, QLatin1Char('0'));
+    }
+}
+
+FontChain::FontChain()
+{
+    FT_Init_FreeType(&m_library);
+}
+
+FontChain::~FontChain()
+{
+    for (ChainFont &font : m_fonts)
+        FT_Done_Face(font.face);
+    if (m_library)
+        FT_Done_FreeType(m_library);
+}
+
+bool FontChain::open(const QStringList &asked, QString *error)
+{
+    if (!m_library) {
+        *error = QStringLiteral("FreeType cannot be started");
+        return false;
+    }
+    for (const QString &font : asked) {
+        if (!openOne(font, error))
+            return false;
+    }
+    return true;
+}
+
+bool FontChain::openOne(const QString &asked, QString *error)
+{
+    ChainFont font;
+    font.asked = asked;
+    const bool indexed = splitFaceIndex(asked, &font.file, &font.faceIndex);
+    const FileProbe probe = probeFile(font.file);
+    switch (probe.kind) {
+    case FileKind::Regular:
+        break;
+    case FileKind::Other:
+        *error = QStringLiteral("%1 is not a font file").arg(font.file);
+        return false;
+    case FileKind::Unreachable:
+        *error = fileError(font.file, probe.reason);
+        return false;
+    case FileKind::Missing:
+        // A path is a path: only a bare name goes to fontconfig.
+        if (indexed || asked.contains(QLatin1Char('/'))) {
+            *error = fileError(font.file, QStringLiteral("No such file or directory"));
+            return false;
+        }
+        if (!lookUpFont(asked, &font.file, &font.faceIndex, error))
+            return false;
+        font.lookedUp = true;
+        break;
+    }
+    QFile readable(font.file);
+    if (!readable.open(QIODevice::ReadOnly)) {
+        *error = fileError(font.file, readable.errorString());
+        return false;
+    }
+    readable.close();
+    const FT_Error opened = FT_New_Face(m_library, QFile::encodeName(font.file).constData(), font.faceIndex,
+                                        &font.face);
+    if (opened) {
+        *error = QStringLiteral("%1: %2").arg(indexed ? asked : font.file, freeTypeError(opened));
+        return false;
+    }
+    // Characters are looked up by Unicode; FreeType picks a Unicode map when
+    // the font has one, and BDF and PCF fonts in ISO 10646 or 8859-1 get one.
+    if (FT_Select_Charmap(font.face, FT_ENCODING_UNICODE) != 0) {
+        *error = QStringLiteral("%1: the font has no Unicode character map").arg(font.fileLabel());
+        FT_Done_Face(font.face);
+        return false;
+    }
+    font.family = QString::fromUtf8(font.face->family_name ? font.face->family_name : "");
+    if (font.face->style_name && qstrcmp(font.face->style_name, "Regular") != 0)
+        font.family += QLatin1Char(' ') + QString::fromUtf8(font.face->style_name);
+    m_fonts.push_back(font);
+    return true;
+}

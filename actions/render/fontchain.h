@@ -1,0 +1,58 @@
+#ifndef FONTCHAIN_H
+#define FONTCHAIN_H
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+typedef struct FT_LibraryRec_ *FT_Library;
+typedef struct FT_FaceRec_ *FT_Face;
+
+// One font of a chain, opened with FreeType.
+struct ChainFont
+{
+    QString asked; // as the user gave it: a file, "file.ttc:1", or a name
+    QString file;  // the file FreeType opened
+    int faceIndex = 0;
+    bool lookedUp = false; // found by name through fontconfig
+    QString family;        // as the font names itself
+    FT_Face face = nullptr;
+
+    bool scalable() const;
+    // "wqy-microhei.ttc:0", or the file alone for a single-face file.
+    QString fileLabel() const;
+};
+
+// The fonts that glyphs are drawn from, in the order they are asked: each
+// character comes from the first font that has it. TrueType, OpenType,
+// collections (file.ttc:N for face N), OpenType bitmap, PCF (also gzipped)
+// and BDF, all read by FreeType; a name that is no file is looked up with
+// fontconfig, as fc-match does.
+class FontChain
+{
+public:
+    FontChain();
+    ~FontChain();
+    FontChain(const FontChain &) = delete;
+    FontChain &operator=(const FontChain &) = delete;
+
+    // Opens every font of `asked`; false with the reason of the first that
+    // cannot be opened.
+    bool open(const QStringList &asked, QString *error);
+
+    const std::vector<ChainFont> &fonts() const { return m_fonts; }
+    std::vector<ChainFont> &fonts() { return m_fonts; }
+
+private:
+    bool openOne(const QString &asked, QString *error);
+
+    FT_Library m_library = nullptr;
+    std::vector<ChainFont> m_fonts;
+};
+
+// The reason FreeType gives for `error`, in words.
+QString freeTypeError(int error);
+
+#endif // FONTCHAIN_H

@@ -1,0 +1,53 @@
+#ifndef FONTRENDER_H
+#define FONTRENDER_H
+
+#include "rendersettings.h"
+#include "slotrenderer.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class FontChain;
+
+// A slot to render: a group and its slot number.
+struct SlotChoice
+{
+    const FontGroup *group = nullptr;
+    int slot = 0;
+};
+
+// What to render, from which fonts, into which folder.
+struct RenderRequest
+{
+    QStringList fonts; // the fallback chain: files, "file.ttc:N" or installed font names
+    QString outputDir;
+    QVector<SlotChoice> chosen;
+    RenderSettings settings;
+};
+
+// One font file written, or why not.
+struct RenderedFile
+{
+    QString path;
+    SlotRenderReport report;
+    QString error; // empty when written
+};
+
+// Opens the chain of fonts in `chain`, checks every target before
+// anything is drawn (the folder is there, no target is one of the input
+// fonts or other than a regular file), then renders each slot into its font
+// file, written as a whole or not at all. False with the reason when nothing
+// could be started; a file that cannot be written is named in its entry and
+// the others are still written.
+bool renderFontFiles(const RenderRequest &request, FontChain &chain, QVector<RenderedFile> *files, QString *error);
+
+// The slots named by a list such as "small", "large" or "c16,e16.DZK";
+// false with the name that is no slot.
+bool parseSlotChoice(const QString &list, QVector<SlotChoice> *chosen, QString *unknown);
+
+// The font file name ("c16.DZK") for "c16", "C16.dzk" and the like; empty
+// for a name that is no slot.
+QString slotFontName(const QString &name);
+
+#endif // FONTRENDER_H

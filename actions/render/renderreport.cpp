@@ -1,0 +1,65 @@
+#include "renderreport.h"
+
+#include "fontchain.h"
+
+namespace {
+
+QString fontLine(const ChainFont &font)
+{
+    QString line = QStringLiteral("%1 (%2)").arg(font.fileLabel(), font.family);
+    if (font.lookedUp)
+        line += QStringLiteral(", found for \"%1\"").arg(font.asked);
+    return line;
+}
+
+QString namedFirst(const QStringList &names, int count)
+{
+    return names.join(QStringLiteral(", ")) + (count > names.size() ? QStringLiteral(", ...") : QString());
+}
+
+QString sourcesText(const SlotRenderReport &report, const std::vector<ChainFont> &fonts)
+{
+    QStringList parts;
+    for (const FontUse &use : report.fonts) {
+        parts << QStringLiteral("%1 at %2 px%3: %4")
+                         .arg(fonts[size_t(use.font)].family)
+                         .arg(use.pixels)
+                         .arg(use.strike ? QStringLiteral(" (bitmap strike)") : QString())
+                         .arg(use.glyphs);
+    }
+    return parts.isEmpty() ? QStringLiteral("no font has any of its characters") : parts.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+QStringList renderReportLines(const QVector<RenderedFile> &files, const FontChain &chain)
+{
+    const std::vector<ChainFont> &fonts = chain.fonts();
+    QStringList lines;
+    for (size_t f = 0; f < fonts.size(); ++f)
+        lines << QStringLiteral("font %1: %2").arg(f + 1).arg(fontLine(fonts[f]));
+    for (const RenderedFile &file : files) {
+        if (!file.error.isEmpty())
+            continue;
+        const SlotRenderReport &report = file.report;
+        const GlyphLayout &layout = glyphLayout(*report.group, report.slot);
+        lines << QStringLiteral("%1: %2x%3, %4 of %5 characters drawn, %6 lacking, %7 clipped")
+                         .arg(file.path)
+                         .arg(layout.width)
+                         .arg(layout.height)
+                         .arg(report.drawn)
+                         .arg(report.characters)
+                         .arg(report.lacking)
+                         .arg(report.clipped);
+        QString from
+                = QStringLiteral("  from %1; baseline at row %2").arg(sourcesText(report, fonts)).arg(report.baseline);
+        if (!report.shift.isNull())
+            from += QStringLiteral(", moved by %1,%2").arg(report.shift.x()).arg(report.shift.y());
+        lines << from;
+        if (report.lacking > 0)
+            lines << QStringLiteral("  lacking: ") + namedFirst(report.firstLacking, report.lacking);
+        if (report.clipped > 0)
+            lines << QStringLiteral("  clipped: ") + namedFirst(report.firstClipped, report.clipped);
+    }
+    return lines;
+}

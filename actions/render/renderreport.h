@@ -1,0 +1,16 @@
+#ifndef RENDERREPORT_H
+#define RENDERREPORT_H
+
+#include "fontrender.h"
+
+#include <QStringList>
+
+class FontChain;
+
+// A render's report as lines of text: the fonts of the chain, then per file
+// written its cell, characters drawn, lacking and clipped, the fonts and
+// sizes used and the baseline, and the first lacking and clipped glyphs by
+// name. Files that could not be written are left to the caller's errors.
+QStringList renderReportLines(const QVector<RenderedFile> &files, const FontChain &chain);
+
+#endif // RENDERREPORT_H

@@ -1,0 +1,27 @@
+#ifndef RENDERSETTINGS_H
+#define RENDERSETTINGS_H
+
+#include <QHash>
+#include <QPoint>
+#include <QString>
+
+// How glyphs are drawn from outline and bitmap fonts into the slots' cells.
+struct RenderSettings
+{
+    enum class Hinting {
+        Native, // the font's own instructions (FreeType's hinter)
+        Auto,   // FreeType's auto-hinter
+        None,
+    };
+
+    Hinting hinting = Hinting::Native;
+    bool bitmaps = true; // embedded bitmap strikes, where the font has one at the size
+    int threshold = 0;   // 1-255: render grey, ink where coverage reaches it; 0: monochrome
+    QString upperCodes;  // the codec for codes 0x80-0xFF of code slots; empty: left empty
+    // Per font file name ("c16.DZK"): the pixel size, and a move of every
+    // glyph by whole pixels (x right, y down).
+    QHash<QString, int> sizes;
+    QHash<QString, QPoint> shifts;
+};
+
+#endif // RENDERSETTINGS_H

@@ -1,0 +1,304 @@
+#include "slotrenderer.h"
+
+#include "charactermap.h"
+#include "fontchain.h"
+#include "glyphraster.h"
+
+#include <QIODevice>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace {
+
+// Rounds down also for negative numbers, so that a glyph too wide for its
+// cell sticks out on both sides alike.
+int floorHalf(int value)
+{
+    return value >= 0 ? value / 2 : -((1 - value) / 2);
+}
+
+int ceilPixels(FT_Pos value)
+{
+    return int((value + 63) >> 6);
+}
+
+// A size of one font: a pixel size for outlines, a strike of a bitmap font.
+struct FontSize
+{
+    int pixels = 0;
+    int strike = -1;
+};
+
+bool applySize(FT_Face face, const FontSize &size, QString *error)
+{
+    const FT_Error failed = size.strike >= 0 ? FT_Select_Size(face, size.strike)
+                                             : FT_Set_Pixel_Sizes(face, 0, FT_UInt(size.pixels));
+    if (failed)
+        *error = freeTypeError(failed);
+    return !failed;
+}
+
+// The strike of a bitmap font: the one asked for, else the one whose
+// height fits the cell best: the tallest that fits, else the shortest.
+FontSize chooseStrike(FT_Face face, int cellHeight, int asked)
+{
+    FontSize best;
+    int bestHeight = 0;
+    for (int i = 0; i < face->num_fixed_sizes; ++i) {
+        const FT_Bitmap_Size &strike = face->available_sizes[i];
+        const int pixels = int((strike.y_ppem + 32) >> 6);
+        bool better;
+        if (asked > 0) {
+            better = best.strike < 0 || qAbs(pixels - asked) < qAbs(best.pixels - asked);
+        } else if (best.strike < 0) {
+            better = true;
+        } else if (strike.height <= cellHeight) {
+            better = bestHeight > cellHeight || strike.height > bestHeight;
+        } else {
+            better = bestHeight > cellHeight && strike.height < bestHeight;
+        }
+        if (better) {
+            best = { pixels, i };
+            bestHeight = strike.height;
+        }
+    }
+    return best;
+}
+
+struct LineMetrics
+{
+    int ascent = 0;
+    int descent = 0;
+    int height() const { return ascent + descent; }
+};
+
+LineMetrics lineMetrics(FT_Face face)
+{
+    return { ceilPixels(face->size->metrics.ascender), ceilPixels(-face->size->metrics.descender) };
+}
+
+} // namespace
+
+SlotRenderer::SlotRenderer(FontChain &chain, const RenderSettings &settings)
+    : m_chain(chain),
+      m_settings(settings)
+{
+    if (!settings.upperCodes.isEmpty())
+        m_upperKnown = upperCodeCharacters(settings.upperCodes, &m_upper);
+}
+
+bool SlotRenderer::settingsValid(QString *error) const
+{
+    if (!m_upperKnown)
+        *error = QStringLiteral("--upper-codes: Qt knows no codec named %1").arg(m_settings.upperCodes);
+    return m_upperKnown;
+}
+
+qint64 SlotRenderer::fileSize(const FontGroup &group, int slot)
+{
+    return qint64(group.srcAddr[slot]) + group.srcSize[slot];
+}
+
+namespace {
+
+// The character of glyph `index` of a slot, 0 where there is none.
+char32_t slotCharacter(const GlyphLayout &layout, int index, const QVector<char32_t> &upper)
+{
+    const int code = 0x20 + index;
+    if (layout.charset == GlyphLayout::Codes && code >= 0x80)
+        return upper.isEmpty() ? 0 : upper.at(code - 0x80);
+    const QVector<uint> text = glyphCharacter(layout, index).toUcs4();
+    return text.size() == 1 ? text.first() : 0;
+}
+
+// Where a glyph comes from: the chain's first font that has its character,
+// under either spelling, and that font's glyph; font -1 when none has it.
+struct GlyphOrigin
+{
+    int font = -1;
+    unsigned glyph = 0;
+};
+
+GlyphOrigin findGlyph(const std::vector<ChainFont> &fonts, char32_t character)
+{
+    for (const char32_t spelling : { character, otherSpelling(character) }) {
+        for (size_t f = 0; spelling && f < fonts.size(); ++f) {
+            if (const FT_UInt glyph = FT_Get_Char_Index(fonts[f].face, FT_ULong(spelling)))
+                return { int(f), glyph };
+        }
+    }
+    return {};
+}
+
+// The largest outline size at which a line fits the cell's height and, in a
+// code slot, every glyph the font draws there fits the cell's width.
+bool chooseOutlineSize(FT_Face face, const GlyphLayout &layout, const QVector<unsigned> &glyphs,
+                       const RenderSettings &settings, FontSize *size, QString *error)
+{
+    GlyphRaster raster;
+    for (int pixels = layout.height * 2; pixels > 1; --pixels) {
+        if (!applySize(face, { pixels, -1 }, error))
+            return false;
+        if (lineMetrics(face).height() > layout.height)
+            continue;
+        bool fits = true;
+        if (layout.charset == GlyphLayout::Codes) {
+            for (unsigned glyph : glyphs) {
+                if (!rasterizeGlyph(face, glyph, settings, &raster, error))
+                    return false;
+                if (raster.width > layout.width) {
+                    fits = false;
+                    break;
+                }
+            }
+        }
+        if (fits) {
+            *size = { pixels, -1 };
+            return true;
+        }
+    }
+    *size = { 1, -1 };
+    return applySize(face, *size, error);
+}
+
+} // namespace
+
+bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, SlotRenderReport *report, QString *error)
+{
+    const GlyphLayout &layout = glyphLayout(group, slot);
+    const QString fontName = group.fontNames[slot];
+    std::vector<ChainFont> &fonts = m_chain.fonts();
+    *report = SlotRenderReport();
+    report->group = &group;
+    report->slot = slot;
+    report->shift = m_settings.shifts.value(fontName);
+
+    // First which font draws how many glyphs, looked up again while drawing,
+    // so that memory does not grow with the slot. The glyphs of a code slot
+    // (224 at most) are kept: its sizes are chosen by their widths.
+    QVector<int> counts(int(fonts.size()), 0);
+    QVector<QVector<unsigned>> codeGlyphs(int(fonts.size()));
+    for (int index = 0; index < layout.glyphs(); ++index) {
+        const GlyphOrigin origin = findGlyph(fonts, slotCharacter(layout, index, m_upper));
+        if (origin.font < 0)
+            continue;
+        ++counts[origin.font];
+        if (layout.charset == GlyphLayout::Codes)
+            codeGlyphs[origin.font] << origin.glyph;
+    }
+
+    // Each font at its size; the font that draws most of the slot sets the
+    // baseline that every glyph stands on.
+    QVector<FontSize> sizes(int(fonts.size()));
+    QVector<int> useOf(int(fonts.size()), -1);
+    LineMetrics mainLine;
+    int mainCount = 0;
+    for (int f = 0; f < int(fonts.size()); ++f) {
+        if (counts.at(f) == 0)
+            continue;
+        FT_Face face = fonts[size_t(f)].face;
+        const int asked = m_settings.sizes.value(fontName);
+        bool sized = true;
+        if (!FT_IS_SCALABLE(face))
+            sizes[f] = chooseStrike(face, layout.height, asked);
+        else if (asked > 0)
+            sizes[f] = { asked, -1 };
+        else
+            sized = chooseOutlineSize(face, layout, codeGlyphs.at(f), m_settings, &sizes[f], error);
+        if (!sized || !applySize(face, sizes.at(f), error)) {
+            *error = QStringLiteral("%1 for %2: %3").arg(fonts[size_t(f)].fileLabel(), fontName, *error);
+            return false;
+        }
+        useOf[f] = report->fonts.size();
+        report->fonts << FontUse { f, sizes.at(f).pixels, false, counts.at(f) };
+        if (counts.at(f) > mainCount) {
+            mainCount = counts.at(f);
+            mainLine = lineMetrics(face);
+        }
+    }
+    report->baseline = floorHalf(layout.height - mainLine.height()) + mainLine.ascent;
+
+    // The file, streamed in blocks: a code slot's codes below 0x20 are
+    // empty, then one glyph after another.
+    const int glyphBytes = layout.bytesPerGlyph();
+    QByteArray block;
+    const int blockSize = 64 * 1024;
+    block.reserve(blockSize + glyphBytes);
+    auto flush = [&]() {
+        if (out->write(block) != block.size()) {
+            *error = out->errorString();
+            return false;
+        }
+        block.clear();
+        return true;
+    };
+    block.fill('\0', group.srcAddr[slot]);
+
+    int appliedFont = -1;
+    GlyphRaster raster;
+    QByteArray bits(glyphBytes, '\0');
+    for (int index = 0; index < layout.glyphs(); ++index) {
+        bits.fill('\0');
+        const char32_t character = slotCharacter(layout, index, m_upper);
+        const GlyphOrigin origin = findGlyph(fonts, character);
+        if (character) {
+            ++report->characters;
+            if (origin.font < 0) {
+                ++report->lacking;
+                if (report->firstLacking.size() < SlotRenderReport::namedAtMost)
+                    report->firstLacking << glyphLabel(layout, index);
+            }
+        }
+        if (origin.font >= 0) {
+            FT_Face face = fonts[size_t(origin.font)].face;
+            if (appliedFont != origin.font) {
+                if (!applySize(face, sizes.at(origin.font), error))
+                    return false;
+                appliedFont = origin.font;
+            }
+            if (!rasterizeGlyph(face, origin.glyph, m_settings, &raster, error)) {
+                *error = QStringLiteral("%1: drawing %2 for %3: %4")
+                                 .arg(fonts[size_t(origin.font)].fileLabel(), glyphLabel(layout, index), fontName,
+                                      *error);
+                return false;
+            }
+            FontUse &use = report->fonts[useOf.at(origin.font)];
+            use.strike = use.strike || raster.strike;
+            // Full-width characters and proportional letters centred in the
+            // cell, and slid inside when their ink fits but their advance
+            // does not; a fixed-pitch font keeps its pen positions.
+            int x = floorHalf(layout.width - raster.advance) + raster.left;
+            const bool fixedPitch = layout.charset == GlyphLayout::Codes && FT_IS_FIXED_WIDTH(face);
+            if (!fixedPitch && raster.width <= layout.width)
+                x = qBound(0, x, layout.width - raster.width);
+            x += report->shift.x();
+            const int y = report->baseline - raster.top + report->shift.y();
+            bool cut = false;
+            for (int row = 0; row < raster.rows; ++row) {
+                for (int column = 0; column < raster.width; ++column) {
+                    if (!raster.at(column, row))
+                        continue;
+                    const int cx = x + column, cy = y + row;
+                    if (cx < 0 || cy < 0 || cx >= layout.width || cy >= layout.height)
+                        cut = true;
+                    else
+                        layout.setInk(bits.data(), cx, cy);
+                }
+            }
+            ++report->drawn;
+            if (cut) {
+                ++report->clipped;
+                if (report->firstClipped.size() < SlotRenderReport::namedAtMost)
+                    report->firstClipped << glyphLabel(layout, index);
+            }
+        }
+        block += bits;
+        if (block.size() >= blockSize && !flush())
+            return false;
+    }
+    // Some slices end past their last glyph, as GB2312 files often do.
+    const qint64 written = group.srcAddr[slot] + qint64(layout.glyphs()) * glyphBytes;
+    block.append(int(fileSize(group, slot) - written), '\0');
+    return flush();
+}

@@ -1,0 +1,67 @@
+#ifndef SLOTRENDERER_H
+#define SLOTRENDERER_H
+
+#include "fontslots.h"
+#include "rendersettings.h"
+
+#include <QPoint>
+#include <QStringList>
+#include <QVector>
+
+class FontChain;
+class QIODevice;
+
+// What one font of the chain gave a slot.
+struct FontUse
+{
+    int font = 0;        // index in the chain
+    int pixels = 0;      // the size it was drawn at
+    bool strike = false; // some glyphs came from a bitmap strike
+    int glyphs = 0;      // characters it drew
+};
+
+// What rendering one slot did: nothing is lost without being named here.
+struct SlotRenderReport
+{
+    const FontGroup *group = nullptr;
+    int slot = 0;
+    int characters = 0; // glyphs of the slot that stand for a character
+    int drawn = 0;
+    int lacking = 0; // characters no font of the chain has
+    QStringList firstLacking;
+    int clipped = 0; // glyphs with ink outside the cell, cut off
+    QStringList firstClipped;
+    int baseline = 0; // the row every glyph stands on
+    QPoint shift;
+    QVector<FontUse> fonts;
+
+    static constexpr int namedAtMost = 8; // of the lacking and clipped, named by label
+};
+
+// Draws the glyphs of slots from a chain of fonts, one glyph at a time, and
+// writes each slot as its complete font file: a code slot's file from code
+// 0, so that its slice sits where the builder takes it, a Chinese slot's
+// file as the whole slice. The same fonts and settings give the same bytes.
+class SlotRenderer
+{
+public:
+    SlotRenderer(FontChain &chain, const RenderSettings &settings);
+
+    // The upper codes' codec is one Qt knows (checked once, up front).
+    bool settingsValid(QString *error) const;
+
+    // Writes the font file of `slot` to `out`; false with the reason when a
+    // glyph cannot be drawn or the file not written.
+    bool render(const FontGroup &group, int slot, QIODevice *out, SlotRenderReport *report, QString *error);
+
+    // The bytes of the font file of `slot`.
+    static qint64 fileSize(const FontGroup &group, int slot);
+
+private:
+    FontChain &m_chain;
+    RenderSettings m_settings;
+    QVector<char32_t> m_upper; // codes 0x80-0xFF, when asked
+    bool m_upperKnown = true;
+};
+
+#endif // SLOTRENDERER_H

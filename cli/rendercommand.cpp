@@ -1,0 +1,242 @@
+#include "rendercommand.h"
+
+#include "charactermap.h"
+#include "fontchain.h"
+#include "fontrender.h"
+#include "renderreport.h"
+
+#include <QCommandLineParser>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTextStream>
+
+namespace {
+
+QJsonObject fileJson(const RenderedFile &file)
+{
+    const SlotRenderReport &report = file.report;
+    QJsonObject object { { QStringLiteral("path"), file.path } };
+    if (!file.error.isEmpty()) {
+        object.insert(QStringLiteral("error"), file.error);
+        return object;
+    }
+    const GlyphLayout &layout = glyphLayout(*report.group, report.slot);
+    QJsonArray sources;
+    for (const FontUse &use : report.fonts) {
+        sources << QJsonObject { { QStringLiteral("font"), use.font },
+                                 { QStringLiteral("size"), use.pixels },
+                                 { QStringLiteral("strike"), use.strike },
+                                 { QStringLiteral("glyphs"), use.glyphs } };
+    }
+    object.insert(QStringLiteral("group"), QLatin1String(report.group->name));
+    object.insert(QStringLiteral("font"), report.group->fontNames[report.slot]);
+    object.insert(QStringLiteral("width"), layout.width);
+    object.insert(QStringLiteral("height"), layout.height);
+    object.insert(QStringLiteral("characters"), report.characters);
+    object.insert(QStringLiteral("drawn"), report.drawn);
+    object.insert(QStringLiteral("lacking"), report.lacking);
+    object.insert(QStringLiteral("firstLacking"), QJsonArray::fromStringList(report.firstLacking));
+    object.insert(QStringLiteral("clipped"), report.clipped);
+    object.insert(QStringLiteral("firstClipped"), QJsonArray::fromStringList(report.firstClipped));
+    object.insert(QStringLiteral("baseline"), report.baseline);
+    object.insert(QStringLiteral("shift"),
+                  QJsonObject { { QStringLiteral("x"), report.shift.x() }, { QStringLiteral("y"), report.shift.y() } });
+    object.insert(QStringLiteral("sources"), sources);
+    return object;
+}
+
+void printJson(const QVector<RenderedFile> &files, const std::vector<ChainFont> &fonts, QTextStream &out)
+{
+    QJsonArray fontArray;
+    for (const ChainFont &font : fonts) {
+        fontArray << QJsonObject { { QStringLiteral("asked"), font.asked },
+                                   { QStringLiteral("file"), font.file },
+                                   { QStringLiteral("face"), font.faceIndex },
+                                   { QStringLiteral("family"), font.family },
+                                   { QStringLiteral("lookedUp"), font.lookedUp } };
+    }
+    QJsonArray fileArray;
+    for (const RenderedFile &file : files)
+        fileArray << fileJson(file);
+    out << QString::fromUtf8(QJsonDocument(QJsonObject { { QStringLiteral("fonts"), fontArray },
+                                                         { QStringLiteral("files"), fileArray } })
+                                     .toJson());
+}
+
+class RenderCommand : public Command
+{
+public:
+    QString name() const override { return QStringLiteral("render"); }
+    QString summary() const override { return QStringLiteral("Draw font files from desktop or bitmap fonts."); }
+    QString description() const override
+    {
+        return QStringLiteral("Draws the font files (c16.DZK ... e96.DZK) from TrueType, OpenType, PCF or BDF\n"
+                              "fonts into DIR. Each character comes from the first FONT that has it; a FONT that\n"
+                              "is no file is looked up among the installed fonts (as fc-match does), and\n"
+                              "file.ttc:N takes face N of a collection. Codes 0x80-0xFF of e48 and e72 stay\n"
+                              "empty unless --upper-codes names what they stand for.\n"
+                              "\n"
+                              "Reports per file the fonts and sizes used, the characters no font has and the\n"
+                              "glyphs clipped to the cell. Exit status: 0 when every file was written, 1 when a\n"
+                              "font cannot be read or a file cannot be written, 2 on usage errors.\n"
+                              "\n"
+                              "Example: typeloom-cli render DejaVuSansMono.ttf 'WenQuanYi Micro Hei' -o fonts");
+    }
+    QString arguments() const override { return QStringLiteral("FONT..."); }
+    void addOptions(QCommandLineParser &parser) override
+    {
+        parser.addOptions({ m_output, m_slots, m_size, m_shift, m_hinting, m_noBitmaps, m_threshold, m_upper, m_json });
+    }
+    int run(const QCommandLineParser &parser, const QStringList &fonts, QTextStream &out, QTextStream &err) override
+    {
+        const QString repeated = repeatedOption(parser, { m_output, m_slots, m_hinting, m_threshold, m_upper });
+        if (!repeated.isEmpty())
+            return usageError(err, repeated);
+        if (fonts.isEmpty())
+            return usageError(err, QStringLiteral("render needs a FONT: a font file or an installed font's name"));
+        RenderRequest request;
+        request.fonts = fonts;
+        request.outputDir = parser.value(m_output);
+        if (request.outputDir.isEmpty())
+            return usageError(err, QStringLiteral("render needs -o DIR, the folder for the font files"));
+        QString unknown;
+        if (!parseSlotChoice(parser.isSet(m_slots) ? parser.value(m_slots) : QStringLiteral("small,large"),
+                             &request.chosen, &unknown)) {
+            return usageError(err,
+                              QStringLiteral("--slots: %1 is no slot; use small, large or names such as "
+                                             "c16,e16.DZK")
+                                      .arg(unknown));
+        }
+        QString problem;
+        if (!readSettings(parser, &request.settings, &problem))
+            return usageError(err, problem);
+
+        FontChain chain;
+        QVector<RenderedFile> files;
+        QString error;
+        if (!renderFontFiles(request, chain, &files, &error)) {
+            err << "typeloom-cli: " << error << '\n';
+            return ExitFailed;
+        }
+        if (parser.isSet(m_json))
+            printJson(files, chain.fonts(), out);
+        else
+            out << renderReportLines(files, chain).join(QLatin1Char('\n')) << '\n';
+        int exitCode = ExitOk;
+        for (const RenderedFile &file : qAsConst(files)) {
+            if (!file.error.isEmpty()) {
+                err << "typeloom-cli: " << file.error << '\n';
+                exitCode = ExitFailed;
+            }
+        }
+        return exitCode;
+    }
+
+private:
+    // "c16=14", "e72.DZK=-2,-3": the slot's font file name and the value.
+    static bool slotValue(const QString &option, const QString &given, QString *fontName, QString *value,
+                          QString *problem)
+    {
+        const int equals = given.indexOf(QLatin1Char('='));
+        *fontName = equals > 0 ? slotFontName(given.left(equals)) : QString();
+        if (fontName->isEmpty()) {
+            *problem = QStringLiteral("--%1 %2: start with a slot, such as c16=...").arg(option, given);
+            return false;
+        }
+        *value = given.mid(equals + 1);
+        return true;
+    }
+
+    bool readSettings(const QCommandLineParser &parser, RenderSettings *settings, QString *problem) const
+    {
+        for (const QString &given : parser.values(m_size)) {
+            QString fontName, value;
+            if (!slotValue(QStringLiteral("size"), given, &fontName, &value, problem))
+                return false;
+            bool number = false;
+            const int pixels = value.toInt(&number);
+            if (!number || pixels < 1 || pixels > 1000) {
+                *problem = QStringLiteral("--size %1: give the size in pixels, 1 to 1000").arg(given);
+                return false;
+            }
+            settings->sizes.insert(fontName, pixels);
+        }
+        static const QRegularExpression shiftPattern(QStringLiteral("^([+-]?\\d{1,3}),([+-]?\\d{1,3})$"));
+        for (const QString &given : parser.values(m_shift)) {
+            QString fontName, value;
+            if (!slotValue(QStringLiteral("shift"), given, &fontName, &value, problem))
+                return false;
+            const QRegularExpressionMatch match = shiftPattern.match(value);
+            if (!match.hasMatch()) {
+                *problem = QStringLiteral("--shift %1: give the move in whole pixels as DX,DY, such as c16=-1,2")
+                                   .arg(given);
+                return false;
+            }
+            settings->shifts.insert(fontName, QPoint(match.captured(1).toInt(), match.captured(2).toInt()));
+        }
+        if (parser.isSet(m_hinting)) {
+            const QString hinting = parser.value(m_hinting);
+            if (hinting == QLatin1String("native"))
+                settings->hinting = RenderSettings::Hinting::Native;
+            else if (hinting == QLatin1String("auto"))
+                settings->hinting = RenderSettings::Hinting::Auto;
+            else if (hinting == QLatin1String("none"))
+                settings->hinting = RenderSettings::Hinting::None;
+            else {
+                *problem = QStringLiteral("--hinting: use native, auto or none");
+                return false;
+            }
+        }
+        settings->bitmaps = !parser.isSet(m_noBitmaps);
+        if (parser.isSet(m_threshold)) {
+            bool number = false;
+            settings->threshold = parser.value(m_threshold).toInt(&number);
+            if (!number || settings->threshold < 1 || settings->threshold > 255) {
+                *problem = QStringLiteral("--threshold: use a whole number from 1 to 255");
+                return false;
+            }
+        }
+        settings->upperCodes = parser.value(m_upper);
+        QVector<char32_t> upper;
+        if (parser.isSet(m_upper) && !upperCodeCharacters(settings->upperCodes, &upper)) {
+            *problem = QStringLiteral("--upper-codes: Qt knows no codec named %1").arg(settings->upperCodes);
+            return false;
+        }
+        return true;
+    }
+
+    const QCommandLineOption m_output { { QStringLiteral("o"), QStringLiteral("output") },
+                                        QStringLiteral("The folder the font files go into."),
+                                        QStringLiteral("DIR") };
+    const QCommandLineOption m_slots { QStringLiteral("slots"),
+                                       QStringLiteral("small, large, or font files such as c16,e16 (default: all)."),
+                                       QStringLiteral("list") };
+    const QCommandLineOption m_size { QStringLiteral("size"),
+                                      QStringLiteral("Pixel size for a slot, e.g. c16=15; repeatable."),
+                                      QStringLiteral("SLOT=PX") };
+    const QCommandLineOption m_shift { QStringLiteral("shift"),
+                                       QStringLiteral("Move every glyph of a slot, e.g. e72=-2,-3 (left, up); "
+                                                      "repeatable."),
+                                       QStringLiteral("SLOT=DX,DY") };
+    const QCommandLineOption m_hinting { QStringLiteral("hinting"),
+                                         QStringLiteral("native (the font's own, default), auto or none."),
+                                         QStringLiteral("mode") };
+    const QCommandLineOption m_noBitmaps { QStringLiteral("no-bitmaps"),
+                                           QStringLiteral("Draw outlines even where the font has a bitmap strike.") };
+    const QCommandLineOption m_threshold { QStringLiteral("threshold"),
+                                           QStringLiteral("Render grey and set ink from this coverage (1-255)."),
+                                           QStringLiteral("N") };
+    const QCommandLineOption m_upper { QStringLiteral("upper-codes"),
+                                       QStringLiteral("What codes 0x80-0xFF stand for: a codec such as latin1."),
+                                       QStringLiteral("codec") };
+    const QCommandLineOption m_json { QStringLiteral("json"), QStringLiteral("Print the report as one JSON object.") };
+};
+
+} // namespace
+
+std::unique_ptr<Command> makeRenderCommand()
+{
+    return std::make_unique<RenderCommand>();
+}

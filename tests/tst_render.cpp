@@ -1,0 +1,396 @@
+#include "fontslots.h"
+#include "testsupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// typeloom-cli render, on bitmap fonts that the test writes itself (BDF is
+// plain text), so that every bit it must give is known, and on an outline
+// font from a Debian package.
+class TestRender : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void bitmapGlyphsLandInTheirCells_data();
+    void bitmapGlyphsLandInTheirCells();
+    void reportNamesWhatIsLost();
+    void fallbackChain_data();
+    void fallbackChain();
+    void outlineFontStandsOnOneBaseline_data();
+    void outlineFontStandsOnOneBaseline();
+    void renderedFilesBuildInFull();
+    void refused_data();
+    void refused();
+
+private:
+    ProgramRun cli(const QStringList &args) { return saysWhy(runProgram(TYPELOOM_CLI, args, m_dir->path())); }
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+namespace {
+
+const char dejaVuSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// One glyph of a BDF font: its pixels as rows of '#' and '.', placed by
+// BDF's own numbers (offsets from the pen on the baseline, y upwards).
+struct BdfGlyph
+{
+    char32_t character;
+    int advance;
+    int xOffset;
+    int yOffset;
+    QStringList rows;
+};
+
+// A BDF font of 16-pixel lines (ascent 14, descent 2) with `glyphs`.
+QByteArray bdfFont(const QString &family, const QVector<BdfGlyph> &glyphs)
+{
+    QByteArray text = "STARTFONT 2.1\nFONT -test-" + family.toLatin1()
+            + "-medium-r-normal--16-160-75-75-p-80-iso10646-1\nSIZE 16 75 75\nFONTBOUNDINGBOX 16 16 0 -2\n"
+              "STARTPROPERTIES 7\nFAMILY_NAME \""
+            + family.toLatin1()
+            + "\"\nPIXEL_SIZE 16\nFONT_ASCENT 14\nFONT_DESCENT 2\nSPACING \"P\"\n"
+              "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\n"
+            + "CHARS " + QByteArray::number(glyphs.size()) + '\n';
+    for (const BdfGlyph &glyph : glyphs) {
+        const int width = glyph.rows.isEmpty() ? 0 : glyph.rows.first().size();
+        text += "STARTCHAR U+" + QByteArray::number(uint(glyph.character), 16) + "\nENCODING "
+                + QByteArray::number(uint(glyph.character)) + "\nSWIDTH 500 0\nDWIDTH "
+                + QByteArray::number(glyph.advance) + " 0\nBBX " + QByteArray::number(width) + ' '
+                + QByteArray::number(glyph.rows.size()) + ' ' + QByteArray::number(glyph.xOffset) + ' '
+                + QByteArray::number(glyph.yOffset) + "\nBITMAP\n";
+        for (const QString &row : glyph.rows) {
+            QByteArray bits((width + 7) / 8, '\0');
+            for (int x = 0; x < width; ++x) {
+                if (row.at(x) == '#')
+                    bits[x / 8] = char(uchar(bits.at(x / 8)) | (0x80 >> (x % 8)));
+            }
+            text += bits.toHex().toUpper() + '\n';
+        }
+        text += "ENDCHAR\n";
+    }
+    return text + "ENDFONT\n";
+}
+
+// 啊: a frame's top and left edge and a diagonal, as tall as the line.
+QStringList frameRows()
+{
+    QStringList rows;
+    for (int y = 0; y < 16; ++y) {
+        QString row;
+        for (int x = 0; x < 16; ++x)
+            row += x == y || x == 0 || y == 0 ? '#' : '.';
+        rows << row;
+    }
+    return rows;
+}
+
+const QStringList letterA { ".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#" };
+const QStringList wideBar { "##########", "#........#", "##########" };
+const QStringList letterC { ".####", "#....", "#....", "#....", ".####" };
+const QStringList solid { "####", "####", "####", "####" };
+
+// The test's font: 啊 fills a 16 x 16 cell; A sits on the baseline one
+// pixel in; the bar is 10 pixels wide, more than an 8-pixel cell.
+QVector<BdfGlyph> testGlyphs()
+{
+    return { { U' ', 8, 0, 0, {} },
+             { U'A', 8, 1, 0, letterA },
+             { U'B', 10, 0, 0, wideBar },
+             { U'啊', 16, 0, -2, frameRows() } };
+}
+
+// `rows` set into a cell of `width` x `height` bits with its top left at
+// (x, y); what falls outside is lost.
+void place(QByteArray &file, qint64 glyphOffset, int width, int height, const QStringList &rows, int x, int y)
+{
+    const int bytesPerRow = (width + 7) / 8;
+    for (int row = 0; row < rows.size(); ++row) {
+        for (int column = 0; column < rows.at(row).size(); ++column) {
+            const int cx = x + column, cy = y + row;
+            if (rows.at(row).at(column) != '#' || cx < 0 || cy < 0 || cx >= width || cy >= height)
+                continue;
+            char &byte = file.data()[glyphOffset + cy * bytesPerRow + cx / 8];
+            byte = char(uchar(byte) | (0x80 >> (cx % 8)));
+        }
+    }
+}
+
+QJsonObject reportOf(const ProgramRun &run, int file)
+{
+    return QJsonDocument::fromJson(run.out.toUtf8()).object().value("files").toArray().at(file).toObject();
+}
+
+QStringList strings(const QJsonValue &value)
+{
+    QStringList list;
+    for (const QJsonValue &item : value.toArray())
+        list << item.toString();
+    return list;
+}
+
+} // namespace
+
+void TestRender::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY2(QFile::exists(dejaVuSans), "the package fonts-dejavu-core is not installed");
+}
+
+void TestRender::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir(m_dir->path()).mkpath("out"));
+    QVERIFY(writeFile(path("test.bdf"), bdfFont("Test", testGlyphs())));
+}
+
+void TestRender::bitmapGlyphsLandInTheirCells_data()
+{
+    QTest::addColumn<QString>("shift");
+    QTest::addColumn<QPoint>("move");
+    QTest::addColumn<QStringList>("clipped");
+
+    // Unmoved, A's top left is at (1, 7): its pen offset, and 14 - 7 rows
+    // above the baseline at row 14. The bar is centred on its 10-pixel
+    // advance, one pixel out on either side.
+    QTest::newRow("as the font places them") << QString() << QPoint(0, 0) << QStringList { "B" };
+    QTest::newRow("right 2, up 3") << "--shift=e16=2,-3" << QPoint(2, -3) << QStringList { "B" };
+    QTest::newRow("left 2: A loses its left column")
+            << "--shift=e16.DZK=-2,0" << QPoint(-2, 0) << QStringList { "A", "B" };
+    QTest::newRow("down 3: A loses its bottom row") << "--shift=e16=0,3" << QPoint(0, 3) << QStringList { "A", "B" };
+}
+
+void TestRender::bitmapGlyphsLandInTheirCells()
+{
+    QFETCH(QString, shift);
+    QFETCH(QPoint, move);
+    QFETCH(QStringList, clipped);
+
+    QStringList args { "render", "test.bdf", "-o", "out", "--slots", "c16,e16", "--json" };
+    if (!shift.isEmpty())
+        args << shift;
+    const ProgramRun run = cli(args);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+
+    // 啊 is GB2312 B0A1, glyph 15 * 94 of c16, and the file holds the whole
+    // slice; A and the bar are codes 0x41 and 0x42 of e16, whose file holds
+    // codes from 0. Every other byte is zero.
+    QByteArray c16(261696, '\0');
+    place(c16, 15 * 94 * 32, 16, 16, frameRows(), 0, 0);
+    QByteArray e16(0x7F * 16, '\0');
+    place(e16, 0x41 * 16, 8, 16, letterA, 1 + move.x(), 7 + move.y());
+    place(e16, 0x42 * 16, 8, 16, wideBar, -1 + move.x(), 11 + move.y());
+    QCOMPARE(readFile(path("out/c16.DZK")), c16);
+    QCOMPARE(readFile(path("out/e16.DZK")), e16);
+
+    const QJsonObject report = reportOf(run, 1);
+    QCOMPARE(report.value("font").toString(), QStringLiteral("e16.DZK"));
+    QCOMPARE(strings(report.value("firstClipped")), clipped);
+    QCOMPARE(report.value("clipped").toInt(), clipped.size());
+    QCOMPARE(report.value("shift").toObject(), (QJsonObject { { "x", move.x() }, { "y", move.y() } }));
+
+    // The same fonts and settings give the same bytes.
+    QVERIFY(QDir(m_dir->path()).mkpath("again"));
+    args[3] = "again";
+    QCOMPARE(cli(args).exitCode, 0);
+    QCOMPARE(readFile(path("again/c16.DZK")), c16);
+    QCOMPARE(readFile(path("again/e16.DZK")), e16);
+}
+
+void TestRender::reportNamesWhatIsLost()
+{
+    // The font has GB2312's A1A4 under its other spelling, U+30FB for U+00B7.
+    QVERIFY(writeFile(path("test.bdf"), bdfFont("Test", testGlyphs() << BdfGlyph { U'\u30FB', 16, 6, 4, solid })));
+    const ProgramRun run = cli({ "render", "test.bdf", "-o", "out", "--slots", "c16,e16" });
+    QCOMPARE(run.exitCode, 0);
+    // c16 has 7478 characters (GB2312 as Qt's codec reads it), of which the
+    // font draws two; e16 has the 95 printable codes, the font three.
+    QCOMPARE(run.out,
+             "font 1: test.bdf (Test)\n"
+             "out/c16.DZK: 16x16, 2 of 7478 characters drawn, 7476 lacking, 0 clipped\n"
+             "  from Test at 16 px (bitmap strike): 2; baseline at row 14\n"
+             "  lacking: \u3000 (A1A1), 、 (A1A2), 。 (A1A3), ˉ (A1A5), ˇ (A1A6), ¨ (A1A7), 〃 (A1A8), 々 (A1A9), ...\n"
+             "out/e16.DZK: 8x16, 3 of 95 characters drawn, 92 lacking, 1 clipped\n"
+             "  from Test at 16 px (bitmap strike): 3; baseline at row 14\n"
+             "  lacking: !, \", #, $, %, &, ', (, ...\n"
+             "  clipped: B\n");
+}
+
+void TestRender::fallbackChain_data()
+{
+    QTest::addColumn<QStringList>("chain");
+    QTest::addColumn<QString>("fromA"); // the font A is drawn from
+
+    QTest::newRow("first has A") << QStringList { "first.bdf", "second.bdf" } << "first";
+    QTest::newRow("second first") << QStringList { "second.bdf", "first.bdf" } << "second";
+}
+
+void TestRender::fallbackChain()
+{
+    QFETCH(QStringList, chain);
+    QFETCH(QString, fromA);
+
+    // Both fonts have A, in different shapes; only the first has C, only
+    // the second B.
+    QVERIFY(writeFile(path("first.bdf"), bdfFont("First", { { U'A', 8, 1, 0, letterA }, { U'C', 8, 2, 0, letterC } })));
+    QVERIFY(writeFile(path("second.bdf"),
+                      bdfFont("Second", { { U'A', 8, 2, 0, solid }, { U'B', 10, 0, 0, wideBar } })));
+    const ProgramRun run = cli(QStringList { "render" } + chain
+                               + QStringList { "-o", "out", "--slots", "e16", "--json" });
+    QCOMPARE(run.exitCode, 0);
+
+    QByteArray e16(0x7F * 16, '\0');
+    if (fromA == "first")
+        place(e16, 0x41 * 16, 8, 16, letterA, 1, 7);
+    else
+        place(e16, 0x41 * 16, 8, 16, solid, 2, 10);
+    place(e16, 0x42 * 16, 8, 16, wideBar, -1, 11);
+    place(e16, 0x43 * 16, 8, 16, letterC, 2, 9);
+    QCOMPARE(readFile(path("out/e16.DZK")), e16);
+
+    // Per font of the chain, the glyphs it drew.
+    const int first = chain.indexOf("first.bdf"), second = chain.indexOf("second.bdf");
+    QMap<int, int> drawn;
+    for (const QJsonValue &source : reportOf(run, 0).value("sources").toArray())
+        drawn[source.toObject().value("font").toInt()] = source.toObject().value("glyphs").toInt();
+    QCOMPARE(drawn.value(first), fromA == "first" ? 2 : 1);
+    QCOMPARE(drawn.value(second), fromA == "first" ? 1 : 2);
+}
+
+void TestRender::outlineFontStandsOnOneBaseline_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<QString>("hinting");
+
+    QTest::newRow("native hinting") << dejaVuSans << "native";
+    QTest::newRow("auto-hinter") << dejaVuSans << "auto";
+    QTest::newRow("no hinting") << dejaVuSans << "none";
+    QTest::newRow("by name, with a threshold") << "DejaVu Sans"
+                                               << "native --threshold 100";
+}
+
+void TestRender::outlineFontStandsOnOneBaseline()
+{
+    QFETCH(QString, font);
+    QFETCH(QString, hinting);
+
+    const ProgramRun run = cli(QStringList { "render", font, "-o", "out", "--slots", "e16", "--json", "--hinting" }
+                               + hinting.split(' '));
+    QCOMPARE(run.exitCode, 0);
+    const QJsonObject fontEntry = QJsonDocument::fromJson(run.out.toUtf8()).object().value("fonts")[0].toObject();
+    QCOMPARE(fontEntry.value("file").toString(), QString(dejaVuSans));
+    QCOMPARE(fontEntry.value("lookedUp").toBool(), !font.startsWith('/'));
+
+    // Every printable code drawn, none cut off at the edge of its 8 x 16 cell.
+    const QJsonObject report = reportOf(run, 0);
+    QCOMPARE(report.value("drawn").toInt(), 95);
+    QCOMPARE(report.value("clipped").toInt(), 0);
+
+    const QByteArray e16 = readFile(path("out/e16.DZK"));
+    QCOMPARE(e16.size(), 0x7F * 16);
+    // The lowest inked row of a glyph: H and x stand on the baseline, p
+    // reaches below it, and all three are inked on the baseline's row.
+    auto rows = [&](char code) {
+        QVector<int> inked;
+        for (int y = 0; y < 16; ++y) {
+            if (e16.at(code * 16 + y))
+                inked << y;
+        }
+        return inked;
+    };
+    const int baseline = report.value("baseline").toInt();
+    QCOMPARE(rows('H').last(), baseline - 1);
+    QCOMPARE(rows('x').last(), baseline - 1);
+    QVERIFY(rows('p').contains(baseline - 1));
+    QVERIFY(rows('p').last() > baseline - 1);
+}
+
+void TestRender::renderedFilesBuildInFull()
+{
+    QDir root(m_dir->path());
+    QVERIFY(root.mkpath("basefile") && root.mkpath("small") && root.mkpath("large"));
+    for (const FontGroup *group : fontGroups()) {
+        const QString base = group->baseFolderName() + '/' + group->baseFileName();
+        QVERIFY(writeFile(path(base), QByteArray(int(group->sampleBaseSize), '\0')));
+    }
+    for (const char *group : { "small", "large" })
+        QCOMPARE(cli({ "render", "test.bdf", dejaVuSans, "--slots", group, "-o", group }).exitCode, 0);
+
+    const ProgramRun built = cli({ "build", "--small", "small", "--large", "large" });
+    QCOMPARE(built.exitCode, 0);
+    QCOMPARE(built.out,
+             QStringLiteral("large/ziku48.bin: built from 4 of 4 fonts: e48.DZK c48.DZK e72.DZK e96.DZK\n"
+                            "small/ziku.bin: built from 6 of 6 fonts: c16.DZK c24.DZK c32.DZK e32.DZK "
+                            "e24.DZK e16.DZK\n"));
+    QCOMPARE(built.err, QString());
+    QCOMPARE(cli({ "verify", "--small", "small", "--large", "large" }).exitCode, 0);
+}
+
+void TestRender::refused_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error"); // how stderr starts
+
+    QTest::newRow("missing font file") << QStringList { "./gone.ttf", "-o", "out" } << 1
+                                       << "typeloom-cli: ./gone.ttf: No such file or directory\n";
+    QTest::newRow("no installed font of the name")
+            << QStringList { "No Such Family", "-o", "out" } << 1
+            << "typeloom-cli: No Such Family: no such font file, and no installed font of that name";
+    QTest::newRow("a file that is no font") << QStringList { "notes.txt", "-o", "out" } << 1
+                                            << "typeloom-cli: notes.txt: not a font file FreeType can read\n";
+    QTest::newRow("no such face") << QStringList { "test.bdf:2", "-o", "out" } << 1
+                                  << "typeloom-cli: test.bdf:2: no such face in the file\n";
+    QTest::newRow("output folder missing") << QStringList { "test.bdf", "-o", "nowhere" } << 1
+                                           << "typeloom-cli: the output folder nowhere does not exist\n";
+    QTest::newRow("output is a file") << QStringList { "test.bdf", "-o", "notes.txt" } << 1
+                                      << "typeloom-cli: notes.txt is not a folder\n";
+    QTest::newRow("output holds the input font")
+            << QStringList { "test.bdf", "out/e16.DZK", "-o", "out" } << 1
+            << "typeloom-cli: out/e16.DZK is one of the fonts it would be drawn from; nothing written\n";
+    QTest::newRow("output links to the input font")
+            << QStringList { "test.bdf", "-o", "linked", "--slots", "small" } << 1
+            << "typeloom-cli: linked/c24.DZK is one of the fonts it would be drawn from; nothing written\n";
+    QTest::newRow("unknown slot") << QStringList { "test.bdf", "-o", "out", "--slots", "c20" } << 2
+                                  << "typeloom-cli: --slots: c20 is no slot";
+    QTest::newRow("shift without DY") << QStringList { "test.bdf", "-o", "out", "--shift", "e16=1" } << 2
+                                      << "typeloom-cli: --shift e16=1: give the move in whole pixels";
+    QTest::newRow("threshold 0") << QStringList { "test.bdf", "-o", "out", "--threshold", "0" } << 2
+                                 << "typeloom-cli: --threshold: use a whole number from 1 to 255";
+    QTest::newRow("unknown codec") << QStringList { "test.bdf", "-o", "out", "--upper-codes", "klingon" } << 2
+                                   << "typeloom-cli: --upper-codes: Qt knows no codec named klingon";
+    QTest::newRow("no output folder") << QStringList { "test.bdf" } << 2 << "typeloom-cli: render needs -o DIR";
+}
+
+void TestRender::refused()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+
+    QVERIFY(writeFile(path("notes.txt"), "not a font\n"));
+    QVERIFY(writeFile(path("out/e16.DZK"), bdfFont("Test", testGlyphs())));
+    QVERIFY(QDir(m_dir->path()).mkpath("linked"));
+    QVERIFY(QFile::link("../test.bdf", path("linked/c24.DZK")));
+    const QMap<QString, QByteArray> before = snapshot(m_dir->path());
+
+    const ProgramRun run = cli(QStringList { "render" } + args);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.startsWith(error), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    QCOMPARE(snapshot(m_dir->path()), before);
+}
+
+QTEST_GUILESS_MAIN(TestRender)
+#include "tst_render.moc"
