@@ -1,6 +1,7 @@
 // What a generate run costs, against a lower bound for writing the same
 // bytes, and what the base copy costs as files grow. Heap figures come from
 // counting every allocation of one run outside the timed loop.
+#include "benchsupport.h"
 #include "copyfile.h"
 #include "fontfiles.h"
 #include "fontimagebuilder.h"
@@ -28,16 +29,6 @@
 namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
-
-// A memory-backed folder when there is one, so the figures measure the code
-// rather than the disk.
-QTemporaryDir &workDir()
-{
-    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
-                                     ? QStringLiteral("/dev/shm/typeloom-bench-XXXXXX")
-                                     : QDir::tempPath() + QStringLiteral("/typeloom-bench-XXXXXX"));
-    return dir;
-}
 
 // A sample set whose base images are `baseSize` bytes (0: the real sizes).
 struct Inputs
@@ -81,18 +72,6 @@ const Inputs &inputs(qint64 baseSize)
 qint64 outputBytes(const Inputs &set)
 {
     return QFileInfo(set.base(smallGroup())).size() + QFileInfo(set.base(largeGroup())).size();
-}
-
-// Runs `work` once and records its allocations and peak heap as counters.
-template<typename Work>
-void countHeap(benchmark::State &state, Work work)
-{
-    const HeapCounter::Snapshot before = HeapCounter::now();
-    HeapCounter::resetPeak();
-    work();
-    const HeapCounter::Snapshot after = HeapCounter::now();
-    state.counters["allocs"] = double(after.allocations - before.allocations);
-    state.counters["peak_heap_B"] = double(HeapCounter::peakBytes() - before.liveBytes);
 }
 
 // Case 1: a whole generate run of both groups, as the window's button does it.
@@ -251,19 +230,6 @@ void BM_ReadImages(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * imageBytes(set));
 }
 
-// Medians of several repetitions: file I/O times on a shared machine are noisy.
-void configure(benchmark::internal::Benchmark *benchmark)
-{
-    benchmark->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true)
-            ->ComputeStatistics("min",
-                                [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
-            ->ComputeStatistics("max",
-                                [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); });
-}
-
 BENCHMARK(BM_GenerateRun)->Arg(0)->Arg(64 * MiB)->Apply(configure);
 BENCHMARK(BM_LowerBound)->Arg(0)->Arg(64 * MiB)->Apply(configure);
 BENCHMARK(BM_Inspect)->Arg(0)->Arg(64 * MiB)->Apply(configure);
@@ -382,6 +348,19 @@ int main(int argc, char **argv)
     if (has("BM_GenerateRun/0") && has("BM_GenerateRun/67108864")) {
         std::cout << "generate run heap, sample bases vs 64 MiB bases: "
                   << (flat(reporter, "BM_GenerateRun/0", "BM_GenerateRun/67108864") ? "flat" : "GROWS") << '\n';
+    }
+    if (has("BM_Render/1") && has("BM_RenderBound/")) {
+        const auto &g = r.at("BM_Render/1"), &b = r.at("BM_RenderBound/");
+        printCase(g, "render, all ten font files");
+        printCase(b, "FreeType only, the same glyphs");
+        std::printf("render / FreeType only: %.2fx (medians; %.2fx to %.2fx over the repetitions)\n",
+                    g.median / b.median, g.min / b.max, g.max / b.min);
+    }
+    // Within 4 KiB: the reports of the ten files are kept, the glyphs are not.
+    if (has("BM_Render/0") && has("BM_Render/1")) {
+        const auto &one = r.at("BM_Render/0"), &all = r.at("BM_Render/1");
+        std::printf("render peak heap: c48 alone %.0f KiB, all ten font files %.0f KiB: %s\n", one.peak / 1024,
+                    all.peak / 1024, all.peak <= one.peak + 4096 ? "flat" : "GROWS");
     }
     if (has("BM_CopyFile/2097152") && has("BM_CopyFile/268435456")) {
         std::cout << "copy heap, 2 MiB vs 256 MiB: "

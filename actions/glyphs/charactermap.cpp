@@ -82,19 +82,42 @@ int glyphIndex(const GlyphLayout &layout, const GlyphKey &key)
     return (area - 0xA1) * 94 + (position - 0xA1);
 }
 
-QString glyphCharacter(const GlyphLayout &layout, int index)
+namespace {
+
+// The character of every GB2312 position, areas A1 to FE, decoded once:
+// the codec is slow next to drawing a glyph, and the table is small.
+const QVector<char32_t> &gb2312Table()
+{
+    static const QVector<char32_t> table = [] {
+        QVector<char32_t> characters(94 * 94, 0);
+        for (int index = 0; gb2312() && index < characters.size(); ++index) {
+            const char bytes[2] = { char(0xA1 + index / 94), char(0xA1 + index % 94) };
+            const QString character = gb2312()->toUnicode(bytes, 2);
+            // Unassigned positions decode to the replacement or a private-use character.
+            if (character.size() == 1 && character.at(0) != QChar::ReplacementCharacter
+                && character.at(0).category() != QChar::Other_PrivateUse)
+                characters[index] = character.at(0).unicode();
+        }
+        return characters;
+    }();
+    return table;
+}
+
+} // namespace
+
+char32_t glyphCodePoint(const GlyphLayout &layout, int index)
 {
     if (layout.charset == GlyphLayout::Codes) {
         const int code = 0x20 + index;
-        return code < 0x7F ? QString(QLatin1Char(char(code))) : QString();
+        return code < 0x7F ? char32_t(code) : 0;
     }
-    const char bytes[2] = { char(0xA1 + index / 94), char(0xA1 + index % 94) };
-    const QString character = gb2312() ? gb2312()->toUnicode(bytes, 2) : QString();
-    // Unassigned positions decode to the replacement or a private-use character.
-    if (character.size() != 1 || character.at(0) == QChar::ReplacementCharacter
-        || character.at(0).category() == QChar::Other_PrivateUse)
-        return QString();
-    return character;
+    return index >= 0 && index < 94 * 94 ? gb2312Table().at(index) : 0;
+}
+
+QString glyphCharacter(const GlyphLayout &layout, int index)
+{
+    const char32_t character = glyphCodePoint(layout, index);
+    return character ? QString::fromUcs4(&character, 1) : QString();
 }
 
 QString glyphLabel(const GlyphLayout &layout, int index)

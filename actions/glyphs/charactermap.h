@@ -38,6 +38,8 @@ QString glyphLabel(const GlyphLayout &layout, int index);
 // The character of a glyph, or an empty string where there is none (an
 // unassigned GB2312 position, a control code, a code without a character).
 QString glyphCharacter(const GlyphLayout &layout, int index);
+// The same as a code point, 0 where there is none.
+char32_t glyphCodePoint(const GlyphLayout &layout, int index);
 
 // GB2312 positions A1A4 and A1AA have two spellings, GB2312's own and
 // GBK's: the middle dots U+30FB and U+00B7, and the dashes U+2015 and

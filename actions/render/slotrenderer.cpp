@@ -108,8 +108,7 @@ char32_t slotCharacter(const GlyphLayout &layout, int index, const QVector<char3
     const int code = 0x20 + index;
     if (layout.charset == GlyphLayout::Codes && code >= 0x80)
         return upper.isEmpty() ? 0 : upper.at(code - 0x80);
-    const QVector<uint> text = glyphCharacter(layout, index).toUcs4();
-    return text.size() == 1 ? text.first() : 0;
+    return glyphCodePoint(layout, index);
 }
 
 // Where a glyph comes from: the chain's first font that has its character,
@@ -217,7 +216,10 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
             mainLine = lineMetrics(face);
         }
     }
-    report->baseline = floorHalf(layout.height - mainLine.height()) + mainLine.ascent;
+    // The line centred in the cell; a line taller than the cell (a strike
+    // or an asked size larger than it) starts at its top, since tall
+    // glyphs reach the ascent far more often than the descent.
+    report->baseline = qMax(0, floorHalf(layout.height - mainLine.height())) + mainLine.ascent;
 
     // The file, streamed in blocks: a code slot's codes below 0x20 are
     // empty, then one glyph after another.

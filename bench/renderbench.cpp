@@ -1,0 +1,140 @@
+// Drawing all ten font files from an outline CJK font and a Latin one,
+// against a lower bound that only loads and draws the same glyphs with
+// FreeType, at the same sizes, and writes nothing.
+#include "benchsupport.h"
+#include "charactermap.h"
+#include "fontchain.h"
+#include "fontrender.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace {
+
+const QStringList renderFonts { QStringLiteral("DejaVu Sans Mono"), QStringLiteral("WenQuanYi Micro Hei") };
+
+// Arg 0: c48 alone, the largest cell (8836 glyphs); arg 1: all ten slots
+// (some 34,000 glyphs). The heap's peak must not grow with the glyphs.
+RenderRequest renderRequest(bool all)
+{
+    RenderRequest request;
+    request.fonts = renderFonts;
+    request.outputDir = benchDir() + QStringLiteral("/render");
+    QDir().mkpath(request.outputDir);
+    QString unknown;
+    parseSlotChoice(all ? QStringLiteral("small,large") : QStringLiteral("c48"), &request.chosen, &unknown);
+    return request;
+}
+
+QVector<RenderedFile> render(const RenderRequest &request)
+{
+    FontChain chain;
+    QVector<RenderedFile> files;
+    QString error;
+    if (!renderFontFiles(request, chain, &files, &error))
+        qFatal("render: %s", qPrintable(error));
+    for (const RenderedFile &file : files) {
+        if (!file.error.isEmpty())
+            qFatal("render: %s", qPrintable(file.error));
+    }
+    return files;
+}
+
+void BM_Render(benchmark::State &state)
+{
+    const RenderRequest request = renderRequest(state.range(0) != 0);
+    countHeap(state, [&] { render(request); });
+    int glyphs = 0;
+    for (auto _ : state) {
+        glyphs = 0;
+        for (const RenderedFile &file : render(request))
+            glyphs += file.report.drawn;
+    }
+    state.counters["glyphs"] = glyphs;
+}
+
+// The lower bound's work, prepared outside the timing: per slot and font,
+// the size the render chose and the font's glyphs for the slot's characters.
+struct BoundWork
+{
+    struct Run
+    {
+        int font;
+        int pixels;
+        std::vector<FT_UInt> glyphs;
+    };
+    FT_Library library = nullptr;
+    std::vector<FT_Face> faces;
+    std::vector<Run> runs;
+};
+
+BoundWork &boundWork()
+{
+    static BoundWork work;
+    if (work.library)
+        return work;
+    FT_Init_FreeType(&work.library);
+    FontChain chain;
+    QString error;
+    if (!chain.open(renderFonts, &error))
+        qFatal("%s", qPrintable(error));
+    for (const ChainFont &font : chain.fonts()) {
+        FT_Face face = nullptr;
+        if (FT_New_Face(work.library, QFile::encodeName(font.file).constData(), font.faceIndex, &face))
+            qFatal("cannot open %s", qPrintable(font.file));
+        work.faces.push_back(face);
+    }
+    for (const RenderedFile &file : render(renderRequest(true))) {
+        const GlyphLayout &layout = glyphLayout(*file.report.group, file.report.slot);
+        for (const FontUse &use : file.report.fonts)
+            work.runs.push_back({ use.font, use.pixels, {} });
+        const size_t first = work.runs.size() - size_t(file.report.fonts.size());
+        for (int index = 0; index < layout.glyphs(); ++index) {
+            const char32_t character = glyphCodePoint(layout, index);
+            if (!character)
+                continue;
+            for (size_t run = first; run < work.runs.size(); ++run) {
+                const FT_UInt glyph = FT_Get_Char_Index(work.faces[size_t(work.runs[run].font)], character);
+                if (glyph) {
+                    work.runs[run].glyphs.push_back(glyph);
+                    break;
+                }
+            }
+        }
+    }
+    return work;
+}
+
+void renderBound(const BoundWork &work)
+{
+    for (const BoundWork::Run &run : work.runs) {
+        FT_Face face = work.faces[size_t(run.font)];
+        FT_Set_Pixel_Sizes(face, 0, FT_UInt(run.pixels));
+        for (FT_UInt glyph : run.glyphs) {
+            if (FT_Load_Glyph(face, glyph, FT_LOAD_TARGET_MONO) || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO))
+                qFatal("lower bound: FreeType failed");
+            benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
+        }
+    }
+}
+
+void BM_RenderBound(benchmark::State &state)
+{
+    const BoundWork &work = boundWork();
+    countHeap(state, [&] { renderBound(work); });
+    size_t glyphs = 0;
+    for (const BoundWork::Run &run : work.runs)
+        glyphs += run.glyphs.size();
+    for (auto _ : state)
+        renderBound(work);
+    state.counters["glyphs"] = double(glyphs);
+}
+
+} // namespace
+
+BENCHMARK(BM_Render)->Arg(0)->Arg(1)->Apply(configure);
+BENCHMARK(BM_RenderBound)->Apply(configure);
