@@ -91,7 +91,7 @@ time-cli:
 	@./tools/install-deps.sh $(PACKAGES) $(BENCH_PACKAGES) $(FONT_PACKAGES)
 	cmake -S . -B build-bench$(QT_SUFFIX) -DCMAKE_BUILD_TYPE=Release -DTYPELOOM_QT_MAJOR=$(QT) \
 		-DTYPELOOM_BUILD_TESTS=OFF -DTYPELOOM_BUILD_BENCH=ON $(CMAKE_ARGS)
-	cmake --build build-bench$(QT_SUFFIX) --parallel $(JOBS) --target typeloom-cli typeloom-picture typeloom-sample
+	cmake --build build-bench$(QT_SUFFIX) --parallel $(JOBS) --target typeloom-cli typeloom-picture typeloom-render typeloom-sample
 	./tools/time-cli.sh build-bench$(QT_SUFFIX)
 
 clean:

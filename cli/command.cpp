@@ -8,10 +8,11 @@ namespace {
 
 const char exitStatus[] = "Exit status:\n"
                           "  0  everything asked for was built, or checked and found exact, from\n"
-                          "     complete font files; or inspected or drawn\n"
+                          "     complete font files; or inspected, drawn, or rendered into font files\n"
                           "  1  a group was not built or could not be checked, an image differs, a\n"
                           "     font file is short, cannot be read or is missing (unless\n"
-                          "     --allow-missing); or a path could not be read\n"
+                          "     --allow-missing); or a path or font could not be read, or a font\n"
+                          "     file not written\n"
                           "  2  usage error\n";
 
 const QCommandLineOption helpOption({ QStringLiteral("h"), QStringLiteral("help") },

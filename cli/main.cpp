@@ -6,6 +6,7 @@
 #include "imagecommands.h"
 #include "rendercommand.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -33,21 +34,23 @@ void printMessage(QtMsgType type, const QMessageLogContext &, const QString &mes
     QTextStream(stderr) << message << '\n';
 }
 
-// show --png runs in a helper program that has Qt's GUI libraries, so that
-// every other command starts without loading them. The helper is beside
-// this program in a build, and in its own folder when installed.
-int showInHelper(const GlyphRequest &, QTextStream &out, QTextStream &err)
+// show --png and render run in helper programs, which load what they alone
+// need (Qt's GUI libraries; FreeType and fontconfig), so that every other
+// command starts without loading them. The helpers are beside this program
+// in a build, and in their own folder when installed. A helper takes this
+// process's place with the same arguments.
+int runHelper(const QString &name, const QString &purpose, QTextStream &out, QTextStream &err)
 {
     const QString here = QCoreApplication::applicationDirPath();
     QString helper;
     for (const QString &folder : { here, here + QLatin1String("/" TYPELOOM_HELPER_DIR) }) {
-        if (QFileInfo(folder + QLatin1String("/typeloom-picture")).isExecutable()) {
-            helper = QDir::cleanPath(folder + QLatin1String("/typeloom-picture"));
+        if (QFileInfo(folder + QLatin1Char('/') + name).isExecutable()) {
+            helper = QDir::cleanPath(folder + QLatin1Char('/') + name);
             break;
         }
     }
     if (helper.isEmpty()) {
-        err << "typeloom-cli: cannot draw pictures: the helper typeloom-picture is not installed beside " << here
+        err << "typeloom-cli: cannot " << purpose << ": the helper " << name << " is not installed beside " << here
             << '\n';
         return ExitFailed;
     }
@@ -79,6 +82,25 @@ int showInHelper(const GlyphRequest &, QTextStream &out, QTextStream &err)
 #endif
 }
 
+int showInHelper(const GlyphRequest &, QTextStream &out, QTextStream &err)
+{
+    return runHelper(QStringLiteral("typeloom-picture"), QStringLiteral("draw pictures"), out, err);
+}
+
+// render as the list of commands shows it; the helper parses its options.
+class RenderInHelper : public Command
+{
+public:
+    QString name() const override { return QStringLiteral("render"); }
+    QString summary() const override { return renderCommandSummary(); }
+    QString description() const override { return QString(); }
+    void addOptions(QCommandLineParser &) override { }
+    int run(const QCommandLineParser &, const QStringList &, QTextStream &out, QTextStream &err) override
+    {
+        return runHelper(QStringLiteral("typeloom-render"), QStringLiteral("render fonts"), out, err);
+    }
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -94,8 +116,11 @@ int main(int argc, char *argv[])
     commands.push_back(makeVerifyCommand());
     commands.push_back(makeInspectCommand());
     commands.push_back(makeShowCommand(showInHelper));
-    commands.push_back(makeRenderCommand());
+    commands.push_back(std::make_unique<RenderInHelper>());
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return runCommandLine(commands, QCoreApplication::arguments().mid(1), out, err, &verboseTrace);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.value(0) == QLatin1String("render"))
+        return commands.back()->run(QCommandLineParser(), arguments, out, err);
+    return runCommandLine(commands, arguments, out, err, &verboseTrace);
 }

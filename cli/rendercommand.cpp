@@ -69,7 +69,7 @@ class RenderCommand : public Command
 {
 public:
     QString name() const override { return QStringLiteral("render"); }
-    QString summary() const override { return QStringLiteral("Draw font files from desktop or bitmap fonts."); }
+    QString summary() const override { return renderCommandSummary(); }
     QString description() const override
     {
         return QStringLiteral("Draws the font files (c16.DZK ... e96.DZK) from TrueType, OpenType, PCF or BDF\n"

@@ -276,6 +276,8 @@ void TestRender::outlineFontStandsOnOneBaseline_data()
     QTest::newRow("native hinting") << dejaVuSans << "native";
     QTest::newRow("auto-hinter") << dejaVuSans << "auto";
     QTest::newRow("no hinting") << dejaVuSans << "none";
+    QTest::newRow("by file name, auto-hinter") << "DejaVuSans.ttf"
+                                               << "auto";
     QTest::newRow("by name, with a threshold") << "DejaVu Sans"
                                                << "native --threshold 100";
 }

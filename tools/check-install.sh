@@ -12,7 +12,7 @@ status=0
 for file in bin/typeloom bin/typeloom-cli bin/typeloom-open bin/typeloom-view bin/typeloom-sample \
             share/applications/typeloom.desktop share/applications/typeloom-view.desktop \
             share/metainfo/com.example.typeloom.metainfo.xml share/metainfo/com.example.typeloom.viewer.metainfo.xml \
-            share/icons/hicolor/128x128/apps/typeloom.png libexec/typeloom/typeloom-picture; do
+            share/icons/hicolor/128x128/apps/typeloom.png libexec/typeloom/typeloom-picture libexec/typeloom/typeloom-render; do
     if [ -f "$prefix/$file" ]; then
         echo "installed: $file"
     else

@@ -39,6 +39,37 @@ QString fcString(FcPattern *pattern, const char *object, int n = 0)
     return QString::fromUtf8(reinterpret_cast<const char *>(value));
 }
 
+// The installed font whose file is called `name` ("DejaVuSans.ttf"), as
+// fontconfig lists them; the first by path when several are.
+bool findInstalledFile(const QString &name, QString *file, int *index)
+{
+    if (!FcInit())
+        return false;
+    FcPattern *pattern = FcPatternCreate();
+    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
+    FcFontSet *fonts = FcFontList(nullptr, pattern, objects);
+    QString found;
+    int foundIndex = 0;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        const QString path = fcString(fonts->fonts[i], FC_FILE);
+        int face = 0;
+        FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &face);
+        if (QFileInfo(path).fileName() != name)
+            continue;
+        if (found.isEmpty() || path < found || (path == found && face < foundIndex)) {
+            found = path;
+            foundIndex = face;
+        }
+    }
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    *file = found;
+    *index = foundIndex;
+    return !found.isEmpty();
+}
+
 // The installed font that fontconfig gives for `name`, as fc-match does; but
 // where fc-match always answers with some font, a name that none of the
 // installed families matches is refused, so that a typing error is not
@@ -163,7 +194,8 @@ bool FontChain::openOne(const QString &asked, QString *error)
             *error = fileError(font.file, QStringLiteral("No such file or directory"));
             return false;
         }
-        if (!lookUpFont(asked, &font.file, &font.faceIndex, error))
+        if (!findInstalledFile(asked, &font.file, &font.faceIndex)
+            && !lookUpFont(asked, &font.file, &font.faceIndex, error))
             return false;
         font.lookedUp = true;
         break;

@@ -29,7 +29,7 @@ struct ChainFont
 // character comes from the first font that has it. TrueType, OpenType,
 // collections (file.ttc:N for face N), OpenType bitmap, PCF (also gzipped)
 // and BDF, all read by FreeType; a name that is no file is looked up with
-// fontconfig, as fc-match does.
+// fontconfig: as an installed font's file name, else as fc-match does.
 class FontChain
 {
 public:

@@ -1,0 +1,35 @@
+// typeloom-render: the command `typeloom-cli render`, which runs it with its
+// own arguments. It alone of the command-line programs loads FreeType and
+// fontconfig.
+#include "command.h"
+#include "filesizelimit.h"
+#include "rendercommand.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace {
+
+void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg)
+        QTextStream(stderr) << message << '\n';
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    ignoreFileSizeSignal();
+    qInstallMessageHandler(quiet);
+    QCoreApplication application(argc, argv);
+    // Messages name the program the user ran.
+    QCoreApplication::setApplicationName(QStringLiteral("typeloom-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TYPELOOM_VERSION));
+
+    Commands commands;
+    commands.push_back(makeRenderCommand());
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return runCommandLine(commands, QCoreApplication::arguments().mid(1), out, err);
+}
