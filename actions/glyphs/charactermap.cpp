@@ -2,6 +2,8 @@
 
 #include <QTextCodec>
 
+#include <array>
+
 namespace {
 
 QTextCodec *gb2312()
@@ -84,24 +86,33 @@ int glyphIndex(const GlyphLayout &layout, const GlyphKey &key)
 
 namespace {
 
-// The character of every GB2312 position, areas A1 to FE, decoded once:
-// the codec is slow next to drawing a glyph, and the table is small.
-const QVector<char32_t> &gb2312Table()
+// The characters of GB2312's positions, decoded an area (94 positions) at
+// a time when first asked for: the codec is slow next to drawing a glyph,
+// and a command that names a few glyphs decodes a few areas.
+class Gb2312Table
 {
-    static const QVector<char32_t> table = [] {
-        QVector<char32_t> characters(94 * 94, 0);
-        for (int index = 0; gb2312() && index < characters.size(); ++index) {
-            const char bytes[2] = { char(0xA1 + index / 94), char(0xA1 + index % 94) };
-            const QString character = gb2312()->toUnicode(bytes, 2);
-            // Unassigned positions decode to the replacement or a private-use character.
-            if (character.size() == 1 && character.at(0) != QChar::ReplacementCharacter
-                && character.at(0).category() != QChar::Other_PrivateUse)
-                characters[index] = character.at(0).unicode();
+public:
+    char32_t at(int index)
+    {
+        const int area = index / 94;
+        if (!m_decoded[area]) {
+            for (int position = 0; gb2312() && position < 94; ++position) {
+                const char bytes[2] = { char(0xA1 + area), char(0xA1 + position) };
+                const QString character = gb2312()->toUnicode(bytes, 2);
+                // Unassigned positions decode to the replacement or a private-use character.
+                if (character.size() == 1 && character.at(0) != QChar::ReplacementCharacter
+                    && character.at(0).category() != QChar::Other_PrivateUse)
+                    m_characters[area * 94 + position] = character.at(0).unicode();
+            }
+            m_decoded[area] = true;
         }
-        return characters;
-    }();
-    return table;
-}
+        return m_characters[index];
+    }
+
+private:
+    std::array<bool, 94> m_decoded {};
+    std::array<char32_t, 94 * 94> m_characters {};
+};
 
 } // namespace
 
@@ -111,7 +122,8 @@ char32_t glyphCodePoint(const GlyphLayout &layout, int index)
         const int code = 0x20 + index;
         return code < 0x7F ? char32_t(code) : 0;
     }
-    return index >= 0 && index < 94 * 94 ? gb2312Table().at(index) : 0;
+    static Gb2312Table table;
+    return index >= 0 && index < 94 * 94 ? table.at(index) : 0;
 }
 
 QString glyphCharacter(const GlyphLayout &layout, int index)
