@@ -26,3 +26,9 @@ hyperfine -N --warmup 5 --runs "$runs" \
     -n "inspect" "$cli inspect small/ziku.bin large/ziku48.bin" \
     -n "show" "$cli show small/ziku.bin --font c16.DZK --text 点阵字库" \
     -n "show, png" "$cli show small/ziku.bin --font c16.DZK --text 点阵字库 --png text.png"
+
+# Drawing all ten font files from installed fonts: fewer runs, each takes
+# about half a second.
+mkdir rendered
+hyperfine -N --warmup 2 --runs 10 \
+    -n "render" "$cli render 'DejaVu Sans Mono' 'WenQuanYi Micro Hei' -o rendered"
