@@ -50,8 +50,10 @@ set(CPACK_PACKAGE_DESCRIPTION
     "It has a window for choosing the folders and building with one button, and\n"
     "typeloom-cli for build scripts, which also checks images built before and\n"
     "reports in JSON. Images are replaced atomically, and inputs that would give\n"
-    "a broken image are refused. typeloom-view shows the glyphs inside an image,\n"
-    "and typeloom-sample writes a sample set to try it all on.")
+    "a broken image are refused. typeloom-cli render draws the font files from\n"
+    "TrueType, OpenType, PCF or BDF fonts with FreeType. typeloom-view shows the\n"
+    "glyphs inside an image, and typeloom-sample writes a sample set to try it\n"
+    "all on.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
