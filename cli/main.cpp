@@ -1,6 +1,7 @@
 // typeloom-cli: builds, checks and looks inside font images from scripts,
 // with the same core, file names and safeguards as the window.
 #include "command.h"
+#include "diffcommand.h"
 #include "filesizelimit.h"
 #include "glyphcommands.h"
 #include "imagecommands.h"
@@ -116,6 +117,7 @@ int main(int argc, char *argv[])
     commands.push_back(makeVerifyCommand());
     commands.push_back(makeInspectCommand());
     commands.push_back(makeShowCommand(showInHelper));
+    commands.push_back(makeDiffCommand());
     commands.push_back(std::make_unique<RenderInHelper>());
     QTextStream out(stdout);
     QTextStream err(stderr);

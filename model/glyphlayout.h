@@ -44,6 +44,10 @@ struct GlyphLayout
     {
         bits[y * bytesPerRow() + x / 8] = char(uchar(bits[y * bytesPerRow() + x / 8]) | (0x80 >> (x % 8)));
     }
+    void clearInk(char *bits, int x, int y) const
+    {
+        bits[y * bytesPerRow() + x / 8] = char(uchar(bits[y * bytesPerRow() + x / 8]) & ~(0x80 >> (x % 8)));
+    }
 };
 
 constexpr GlyphLayout smallGlyphs[6] = {

@@ -1,3 +1,4 @@
+#include "editabledocument.h"
 #include "glyphmodel.h"
 #include "testsupport.h"
 #include "viewerwindow.h"
@@ -82,8 +83,10 @@ void TestViewer::refusesOtherFiles()
 {
     ViewerWindow window;
     QString error;
+    QVERIFY(writeFile(m_dir.filePath("other.bin"), "not a font"));
     QVERIFY(!window.openImage(m_dir.filePath("other.bin"), &error));
-    QVERIFY(error.contains(QLatin1String("neither ziku.bin nor ziku48.bin")));
+    QVERIFY2(error.contains(QLatin1String("is neither an image (ziku.bin, ziku48.bin) nor a font file")),
+             qPrintable(error));
     QVERIFY(!window.openImage(m_dir.filePath("missing/ziku.bin"), &error));
     QCOMPARE(window.slotList()->count(), 0);
 }
@@ -138,10 +141,11 @@ void TestViewer::modelWithoutAWindow()
     GlyphModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QString error;
-    const QVector<SlotSource> sources = imageSlots(largeGroup(), dir.filePath("ziku48.bin"));
-    QVERIFY2(model.setSlot(sources.at(0), &error), qPrintable(error));
+    EditableDocument document;
+    QVERIFY2(document.document().open(dir.filePath("ziku48.bin"), QString(), QString(), &error), qPrintable(error));
+    QVERIFY2(model.setSlot(&document, 0, &error), qPrintable(error));
     QCOMPARE(model.rowCount(), 224);
-    QVERIFY2(model.setSlot(sources.at(1), &error), qPrintable(error));
+    QVERIFY2(model.setSlot(&document, 1, &error), qPrintable(error));
     QCOMPARE(model.rowCount(), 8836);
     QCOMPARE(model.index(0).data(GlyphModel::CellSizeRole).toSize(), QSize(48, 48));
     QCOMPARE(model.index(0).data(GlyphModel::InkBoxRole).toRect(), QRect(0, 0, 48, 48));

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int padding = 4;
+constexpr int gridZoom = 6;
 
 } // namespace
 
@@ -60,8 +61,21 @@ void GlyphDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
             }
         }
     }
+    // A pixel grid once the dots are large enough to tell apart by it.
+    if (m_zoom >= gridZoom) {
+        painter->setPen(QColor(225, 225, 225));
+        for (int x = 1; x < width; ++x)
+            painter->drawLine(cell.left() + x * m_zoom, cell.top(), cell.left() + x * m_zoom, cell.bottom());
+        for (int y = 1; y < height; ++y)
+            painter->drawLine(cell.left(), cell.top() + y * m_zoom, cell.right(), cell.top() + y * m_zoom);
+    }
     painter->setPen(QColor(200, 200, 200));
     painter->drawRect(cell.adjusted(0, 0, -1, -1));
+    // A glyph that differs from the one it is compared with.
+    if (index.data(GlyphModel::DiffersRole).toBool()) {
+        painter->setPen(QPen(QColor(220, 0, 0), 2));
+        painter->drawRect(cell.adjusted(-2, -2, 1, 1));
+    }
     if (!inkBox.isNull()) {
         // The box that holds the ink of every glyph of the slot.
         painter->setPen(QPen(QColor(0, 120, 215), 1, Qt::DashLine));

@@ -1,9 +1,8 @@
 #include "glyphmodel.h"
 
 #include "charactermap.h"
-#include "fileprobe.h"
+#include "editabledocument.h"
 
-#include <QFile>
 #include <QRect>
 #include <QSize>
 
@@ -14,24 +13,53 @@ GlyphModel::GlyphModel(QObject *parent)
 {
 }
 
-bool GlyphModel::setSlot(const SlotSource &source, QString *error)
+bool GlyphModel::setSlot(EditableDocument *document, int source, QString *error)
 {
-    SlotReport report;
-    if (!measureSlot(source, &report, error))
+    if (!document->document().load(source, error))
         return false;
-    const GlyphLayout &layout = source.layout();
-    QByteArray bytes(layout.glyphs() * layout.bytesPerGlyph(), '\0');
-    QFile file(source.path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(source.offset) || file.read(bytes.data(), bytes.size()) < 0) {
-        *error = fileError(source.path, file.errorString());
-        return false;
-    }
-    inspectBytes(bytes, &report);
     beginResetModel();
-    m_report = report;
-    m_bytes = bytes;
+    if (m_document != document) {
+        if (m_document)
+            m_document->disconnect(this);
+        m_document = document;
+        connect(document, &EditableDocument::glyphChanged, this, &GlyphModel::glyphChanged);
+        connect(document, &EditableDocument::slotChanged, this, &GlyphModel::slotChanged);
+    }
+    m_source = source;
+    m_report = document->document().report(source);
+    m_differing.clear();
     endResetModel();
     return true;
+}
+
+void GlyphModel::setDiffering(const QSet<int> &indices)
+{
+    m_differing = indices;
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), { DiffersRole });
+}
+
+void GlyphModel::glyphChanged(int source, int row)
+{
+    if (source != m_source)
+        return;
+    // The slot's ink box may have grown or shrunk with the glyph.
+    const SlotReport report = m_document->document().report(source);
+    const bool boxChanged = report.hasInk != m_report.hasInk || report.left != m_report.left
+            || report.top != m_report.top || report.right != m_report.right || report.bottom != m_report.bottom;
+    m_report = report;
+    if (boxChanged)
+        emit dataChanged(index(0), index(rowCount() - 1));
+    else
+        emit dataChanged(index(row), index(row));
+}
+
+void GlyphModel::slotChanged(int source)
+{
+    if (source != m_source)
+        return;
+    m_report = m_document->document().report(source);
+    emit dataChanged(index(0), index(rowCount() - 1));
 }
 
 int GlyphModel::rowCount(const QModelIndex &parent) const
@@ -60,7 +88,7 @@ QVariant GlyphModel::data(const QModelIndex &index, int role) const
         return tip;
     }
     case BitsRole:
-        return m_bytes.mid(index.row() * size, size);
+        return m_document->document().glyph(m_source, index.row());
     case CellSizeRole:
         return QSize(layout.width, layout.height);
     case InkBoxRole:
@@ -68,10 +96,12 @@ QVariant GlyphModel::data(const QModelIndex &index, int role) const
                                : QRect();
     case MissingRole:
         return index.row() >= m_report.present();
+    case DiffersRole:
+        return m_differing.contains(index.row());
     case EmptyRole: {
         if (index.row() >= m_report.present())
             return false; // not there at all, which is not the same as empty
-        const char *bits = m_bytes.constData() + qint64(index.row()) * size;
+        const char *bits = m_document->document().bytes(m_source).constData() + qint64(index.row()) * size;
         return std::all_of(bits, bits + size, [](char byte) { return byte == 0; });
     }
     default:

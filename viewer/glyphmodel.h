@@ -4,11 +4,14 @@
 #include "slotinspector.h"
 
 #include <QAbstractListModel>
+#include <QSet>
 
-// The glyphs of one slot, for a view that paints only what it shows, and the
-// slot's facts that every cell is painted with. The slot is read once, whole
-// (the largest, c48, is 2.5 MB); no item holds more than its place in that
-// buffer.
+class EditableDocument;
+
+// The glyphs of one slot of an opened document, for a view that paints only
+// what it shows, and the slot's facts that every cell is painted with. The
+// slot is read once, whole (the largest, c48, is 2.5 MB), by the document;
+// edits show at once.
 class GlyphModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -20,20 +23,32 @@ public:
         MissingRole,             // bool: past the end of the file
         CellSizeRole,            // QSize: the slot's cell in pixels
         InkBoxRole,              // QRect: the box of all the slot's ink, in cell pixels; null without ink
+        DiffersRole,             // bool: differs from the glyph it is compared with
     };
 
     explicit GlyphModel(QObject *parent = nullptr);
 
-    // Shows `source`'s glyphs; false, with the reason, when it cannot be read.
-    bool setSlot(const SlotSource &source, QString *error);
+    // Shows slot `source` of `document`; false, with the reason, when it
+    // cannot be read.
+    bool setSlot(EditableDocument *document, int source, QString *error);
+    int source() const { return m_source; }
     const SlotReport &report() const { return m_report; }
+
+    // The glyphs that differ from those compared with; none when not comparing.
+    void setDiffering(const QSet<int> &indices);
+    const QSet<int> &differing() const { return m_differing; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
+    void glyphChanged(int source, int index);
+    void slotChanged(int source);
+
+    EditableDocument *m_document = nullptr;
+    int m_source = -1;
     SlotReport m_report;
-    QByteArray m_bytes;
+    QSet<int> m_differing;
 };
 
 #endif // GLYPHMODEL_H

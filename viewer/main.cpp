@@ -1,4 +1,5 @@
-// typeloom-view: looks inside a built font image.
+// typeloom-view: looks inside a font image, a folder of font files or a
+// font file, and mends its glyphs.
 #include "desktopintegration.h"
 #include "standardoptions.h"
 #include "viewerwindow.h"
@@ -15,9 +16,18 @@ int main(int argc, char *argv[])
     integrateWithDesktop(application, QStringLiteral("typeloom-view"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Shows the glyphs inside ziku.bin or ziku48.bin."));
-    parser.addPositionalArgument(QStringLiteral("image"), QStringLiteral("The image to open."),
-                                 QStringLiteral("[IMAGE]"));
+    parser.setApplicationDescription(
+            QStringLiteral("Shows and mends the glyphs of ziku.bin or ziku48.bin, a folder of font files, or a "
+                           ".DZK font file."));
+    parser.addPositionalArgument(QStringLiteral("path"), QStringLiteral("The image, folder or font file to open."),
+                                 QStringLiteral("[PATH]"));
+    const QCommandLineOption groupOption(QStringLiteral("group"),
+                                         QStringLiteral("The group of an image not named ziku.bin or ziku48.bin."),
+                                         QStringLiteral("small|large"));
+    const QCommandLineOption slotOption(QStringLiteral("slot"),
+                                        QStringLiteral("The slot of a font file not named as one (e.g. c16)."),
+                                        QStringLiteral("name"));
+    parser.addOptions({ groupOption, slotOption });
     StandardOptions options(parser);
     const int done = options.parse(QCoreApplication::arguments());
     if (done >= 0)
@@ -27,7 +37,8 @@ int main(int argc, char *argv[])
     window.show();
     if (!parser.positionalArguments().isEmpty()) {
         QString error;
-        if (!window.openImage(parser.positionalArguments().first(), &error))
+        if (!window.openPath(parser.positionalArguments().first(), parser.value(groupOption), parser.value(slotOption),
+                             &error))
             QMessageBox::warning(&window, window.windowTitle(), error);
     }
     return application.exec();

@@ -1,16 +1,25 @@
 #include "viewerwindow.h"
 
+#include "charactermap.h"
+#include "editabledocument.h"
+#include "editcommands.h"
 #include "glyphdelegate.h"
+#include "glyphdiff.h"
+#include "glyphedit.h"
+#include "glypheditor.h"
+#include "glyphfinder.h"
 #include "glyphmodel.h"
-#include "slotinspector.h"
 #include "textpicture.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -22,29 +31,35 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QUndoStack>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr int maxZoom = 16;
+
+} // namespace
 
 ViewerWindow::ViewerWindow(QWidget *parent)
     : QMainWindow(parent),
+      m_document(new EditableDocument(this)),
+      m_undo(new QUndoStack(this)),
       m_model(new GlyphModel(this)),
       m_delegate(new GlyphDelegate(this)),
+      m_editor(new GlyphEditor(m_document, m_undo)),
       m_slots(new QListWidget),
       m_view(new QListView),
       m_zoom(new QSpinBox),
+      m_find(new QLineEdit),
+      m_onlyDiffering(new QCheckBox(tr("Only glyphs that differ"))),
       m_text(new QLineEdit(tr("字库 Typeloom 0123"))),
       m_sample(new QLabel),
       m_summary(new QLabel)
 {
-    setWindowTitle(tr("Typeloom Viewer"));
+    updateTitle();
     setAcceptDrops(true);
-
-    QMenu *file = menuBar()->addMenu(tr("&File"));
-    QAction *open = file->addAction(tr("&Open…"));
-    open->setShortcut(QKeySequence::Open);
-    connect(open, &QAction::triggered, this, &ViewerWindow::chooseImage);
-    QAction *quit = file->addAction(tr("&Quit"));
-    quit->setShortcut(QKeySequence::Quit);
-    connect(quit, &QAction::triggered, this, &QWidget::close);
+    createMenus();
 
     // Only the cells in sight are painted: c48 has 8836 glyphs.
     m_view->setObjectName(QStringLiteral("glyphs"));
@@ -56,16 +71,35 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     m_view->setUniformItemSizes(true);
     m_view->setLayoutMode(QListView::Batched);
     m_view->setMouseTracking(true);
+    m_view->viewport()->installEventFilter(this);
+    connect(m_view, &QListView::activated, this, &ViewerWindow::editGlyph);
+    connect(m_view, &QListView::doubleClicked, this, &ViewerWindow::editGlyph);
 
-    m_zoom->setRange(1, 16);
+    m_zoom->setRange(1, maxZoom);
     m_zoom->setValue(m_delegate->zoom());
     m_zoom->setSuffix(QStringLiteral("×"));
+    m_find->setObjectName(QStringLiteral("find"));
+    m_find->setPlaceholderText(tr("Find: 啊, B0A1, 0x41 or an offset such as 0xb040"));
+    m_find->setClearButtonEnabled(true);
+    m_onlyDiffering->setEnabled(false);
     connect(m_zoom, QOverload<int>::of(&QSpinBox::valueChanged), this, &ViewerWindow::setZoom);
     connect(m_slots, &QListWidget::currentRowChanged, this, &ViewerWindow::showSlot);
     connect(m_text, &QLineEdit::textChanged, this, &ViewerWindow::drawSample);
+    connect(m_find, &QLineEdit::returnPressed, this, [this] { find(m_find->text()); });
+    connect(m_onlyDiffering, &QCheckBox::toggled, this, &ViewerWindow::setOnlyDiffering);
+    connect(m_undo, &QUndoStack::cleanChanged, this, &ViewerWindow::updateTitle);
+    connect(m_document, &EditableDocument::glyphChanged, this, &ViewerWindow::glyphChanged);
+    connect(m_document, &EditableDocument::slotChanged, this, [this](int source) {
+        if (source == currentSource())
+            updateComparison();
+        drawSample();
+    });
+    connect(m_editor, &GlyphEditor::message, this, [this](const QString &text) { statusBar()->showMessage(text); });
 
     auto *controls = new QHBoxLayout;
     controls->addWidget(m_summary, 1);
+    controls->addWidget(m_find);
+    controls->addWidget(m_onlyDiffering);
     controls->addWidget(new QLabel(tr("Zoom")));
     controls->addWidget(m_zoom);
     auto *grid = new QWidget;
@@ -77,6 +111,7 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     auto *top = new QSplitter(Qt::Horizontal);
     top->addWidget(m_slots);
     top->addWidget(grid);
+    top->addWidget(m_editor);
     top->setStretchFactor(1, 1);
 
     auto *sampleArea = new QScrollArea;
@@ -87,52 +122,129 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     sampleLayout->addRow(tr("Sample text"), m_text);
     sampleLayout->addRow(sampleArea);
 
+    // The sample's pane can be dragged taller.
     auto *main = new QSplitter(Qt::Vertical);
     main->addWidget(top);
     main->addWidget(sample);
     main->setStretchFactor(0, 3);
     main->setStretchFactor(1, 1);
     setCentralWidget(main);
-    resize(1000, 720);
-    statusBar()->showMessage(tr("Open ziku.bin or ziku48.bin, or drop one here."));
+    resize(1200, 760);
+    statusBar()->showMessage(tr("Open ziku.bin, ziku48.bin, a folder of font files or a .DZK file, or drop one here."));
 }
 
-bool ViewerWindow::openImage(const QString &path, QString *error)
+void ViewerWindow::createMenus()
 {
-    const FontGroup *group = groupOfImage(path);
-    if (!group) {
-        *error = tr("%1 is neither ziku.bin nor ziku48.bin").arg(path);
-        return false;
+    QMenu *file = menuBar()->addMenu(tr("&File"));
+    QAction *open = file->addAction(tr("&Open…"), this, &ViewerWindow::chooseFile);
+    open->setShortcut(QKeySequence::Open);
+    file->addAction(tr("Open &Folder…"), this, &ViewerWindow::chooseFolder);
+    QAction *saveAction = file->addAction(tr("&Save"), this, [this] {
+        QString error;
+        if (!save(&error))
+            QMessageBox::warning(this, windowTitle(), error);
+    });
+    saveAction->setShortcut(QKeySequence::Save);
+    file->addAction(tr("&Compare with…"), this, &ViewerWindow::chooseComparison);
+    file->addSeparator();
+    QAction *quit = file->addAction(tr("&Quit"), this, &QWidget::close);
+    quit->setShortcut(QKeySequence::Quit);
+
+    QMenu *edit = menuBar()->addMenu(tr("&Edit"));
+    QAction *undo = m_undo->createUndoAction(this, tr("&Undo"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction *redo = m_undo->createRedoAction(this, tr("&Redo"));
+    redo->setShortcuts({ QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence::Redo });
+    edit->addAction(undo);
+    edit->addAction(redo);
+    edit->addSeparator();
+    QAction *copy = edit->addAction(tr("&Copy Glyph"), this, &ViewerWindow::copyGlyph);
+    copy->setShortcut(QKeySequence::Copy);
+    QAction *paste = edit->addAction(tr("&Paste Glyph"), this, &ViewerWindow::pasteGlyph);
+    paste->setShortcut(QKeySequence::Paste);
+    QAction *clear = edit->addAction(tr("C&lear Glyph"), m_editor, &GlyphEditor::clearGlyph);
+    clear->setShortcut(QKeySequence::Delete);
+    edit->addSeparator();
+    // For fonts that sit off in their cells, such as the 72 and 96 fonts.
+    QMenu *move = edit->addMenu(tr("&Move Every Glyph of the Slot"));
+    const struct
+    {
+        QString text;
+        int dx, dy;
+        QString keys;
+    } moves[] = { { tr("&Left"), -1, 0, QStringLiteral("Ctrl+Shift+Left") },
+                  { tr("&Right"), 1, 0, QStringLiteral("Ctrl+Shift+Right") },
+                  { tr("&Up"), 0, -1, QStringLiteral("Ctrl+Shift+Up") },
+                  { tr("&Down"), 0, 1, QStringLiteral("Ctrl+Shift+Down") } };
+    for (const auto &m : moves) {
+        const int dx = m.dx, dy = m.dy;
+        QAction *action = move->addAction(m.text, this, [this, dx, dy] { moveSlot(dx, dy); });
+        action->setShortcut(QKeySequence(m.keys));
     }
-    const QFileInfo info(path);
-    if (!info.isFile()) {
-        *error = tr("%1 is not a file that can be read").arg(path);
+
+    QMenu *view = menuBar()->addMenu(tr("&View"));
+    QAction *findAction = view->addAction(tr("&Find Glyph"), this, [this] {
+        m_find->setFocus();
+        m_find->selectAll();
+    });
+    findAction->setShortcut(QKeySequence::Find);
+    QAction *zoomIn = view->addAction(tr("Zoom &In"), this, [this] { m_zoom->setValue(m_zoom->value() + 1); });
+    zoomIn->setShortcuts({ QKeySequence::ZoomIn, QKeySequence(QStringLiteral("Ctrl+=")) });
+    QAction *zoomOut = view->addAction(tr("Zoom &Out"), this, [this] { m_zoom->setValue(m_zoom->value() - 1); });
+    zoomOut->setShortcut(QKeySequence::ZoomOut);
+}
+
+int ViewerWindow::zoom() const
+{
+    return m_zoom->value();
+}
+
+int ViewerWindow::currentSource() const
+{
+    return m_model->source();
+}
+
+void ViewerWindow::updateTitle()
+{
+    const QString path = m_document->document().path();
+    setWindowTitle(path.isEmpty() ? tr("Typeloom Viewer")
+                                  : tr("%1[*] — Typeloom Viewer").arg(QFileInfo(path).fileName()));
+    setWindowModified(!m_undo->isClean());
+}
+
+bool ViewerWindow::openPath(const QString &path, const QString &group, const QString &slot, QString *error)
+{
+    FontDocument opened;
+    if (!opened.open(path, group, slot, error))
         return false;
-    }
-    if (info.size() == 0) {
-        *error = tr("%1 is empty (0 bytes)").arg(path);
-        return false;
-    }
-    m_sources = imageSlots(*group, path);
-    setWindowTitle(tr("%1 — Typeloom Viewer").arg(QFileInfo(path).fileName()));
+    m_document->document() = opened;
+    m_undo->clear();
+    m_compared = FontDocument();
+    m_comparing = false;
+    m_onlyDiffering->setChecked(false);
+    m_onlyDiffering->setEnabled(false);
+    m_editor->setGlyph(-1, -1);
+    updateTitle();
+    const QSignalBlocker blocker(m_slots);
     m_slots->clear();
-    for (const SlotSource &source : qAsConst(m_sources)) {
+    for (const SlotSource &source : opened.sources()) {
         const GlyphLayout &layout = source.layout();
         m_slots->addItem(
                 tr("%1  %2  %3×%4").arg(source.slot).arg(source.fontName()).arg(layout.width).arg(layout.height));
     }
     statusBar()->showMessage(path);
     m_slots->setCurrentRow(0);
+    showSlot(0);
     drawSample();
     warnIfShort(path);
     return true;
 }
 
-// A short image shows its last glyphs crossed out; this says why, once.
+// A short file shows its last glyphs crossed out; this says why, once.
 void ViewerWindow::warnIfShort(const QString &path)
 {
     QStringList ends;
-    for (const SlotSource &source : qAsConst(m_sources)) {
+    for (const SlotSource &source : m_document->document().sources()) {
         SlotReport extent;
         QString error;
         if (measureSlot(source, &extent, &error) && extent.missing > 0)
@@ -150,23 +262,66 @@ void ViewerWindow::warnIfShort(const QString &path)
 
 void ViewerWindow::showSlot(int slot)
 {
-    if (slot < 0 || slot >= m_sources.size())
+    if (slot < 0 || slot >= m_document->document().sources().size())
         return;
     QString error;
-    if (!m_model->setSlot(m_sources.at(slot), &error)) {
+    if (!m_model->setSlot(m_document, slot, &error)) {
         statusBar()->showMessage(error);
         return;
     }
     m_summary->setText(slotSummary(m_model->report()));
     m_view->reset();
     m_view->doItemsLayout();
+    m_view->scrollToTop();
+    if (m_editor->source() != slot)
+        m_editor->setGlyph(-1, -1);
+    updateComparison();
+}
+
+bool ViewerWindow::find(const QString &query)
+{
+    GlyphPlace place;
+    QString error;
+    if (!findGlyph(m_document->document().sources(), currentSource(), query, &place, &error)) {
+        statusBar()->showMessage(error);
+        return false;
+    }
+    if (place.source != currentSource())
+        m_slots->setCurrentRow(place.source);
+    if (m_view->isRowHidden(place.index))
+        setOnlyDiffering(false);
+    const QModelIndex index = m_model->index(place.index);
+    m_view->setCurrentIndex(index);
+    m_view->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    statusBar()->showMessage(index.data(Qt::ToolTipRole).toString().replace(QLatin1Char('\n'), QLatin1String("; ")));
+    return true;
 }
 
 void ViewerWindow::setZoom(int zoom)
 {
+    if (m_zoom->value() != zoom) {
+        m_zoom->setValue(zoom); // comes back here
+        return;
+    }
     m_delegate->setZoom(zoom);
     m_view->doItemsLayout();
     m_view->viewport()->update();
+    drawSample();
+}
+
+bool ViewerWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Ctrl and the wheel zoom the grid, as in other viewers.
+    if (watched == m_view->viewport() && event->type() == QEvent::Wheel) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            const int steps = wheel->angleDelta().y() / 120;
+            if (steps != 0)
+                m_zoom->setValue(m_zoom->value() + steps);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void ViewerWindow::drawSample()
@@ -174,10 +329,11 @@ void ViewerWindow::drawSample()
     QVector<GlyphLine> lines;
     const QVector<GlyphKey> keys = glyphKeys(m_text->text());
     QStringList errors;
-    for (const SlotSource &source : qAsConst(m_sources)) {
+    FontDocument &document = m_document->document();
+    for (int source = 0; source < document.sources().size(); ++source) {
         GlyphLine line;
         QString error;
-        if (readGlyphLine(source, keys, &line, &error))
+        if (document.glyphLine(source, keys, &line, &error))
             lines << line;
         else
             errors << error;
@@ -189,24 +345,284 @@ void ViewerWindow::drawSample()
         m_sample->clear();
         return;
     }
-    const QImage picture = textPicture(lines, 1, true);
+    // At the grid's zoom, within what one picture may hold.
+    QVector<SlotSource> sources;
+    for (const GlyphLine &line : qAsConst(lines))
+        sources << line.source;
+    int scale = qMax(1, m_zoom->value() / 2);
+    for (;; --scale) {
+        const QSize size = textPictureSize(sources, keys.size(), scale, true);
+        if (scale == 1 || (size.width() <= 8192 && size.height() <= 8192))
+            break;
+    }
+    const QImage picture = textPicture(lines, scale, true);
     m_sample->setPixmap(QPixmap::fromImage(picture));
     m_sample->resize(picture.size());
 }
 
-void ViewerWindow::chooseImage()
+void ViewerWindow::editGlyph(const QModelIndex &index)
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open a font image"), QString(),
-                                                      tr("Font images (ziku.bin ziku48.bin);;All files (*)"));
+    if (!index.isValid())
+        return;
+    m_editor->setGlyph(currentSource(), index.row());
+    updateEditorComparison();
+    m_editor->setFocus();
+}
+
+void ViewerWindow::glyphChanged(int source, int index)
+{
+    if (m_comparing && source == currentSource()) {
+        // Only this glyph can have come to differ, or stopped differing.
+        QSet<int> differing = m_model->differing();
+        const SlotSource &here = m_document->document().sources().at(source);
+        for (int other = 0; other < m_compared.sources().size(); ++other) {
+            const SlotSource &there = m_compared.sources().at(other);
+            if (there.group != here.group || there.slot != here.slot || !m_compared.isLoaded(other))
+                continue;
+            const bool differs = index >= m_compared.present(other)
+                    || m_compared.glyph(other, index) != m_document->document().glyph(source, index);
+            if (differs)
+                differing.insert(index);
+            else
+                differing.remove(index);
+        }
+        m_model->setDiffering(differing);
+    }
+    drawSample();
+}
+
+void ViewerWindow::updateComparison()
+{
+    const int source = currentSource();
+    if (!m_comparing || source < 0) {
+        m_model->setDiffering({});
+        return;
+    }
+    const SlotSource &here = m_document->document().sources().at(source);
+    QSet<int> differing;
+    QString error;
+    bool found = false;
+    for (int other = 0; other < m_compared.sources().size(); ++other) {
+        const SlotSource &there = m_compared.sources().at(other);
+        if (there.group != here.group || there.slot != here.slot)
+            continue;
+        found = true;
+        if (!m_compared.load(other, &error)) {
+            statusBar()->showMessage(error);
+            break;
+        }
+        const FontDocument &document = m_document->document();
+        for (int index : differingGlyphs(here.layout(), document.bytes(source), document.present(source),
+                                         m_compared.bytes(other), m_compared.present(other)))
+            differing.insert(index);
+    }
+    if (!found)
+        statusBar()->showMessage(tr("%1 has no %2 to compare with").arg(m_compared.path(), here.fontName()));
+    m_model->setDiffering(differing);
+    setOnlyDiffering(m_onlyDiffering->isChecked());
+    updateEditorComparison();
+}
+
+void ViewerWindow::updateEditorComparison()
+{
+    if (!m_comparing || m_editor->source() < 0)
+        return;
+    const SlotSource &here = m_document->document().sources().at(m_editor->source());
+    for (int other = 0; other < m_compared.sources().size(); ++other) {
+        const SlotSource &there = m_compared.sources().at(other);
+        if (there.group == here.group && there.slot == here.slot && m_compared.isLoaded(other))
+            m_editor->setComparison(m_compared.glyph(other, m_editor->index()));
+    }
+}
+
+void ViewerWindow::setOnlyDiffering(bool only)
+{
+    if (m_onlyDiffering->isChecked() != only) {
+        m_onlyDiffering->setChecked(only); // comes back here
+        return;
+    }
+    const QSet<int> &differing = m_model->differing();
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        m_view->setRowHidden(row, only && !differing.contains(row));
+}
+
+bool ViewerWindow::compareWith(const QString &path, QString *error)
+{
+    FontDocument other;
+    if (!other.open(path, QString(), QString(), error))
+        return false;
+    DocumentDiff diff;
+    if (!diffDocuments(m_document->document(), other, &diff, error))
+        return false;
+    m_compared = other;
+    m_comparing = true;
+    m_onlyDiffering->setEnabled(true);
+    updateComparison();
+    statusBar()->showMessage(diff.equal() ? tr("No glyph differs from %1").arg(path)
+                                          : tr("%n glyph(s) differ from %1", nullptr, diff.glyphs.size()).arg(path));
+    return true;
+}
+
+bool ViewerWindow::save(QString *error)
+{
+    if (!m_document->document().save(error)) {
+        statusBar()->showMessage(*error);
+        return false;
+    }
+    m_undo->setClean();
+    // The image no longer is what its font files build, and verify says so.
+    statusBar()->showMessage(m_document->document().kind() == FontDocument::Kind::Image
+                                     ? tr("Saved %1. It no longer matches its font files: verify will say it differs.")
+                                               .arg(m_document->document().path())
+                                     : tr("Saved %1.").arg(m_document->document().path()));
+    return true;
+}
+
+bool ViewerWindow::maybeSave()
+{
+    if (m_undo->isClean())
+        return true;
+    QMessageBox box(QMessageBox::Warning, windowTitle(),
+                    tr("%1 has unsaved changes.").arg(QFileInfo(m_document->document().path()).fileName()),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("unsavedChanges"));
+    box.setInformativeText(tr("Save them before going on?"));
+    box.setDefaultButton(QMessageBox::Save);
+    switch (box.exec()) {
+    case QMessageBox::Save: {
+        QString error;
+        if (save(&error))
+            return true;
+        QMessageBox::warning(this, windowTitle(), error);
+        return false;
+    }
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ViewerWindow::moveSlot(int dx, int dy)
+{
+    const int source = currentSource();
+    if (source < 0)
+        return;
+    const SlotSource &slot = m_document->document().sources().at(source);
+    auto *command = new MoveSlotCommand(m_document, source, dx, dy,
+                                        tr("Move every glyph of %1 by %2,%3").arg(slot.fontName()).arg(dx).arg(dy));
+    m_undo->push(command); // runs it
+    const QVector<int> &lost = command->lostInk();
+    if (lost.isEmpty()) {
+        statusBar()->showMessage(
+                tr("Moved every glyph of %1 by %2,%3; no ink was lost.").arg(slot.fontName()).arg(dx).arg(dy));
+        return;
+    }
+    QStringList names;
+    for (int i = 0; i < qMin(8, lost.size()); ++i)
+        names << glyphLabel(slot.layout(), lost.at(i));
+    statusBar()->showMessage(tr("Moved every glyph of %1 by %2,%3: %4 glyphs lost ink at the cell's edge (%5%6); "
+                                "Ctrl+Z brings it back.")
+                                     .arg(slot.fontName())
+                                     .arg(dx)
+                                     .arg(dy)
+                                     .arg(lost.size())
+                                     .arg(names.join(QStringLiteral(", ")))
+                                     .arg(lost.size() > names.size() ? QStringLiteral(", ...") : QString()));
+}
+
+void ViewerWindow::copyGlyph()
+{
+    const QModelIndex index = m_view->currentIndex();
+    if (!index.isValid())
+        return;
+    m_clipboard = index.data(GlyphModel::BitsRole).toByteArray();
+    m_clipboardCell = index.data(GlyphModel::CellSizeRole).toSize();
+    statusBar()->showMessage(tr("Copied %1").arg(index.data().toString()));
+}
+
+void ViewerWindow::pasteGlyph()
+{
+    const QModelIndex index = m_view->currentIndex();
+    if (!index.isValid() || m_clipboard.isEmpty())
+        return;
+    // Between slots of the same cell only: the bits mean nothing in another.
+    if (index.data(GlyphModel::CellSizeRole).toSize() != m_clipboardCell) {
+        statusBar()->showMessage(tr("The copied glyph is %1×%2; this slot's cell is not")
+                                         .arg(m_clipboardCell.width())
+                                         .arg(m_clipboardCell.height()));
+        return;
+    }
+    if (!m_document->document().canEdit(currentSource(), index.row())) {
+        statusBar()->showMessage(tr("%1 is past the end of the file").arg(index.data().toString()));
+        return;
+    }
+    const QByteArray before = index.data(GlyphModel::BitsRole).toByteArray();
+    m_undo->push(
+            new SetGlyphCommand(m_document, currentSource(), index.row(), before, m_clipboard, tr("Paste a glyph")));
+}
+
+void ViewerWindow::chooseFile()
+{
+    if (!maybeSave())
+        return;
+    const QString path = QFileDialog::getOpenFileName(
+            this, tr("Open a font image or font file"), QString(),
+            tr("Font images and files (ziku.bin ziku48.bin *.DZK *.dzk *.bin);;All files (*)"));
     if (!path.isEmpty())
         openOrComplain(path);
+}
+
+void ViewerWindow::chooseFolder()
+{
+    if (!maybeSave())
+        return;
+    const QString path = QFileDialog::getExistingDirectory(this, tr("Open a folder of font files"));
+    if (!path.isEmpty())
+        openOrComplain(path);
+}
+
+void ViewerWindow::chooseComparison()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("Compare with a font image or font file"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!compareWith(path, &error))
+        QMessageBox::warning(this, windowTitle(), error);
+}
+
+// An image under another name is asked about: which group it is.
+QString ViewerWindow::askGroup(const QString &path)
+{
+    bool chosen = false;
+    const QString group = QInputDialog::getItem(
+            this, windowTitle(),
+            tr("%1 is not named ziku.bin or ziku48.bin. Which image is it?").arg(QFileInfo(path).fileName()),
+            { QStringLiteral("small"), QStringLiteral("large") }, 0, false, &chosen);
+    return chosen ? group : QString();
 }
 
 void ViewerWindow::openOrComplain(const QString &path)
 {
     QString error;
-    if (!openImage(path, &error))
-        QMessageBox::warning(this, windowTitle(), error);
+    if (openPath(path, QString(), QString(), &error))
+        return;
+    const QFileInfo info(path);
+    if (info.isFile() && !groupOfImage(path) && !info.suffix().startsWith(QLatin1String("dzk"), Qt::CaseInsensitive)) {
+        const QString group = askGroup(path);
+        if (group.isEmpty() || openPath(path, group, QString(), &error))
+            return;
+    }
+    QMessageBox::warning(this, windowTitle(), error);
+}
+
+void ViewerWindow::closeEvent(QCloseEvent *event)
+{
+    if (maybeSave())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void ViewerWindow::dragEnterEvent(QDragEnterEvent *event)
@@ -218,6 +634,6 @@ void ViewerWindow::dragEnterEvent(QDragEnterEvent *event)
 void ViewerWindow::dropEvent(QDropEvent *event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (!urls.isEmpty() && urls.first().isLocalFile())
+    if (!urls.isEmpty() && urls.first().isLocalFile() && maybeSave())
         openOrComplain(urls.first().toLocalFile());
 }

@@ -1,20 +1,26 @@
 #ifndef VIEWERWINDOW_H
 #define VIEWERWINDOW_H
 
-#include "slotsource.h"
+#include "fontdocument.h"
 
 #include <QMainWindow>
 
+class EditableDocument;
 class GlyphDelegate;
+class GlyphEditor;
 class GlyphModel;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QListWidget;
 class QSpinBox;
+class QUndoStack;
 
-// Looks inside a built font image: its slots, each slot's glyphs as a
-// zoomable grid, and a sample text drawn in every font of the image.
+// Looks inside a font image, a folder of font files or one font file, and
+// mends it: its slots, each slot's glyphs as a zoomable grid, an editing
+// pane for one glyph, a sample text drawn in every font, and a comparison
+// with a second image or folder.
 class ViewerWindow : public QMainWindow
 {
     Q_OBJECT
@@ -22,33 +28,75 @@ class ViewerWindow : public QMainWindow
 public:
     explicit ViewerWindow(QWidget *parent = nullptr);
 
-    // Opens ziku.bin or ziku48.bin; false, with the reason, when it cannot.
-    bool openImage(const QString &path, QString *error);
+    // Opens an image, a folder of font files or a font file (see
+    // FontDocument::open); false, with the reason, when it cannot. Unsaved
+    // changes are not asked about here: see maybeSave().
+    bool openPath(const QString &path, const QString &group, const QString &slot, QString *error);
+    bool openImage(const QString &path, QString *error) { return openPath(path, QString(), QString(), error); }
+    // Compares with a second image, folder or font file.
+    bool compareWith(const QString &path, QString *error);
+    bool save(QString *error);
+    // With unsaved changes, asks: save, discard or cancel. True when it may
+    // go on.
+    bool maybeSave();
+
     void showSlot(int slot);
+    // Selects a glyph from the find field's text; false with the message
+    // shown in the status bar.
+    bool find(const QString &query);
+    void setZoom(int zoom);
+    void moveSlot(int dx, int dy);
+    void setOnlyDiffering(bool only);
 
     GlyphModel *glyphModel() const { return m_model; }
     QListWidget *slotList() const { return m_slots; }
+    QListView *glyphView() const { return m_view; }
+    GlyphEditor *editor() const { return m_editor; }
+    QUndoStack *undoStack() const { return m_undo; }
+    EditableDocument *document() const { return m_document; }
+    int zoom() const;
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void chooseImage();
+    void createMenus();
+    void chooseFile();
+    void chooseFolder();
+    void chooseComparison();
     void openOrComplain(const QString &path);
+    QString askGroup(const QString &path);
     void warnIfShort(const QString &path);
-    void setZoom(int zoom);
     void drawSample();
+    void editGlyph(const QModelIndex &index);
+    void updateTitle();
+    void updateComparison();
+    void updateEditorComparison();
+    void glyphChanged(int source, int index);
+    void copyGlyph();
+    void pasteGlyph();
+    int currentSource() const;
 
-    QVector<SlotSource> m_sources;
+    EditableDocument *m_document;
+    FontDocument m_compared;
+    bool m_comparing = false;
+    QUndoStack *m_undo;
     GlyphModel *m_model;
     GlyphDelegate *m_delegate;
+    GlyphEditor *m_editor;
     QListWidget *m_slots;
     QListView *m_view;
     QSpinBox *m_zoom;
+    QLineEdit *m_find;
+    QCheckBox *m_onlyDiffering;
     QLineEdit *m_text;
     QLabel *m_sample;
     QLabel *m_summary;
+    QByteArray m_clipboard; // a copied glyph
+    QSize m_clipboardCell;
 };
 
 #endif // VIEWERWINDOW_H

@@ -66,7 +66,9 @@ QVector<GlyphKey> glyphKeys(const QString &text)
     return keys;
 }
 
-int glyphIndex(const GlyphLayout &layout, const GlyphKey &key)
+namespace {
+
+int indexOf(const GlyphLayout &layout, const GlyphKey &key)
 {
     if (layout.charset == GlyphLayout::Codes) {
         // Codes from 0x80 have no fixed character: only a raw code reaches them.
@@ -82,6 +84,19 @@ int glyphIndex(const GlyphLayout &layout, const GlyphKey &key)
     if (area < 0xA1 || area > layout.last || position < 0xA1 || position > 0xFE)
         return -1;
     return (area - 0xA1) * 94 + (position - 0xA1);
+}
+
+} // namespace
+
+int glyphIndex(const GlyphLayout &layout, const GlyphKey &key)
+{
+    const int index = indexOf(layout, key);
+    if (index >= 0 || key.code >= 0 || !otherSpelling(key.character))
+        return index;
+    // GB2312 and GBK spell A1A4 and A1AA differently; either finds them.
+    GlyphKey other;
+    other.character = otherSpelling(key.character);
+    return indexOf(layout, other);
 }
 
 namespace {

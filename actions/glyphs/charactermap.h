@@ -28,7 +28,8 @@ struct GlyphKey
 QVector<GlyphKey> glyphKeys(const QString &text);
 
 // The glyph index of `key` in a slot of this layout, or -1 when the slot has
-// no glyph for it. Chinese characters go through Qt's GB2312 codec.
+// no glyph for it. Chinese characters go through Qt's GB2312 codec, and
+// A1A4 and A1AA are found under either spelling (see otherSpelling).
 int glyphIndex(const GlyphLayout &layout, const GlyphKey &key);
 
 // What a glyph stands for: "啊 (B0A1)" in a Chinese slot, "A" or "0x85" in a

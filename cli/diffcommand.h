@@ -1,0 +1,10 @@
+#ifndef DIFFCOMMAND_H
+#define DIFFCOMMAND_H
+
+#include "command.h"
+
+// The command diff: the glyphs in which two images, folders or font files
+// differ.
+std::unique_ptr<Command> makeDiffCommand();
+
+#endif // DIFFCOMMAND_H
