@@ -61,7 +61,16 @@ public:
             printJson(a, b, diff, out);
         else
             printText(a, diff, out);
-        return diff.equal() ? ExitOk : ExitFailed;
+        if (diff.equal())
+            return ExitOk;
+        QStringList parts;
+        if (!diff.glyphs.isEmpty())
+            parts << QStringLiteral("%1 glyphs").arg(diff.glyphs.size());
+        if (!diff.onlyInA.isEmpty() || !diff.onlyInB.isEmpty())
+            parts << QStringLiteral("the font files they hold");
+        err << "typeloom-cli: " << paths.at(0) << " and " << paths.at(1) << " differ in "
+            << parts.join(QStringLiteral(" and ")) << '\n';
+        return ExitFailed;
     }
 
 private:
@@ -77,8 +86,8 @@ private:
             out << "only in A: " << font << '\n';
         for (const QString &font : diff.onlyInB)
             out << "only in B: " << font << '\n';
-        out << (diff.equal() ? QStringLiteral("equal") : QStringLiteral("%1 glyphs differ").arg(diff.glyphs.size()))
-            << '\n';
+        if (diff.equal())
+            out << "equal\n";
     }
 
     static void printJson(const FontDocument &a, const FontDocument &b, const DocumentDiff &diff, QTextStream &out)

@@ -1,0 +1,308 @@
+#include "fontdocument.h"
+#include "fontslots.h"
+#include "glyphdiff.h"
+#include "glyphedit.h"
+#include "glyphfinder.h"
+#include "replacingfile.h"
+#include "testsupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Finding, changing, saving and comparing glyphs, in the core the viewer
+// and typeloom-cli diff share; without a window.
+class TestEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void find_data();
+    void find();
+    void moveGlyph_data();
+    void moveGlyph();
+    void moveSlotNamesWhatLostInk();
+    void saveChangesOnlyTheGlyph_data();
+    void saveChangesOnlyTheGlyph();
+    void saveFailureLeavesTheFile();
+    void diffListsTheGlyphs();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+namespace {
+
+// A glyph's bits from rows of '#' and '.'.
+QByteArray bitsOf(const GlyphLayout &layout, const QStringList &rows)
+{
+    QByteArray bits(layout.bytesPerGlyph(), '\0');
+    for (int y = 0; y < rows.size(); ++y) {
+        for (int x = 0; x < rows.at(y).size(); ++x) {
+            if (rows.at(y).at(x) == '#')
+                layout.setInk(bits.data(), x, y);
+        }
+    }
+    return bits;
+}
+
+QStringList rowsOf(const GlyphLayout &layout, const QByteArray &bits, int rows)
+{
+    QStringList lines;
+    for (int y = 0; y < rows; ++y) {
+        QString line;
+        for (int x = 0; x < layout.width; ++x)
+            line += layout.ink(bits.constData(), x, y) ? '#' : '.';
+        lines << line;
+    }
+    return lines;
+}
+
+const GlyphLayout &e16()
+{
+    return glyphLayout(smallGroup(), 5);
+}
+
+} // namespace
+
+void TestEdit::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    QVERIFY(writeFile(m_dir.filePath("ziku.bin"), patternBytes(smallGroup().sampleBaseSize, 7)));
+}
+
+void TestEdit::find_data()
+{
+    QTest::addColumn<int>("current"); // the slot shown: 0 is c16, 5 is e16
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<int>("slot");  // found: the slot, -1 when not
+    QTest::addColumn<int>("index"); // or the message
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("character") << 0 << "啊" << 0 << 15 * 94 << QString();
+    QTest::newRow("GB2312 code") << 0 << "B0A1" << 0 << 15 * 94 << QString();
+    QTest::newRow("GB2312 code, small letters") << 0 << " b0a1 " << 0 << 15 * 94 << QString();
+    QTest::newRow("A1A4 as GB2312 spells it") << 0 << "・" << 0 << 3 << QString();
+    QTest::newRow("A1A4 as GBK spells it") << 0 << "·" << 0 << 3 << QString();
+    QTest::newRow("A1AA as GB2312 spells it") << 0 << "―" << 0 << 9 << QString();
+    QTest::newRow("code") << 5 << "0x41" << 5 << 0x21 << QString();
+    QTest::newRow("code, escaped") << 5 << "\\x41" << 5 << 0x21 << QString();
+    QTest::newRow("letter") << 5 << "A" << 5 << 0x21 << QString();
+    QTest::newRow("offset in c16") << 5 << "0xb040" << 0 << 15 * 94 << QString();
+    QTest::newRow("offset inside a glyph of e16") << 0 << "0x1d1f1f" << 5 << 0x21 << QString();
+    QTest::newRow("character the slot lacks") << 0 << "A" << -1 << -1 << "c16.DZK has no glyph for A";
+    QTest::newRow("code in a Chinese slot")
+            << 0 << "0x41" << -1 << -1 << "c16.DZK holds GB2312 characters, not codes: type B0A1 or 啊";
+    QTest::newRow("code past the slot") << 5 << "0x7f" << -1 << -1 << "e16.DZK has no glyph for code 0x7f";
+    QTest::newRow("offset past the slots")
+            << 0 << "0x1d22f0" << -1 << -1 << "no glyph of " + m_dir.filePath("ziku.bin") + " is at offset 0x1d22f0";
+    QTest::newRow("two characters") << 0 << "啊啊" << -1 << -1
+                                    << "find one character (啊), a GB2312 code (B0A1), a code (0x41) or an offset "
+                                       "(0xb040)";
+}
+
+void TestEdit::find()
+{
+    QFETCH(int, current);
+    QFETCH(QString, query);
+    QFETCH(int, slot);
+    QFETCH(int, index);
+    QFETCH(QString, message);
+
+    const QVector<SlotSource> sources = imageSlots(smallGroup(), m_dir.filePath("ziku.bin"));
+    GlyphPlace place;
+    QString error;
+    QCOMPARE(findGlyph(sources, current, query, &place, &error), slot >= 0);
+    QCOMPARE(error, message);
+    if (slot >= 0) {
+        QCOMPARE(place.source, slot);
+        QCOMPARE(place.index, index);
+    }
+}
+
+void TestEdit::moveGlyph_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<int>("dy");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<bool>("lost");
+
+    const QStringList shape { "........", ".##.....", ".#......" };
+    QTest::newRow("right") << shape << 1 << 0 << QStringList { "........", "..##....", "..#....." } << false;
+    QTest::newRow("up") << shape << 0 << -1 << QStringList { ".##.....", ".#......", "........" } << false;
+    QTest::newRow("left twice: the left column goes")
+            << shape << -2 << 0 << QStringList { "........", "#.......", "........" } << true;
+    QTest::newRow("up twice: the top row goes")
+            << shape << 0 << -2 << QStringList { ".#......", "........", "........" } << true;
+}
+
+void TestEdit::moveGlyph()
+{
+    QFETCH(QStringList, before);
+    QFETCH(int, dx);
+    QFETCH(int, dy);
+    QFETCH(QStringList, after);
+    QFETCH(bool, lost);
+
+    QByteArray bits = bitsOf(e16(), before);
+    QCOMPARE(::moveGlyph(e16(), &bits, dx, dy), lost);
+    QCOMPARE(rowsOf(e16(), bits, 3), after);
+    QCOMPARE(bits.mid(3 * e16().bytesPerRow()), QByteArray(bits.size() - 3 * e16().bytesPerRow(), '\0'));
+}
+
+void TestEdit::moveSlotNamesWhatLostInk()
+{
+    // Three glyphs: one inked in its left column, one in its middle, one empty.
+    QByteArray slot(3 * e16().bytesPerGlyph(), '\0');
+    slot.replace(0, 16, bitsOf(e16(), { "#......." }));
+    slot.replace(16, 16, bitsOf(e16(), { "...#...." }));
+    QCOMPARE(moveSlot(e16(), &slot, 3, -1, 0), QVector<int> { 0 });
+    QCOMPARE(slot.mid(0, 16), QByteArray(16, '\0'));
+    QCOMPARE(slot.mid(16, 16), bitsOf(e16(), { "..#....." }));
+    QCOMPARE(slot.mid(32, 16), QByteArray(16, '\0'));
+}
+
+void TestEdit::saveChangesOnlyTheGlyph_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("source");    // of the document
+    QTest::addColumn<qint64>("offset"); // of glyph 0x21 (A) or 15 * 94 (啊) in the file
+    QTest::addColumn<int>("index");
+
+    QTest::newRow("font file e16.DZK, A") << "e16.DZK" << 0 << qint64(0x41 * 16) << 0x21;
+    QTest::newRow("font file c16.DZK, 啊") << "c16.DZK" << 0 << qint64(15 * 94 * 32) << 15 * 94;
+    QTest::newRow("image, 啊 of c16") << "ziku.bin" << 0 << qint64(15 * 94 * 32) << 15 * 94;
+    QTest::newRow("image, A of e16") << "ziku.bin" << 5 << qint64(smallDesAddr[5] + 0x21 * 16) << 0x21;
+    QTest::newRow("unnamed font file, --slot e16") << "font.bin" << 0 << qint64(0x41 * 16) << 0x21;
+}
+
+void TestEdit::saveChangesOnlyTheGlyph()
+{
+    QFETCH(QString, name);
+    QFETCH(int, source);
+    QFETCH(qint64, offset);
+    QFETCH(int, index);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    // Font files as users have them: longer than their slots.
+    const qint64 size = name == "ziku.bin" ? smallGroup().sampleBaseSize : name == "c16.DZK" ? 261696 + 16 : 4096;
+    const QByteArray before = patternBytes(size, 11);
+    QVERIFY(writeFile(path, before));
+
+    FontDocument document;
+    QString error;
+    QVERIFY2(document.open(path, QString(), name == "font.bin" ? "e16" : QString(), &error), qPrintable(error));
+    QVERIFY2(document.load(source, &error), qPrintable(error));
+    const GlyphLayout &layout = document.sources().at(source).layout();
+    QByteArray glyph = document.glyph(source, index);
+    QCOMPARE(glyph, before.mid(int(offset), layout.bytesPerGlyph()));
+    glyph[0] = char(~glyph.at(0));
+    document.setGlyph(source, index, glyph);
+    QVERIFY(document.isModified());
+    QVERIFY2(document.save(&error), qPrintable(error));
+    QVERIFY(!document.isModified());
+
+    QByteArray expected = before;
+    expected.replace(int(offset), glyph.size(), glyph);
+    QCOMPARE(readFile(path), expected);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { name });
+}
+
+void TestEdit::saveFailureLeavesTheFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("locked"));
+    const QString path = dir.filePath("locked/e16.DZK");
+    const QByteArray before = patternBytes(2032, 3);
+    QVERIFY(writeFile(path, before));
+    QVERIFY(openToEveryone(dir.path()));
+    // The folder can be read, not written: no new file can be made beside.
+    QVERIFY(QFile::setPermissions(dir.filePath("locked"),
+                                  QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                          | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+
+    for (bool anonymous : { true, false }) {
+        ReplacingFile::setAnonymousFilesAllowed(anonymous);
+        FontDocument document;
+        QString error;
+        UnprivilegedFiles unprivileged;
+        QVERIFY2(document.open(path, QString(), QString(), &error), qPrintable(error));
+        QVERIFY2(document.load(0, &error), qPrintable(error));
+        document.setGlyph(0, 0x21, QByteArray(16, '\xff'));
+        QVERIFY(!document.save(&error));
+        QCOMPARE(error, "writing " + path + " failed: Permission denied");
+        QVERIFY(document.isModified());
+    }
+    ReplacingFile::setAnonymousFilesAllowed(true);
+    QCOMPARE(readFile(path), before);
+    QCOMPARE(QDir(dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden), QStringList { "e16.DZK" });
+}
+
+void TestEdit::diffListsTheGlyphs()
+{
+    // Two images that differ in 啊 of c16 (one bit) and A of e16 (a whole row).
+    QTemporaryDir dir;
+    const QByteArray a = patternBytes(smallGroup().sampleBaseSize, 5);
+    QByteArray b = a;
+    const qint64 ah = 15 * 94 * 32 + 9, letter = smallDesAddr[5] + 0x21 * 16 + 4;
+    b[int(ah)] = char(b.at(int(ah)) ^ 0x10);
+    b[int(letter)] = char(~b.at(int(letter)));
+    // Past the slots, where no glyph is: not a glyph's difference.
+    b[int(smallExtent + 3)] = char(~b.at(int(smallExtent + 3)));
+    QVERIFY(QDir(dir.path()).mkpath("a") && QDir(dir.path()).mkpath("b"));
+    QVERIFY(writeFile(dir.filePath("a/ziku.bin"), a));
+    QVERIFY(writeFile(dir.filePath("b/ziku.bin"), b));
+
+    FontDocument first, second;
+    QString error;
+    QVERIFY(first.open(dir.filePath("a/ziku.bin"), QString(), QString(), &error));
+    QVERIFY(second.open(dir.filePath("b/ziku.bin"), QString(), QString(), &error));
+    DocumentDiff diff;
+    QVERIFY2(diffDocuments(first, second, &diff, &error), qPrintable(error));
+    QCOMPARE(diff.glyphs.size(), 2);
+    QCOMPARE(diff.glyphs.at(0).sourceA, 0);
+    QCOMPARE(diff.glyphs.at(0).index, 15 * 94);
+    QCOMPARE(diff.glyphs.at(1).sourceA, 5);
+    QCOMPARE(diff.glyphs.at(1).index, 0x21);
+
+    const ProgramRun run = saysWhy(
+            runProgram(TYPELOOM_CLI, { "diff", "a/ziku.bin", "b/ziku.bin", "--json" }, dir.path()));
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, QStringLiteral("typeloom-cli: a/ziku.bin and b/ziku.bin differ in 2 glyphs\n"));
+    const QJsonObject report = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QCOMPARE(report.value("equal").toBool(), false);
+    const QJsonArray expected { QJsonObject { { "group", "small" },
+                                              { "slot", 0 },
+                                              { "font", "c16.DZK" },
+                                              { "index", 15 * 94 },
+                                              { "glyph", "啊 (B0A1)" },
+                                              { "offset", 15 * 94 * 32 },
+                                              { "offsetB", 15 * 94 * 32 } },
+                                QJsonObject { { "group", "small" },
+                                              { "slot", 5 },
+                                              { "font", "e16.DZK" },
+                                              { "index", 0x21 },
+                                              { "glyph", "A" },
+                                              { "offset", smallDesAddr[5] + 0x21 * 16 },
+                                              { "offsetB", smallDesAddr[5] + 0x21 * 16 } } };
+    QCOMPARE(report.value("differences").toArray(), expected);
+
+    const ProgramRun text = runProgram(TYPELOOM_CLI, { "diff", "a/ziku.bin", "b/ziku.bin" }, dir.path());
+    QCOMPARE(text.out,
+             QStringLiteral("slot 0 (c16.DZK) 啊 (B0A1) at 0xb040\n"
+                            "slot 5 (e16.DZK) A at 0x1d1f10\n"));
+    QCOMPARE(text.err, run.err);
+    const ProgramRun same = runProgram(TYPELOOM_CLI, { "diff", "a/ziku.bin", "a/ziku.bin" }, dir.path());
+    QCOMPARE(same.exitCode, 0);
+    QCOMPARE(same.out, QStringLiteral("equal\n"));
+}
+
+QTEST_GUILESS_MAIN(TestEdit)
+#include "tst_edit.moc"
