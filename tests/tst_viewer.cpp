@@ -1,16 +1,22 @@
 #include "editabledocument.h"
+#include "glyphedit.h"
+#include "glypheditor.h"
 #include "glyphmodel.h"
 #include "testsupport.h"
 #include "viewerwindow.h"
 
 #include <QAbstractItemModelTester>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <QUndoStack>
 
 // The viewer window, offscreen, on a built image.
 class TestViewer : public QObject
@@ -24,6 +30,12 @@ private slots:
     void refusesOtherFiles();
     void marksGlyphsPastTheEnd();
     void modelWithoutAWindow();
+    void editWithTheMouse();
+    void moveEveryGlyphOfTheSlot();
+    void unsavedChangesAsked_data();
+    void unsavedChangesAsked();
+    void compareMarksTheDifferences();
+    void findFieldAndZoom();
 
 private:
     QTemporaryDir m_dir;
@@ -152,6 +164,226 @@ void TestViewer::modelWithoutAWindow()
     QCOMPARE(model.index(5).data(GlyphModel::EmptyRole).toBool(), false);
     QCOMPARE(model.index(6).data(GlyphModel::EmptyRole).toBool(), true);
     QCOMPARE(model.report().empty, 8835);
+}
+
+namespace {
+
+const GlyphLayout &e16()
+{
+    return glyphLayout(smallGroup(), 5);
+}
+
+// Pixels of an 8-pixel-wide glyph as "x,y" pairs.
+QByteArray e16Bits(const QVector<QPoint> &pixels)
+{
+    QByteArray bits(e16().bytesPerGlyph(), '\0');
+    for (const QPoint &pixel : pixels)
+        e16().setInk(bits.data(), pixel.x(), pixel.y());
+    return bits;
+}
+
+void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &at, Qt::MouseButton button,
+               Qt::KeyboardModifiers modifiers)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, QPointF(at), type == QEvent::MouseMove ? Qt::NoButton : button, held, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+// A press on the first pixel, a drag over the others, a release: one stroke.
+void stroke(GlyphEditor *editor, Qt::MouseButton button, const QVector<QPoint> &pixels,
+            Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    sendMouse(editor, QEvent::MouseButtonPress, editor->pointOf(pixels.first().x(), pixels.first().y()), button,
+              modifiers);
+    for (const QPoint &pixel : pixels.mid(1))
+        sendMouse(editor, QEvent::MouseMove, editor->pointOf(pixel.x(), pixel.y()), button, modifiers);
+    sendMouse(editor, QEvent::MouseButtonRelease, editor->pointOf(pixels.last().x(), pixels.last().y()), button,
+              modifiers);
+}
+
+// Opens a zeroed e16.DZK in `window` and the editing pane on A.
+bool openLetterA(ViewerWindow &window, const QString &path)
+{
+    QString error;
+    if (!writeFile(path, QByteArray(2032, '\0')) || !window.openPath(path, QString(), QString(), &error))
+        return false;
+    if (!window.find("A"))
+        return false;
+    // Enter on the selected glyph opens it in the editing pane.
+    QTest::keyClick(window.glyphView(), Qt::Key_Return);
+    return window.editor()->index() == 0x21;
+}
+
+} // namespace
+
+void TestViewer::editWithTheMouse()
+{
+    QTemporaryDir dir;
+    ViewerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(openLetterA(window, dir.filePath("e16.DZK")));
+    GlyphEditor *editor = window.editor();
+    auto glyph = [&] { return window.glyphModel()->index(0x21).data(GlyphModel::BitsRole).toByteArray(); };
+
+    stroke(editor, Qt::LeftButton, { { 1, 2 }, { 2, 2 }, { 3, 2 }, { 4, 2 } });
+    QCOMPARE(glyph(), e16Bits({ { 1, 2 }, { 2, 2 }, { 3, 2 }, { 4, 2 } }));
+    QVERIFY(window.isWindowModified());
+    stroke(editor, Qt::RightButton, { { 2, 2 }, { 3, 2 } });
+    QCOMPARE(glyph(), e16Bits({ { 1, 2 }, { 4, 2 } }));
+    stroke(editor, Qt::LeftButton, { { 4, 2 } }, Qt::AltModifier);
+    QCOMPARE(glyph(), e16Bits({ { 1, 2 } }));
+
+    // One step per stroke, undone and redone as such.
+    QUndoStack *undo = window.undoStack();
+    QCOMPARE(undo->count(), 3);
+    undo->undo();
+    QCOMPARE(glyph(), e16Bits({ { 1, 2 }, { 4, 2 } }));
+    undo->undo();
+    undo->undo();
+    QCOMPARE(glyph(), e16Bits({}));
+    QVERIFY(!window.isWindowModified());
+    undo->redo();
+    QCOMPARE(glyph(), e16Bits({ { 1, 2 }, { 2, 2 }, { 3, 2 }, { 4, 2 } }));
+
+    // The arrow keys move the whole glyph; what leaves the cell is said.
+    QTest::keyClick(editor, Qt::Key_Right);
+    QCOMPARE(glyph(), e16Bits({ { 2, 2 }, { 3, 2 }, { 4, 2 }, { 5, 2 } }));
+    QTest::keyClick(editor, Qt::Key_Up);
+    QTest::keyClick(editor, Qt::Key_Up);
+    QTest::keyClick(editor, Qt::Key_Up);
+    QCOMPARE(glyph(), e16Bits({}));
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QStringLiteral("A: ink moved past the cell's edge is gone (Ctrl+Z brings it back)"));
+    undo->undo();
+    QCOMPARE(glyph(), e16Bits({ { 2, 0 }, { 3, 0 }, { 4, 0 }, { 5, 0 } }));
+}
+
+void TestViewer::moveEveryGlyphOfTheSlot()
+{
+    QTemporaryDir dir;
+    ViewerWindow window;
+    QVERIFY(openLetterA(window, dir.filePath("e16.DZK")));
+    // A at the left edge, B in the middle.
+    window.document()->setGlyph(0, 0x21, e16Bits({ { 0, 3 }, { 1, 3 } }));
+    window.document()->setGlyph(0, 0x22, e16Bits({ { 4, 3 } }));
+    window.moveSlot(-1, 0);
+    GlyphModel *model = window.glyphModel();
+    QCOMPARE(model->index(0x21).data(GlyphModel::BitsRole).toByteArray(), e16Bits({ { 0, 3 } }));
+    QCOMPARE(model->index(0x22).data(GlyphModel::BitsRole).toByteArray(), e16Bits({ { 3, 3 } }));
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QStringLiteral("Moved every glyph of e16.DZK by -1,0: 1 glyphs lost ink at the cell's edge (A); "
+                            "Ctrl+Z brings it back."));
+    window.undoStack()->undo();
+    QCOMPARE(model->index(0x21).data(GlyphModel::BitsRole).toByteArray(), e16Bits({ { 0, 3 }, { 1, 3 } }));
+    QCOMPARE(model->index(0x22).data(GlyphModel::BitsRole).toByteArray(), e16Bits({ { 4, 3 } }));
+}
+
+void TestViewer::unsavedChangesAsked_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("saved");
+
+    QTest::newRow("save") << int(QMessageBox::Save) << true << true;
+    QTest::newRow("discard") << int(QMessageBox::Discard) << true << false;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
+}
+
+void TestViewer::unsavedChangesAsked()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(bool, saved);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("e16.DZK");
+    ViewerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(openLetterA(window, path));
+    stroke(window.editor(), Qt::LeftButton, { { 3, 4 } });
+
+    // Answers the question once it is asked, as the user would.
+    QString asked;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QCOMPARE(box->objectName(), QStringLiteral("unsavedChanges"));
+        asked = box->text();
+        box->button(QMessageBox::StandardButton(answer))->click();
+    });
+    QCOMPARE(window.close(), closed);
+    QCOMPARE(asked, QStringLiteral("e16.DZK has unsaved changes."));
+    QByteArray expected(2032, '\0');
+    if (saved)
+        expected.replace(0x41 * 16, 16, e16Bits({ { 3, 4 } }));
+    QCOMPARE(readFile(path), expected);
+    QCOMPARE(window.isWindowModified(), !saved);
+}
+
+void TestViewer::compareMarksTheDifferences()
+{
+    // Two images that differ in two glyphs of c16: 啊 (B0A1) and 阿 (B0A2).
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("a") && QDir(dir.path()).mkpath("b"));
+    const QByteArray a = patternBytes(smallGroup().sampleBaseSize, 9);
+    QByteArray b = a;
+    b[15 * 94 * 32 + 3] = char(~b.at(15 * 94 * 32 + 3));
+    b[(15 * 94 + 1) * 32 + 30] = char(b.at((15 * 94 + 1) * 32 + 30) ^ 1);
+    QVERIFY(writeFile(dir.filePath("a/ziku.bin"), a));
+    QVERIFY(writeFile(dir.filePath("b/ziku.bin"), b));
+
+    ViewerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QString error;
+    QVERIFY2(window.openImage(dir.filePath("a/ziku.bin"), &error), qPrintable(error));
+    QVERIFY2(window.compareWith(dir.filePath("b/ziku.bin"), &error), qPrintable(error));
+    QCOMPARE(window.statusBar()->currentMessage(), "2 glyph(s) differ from " + dir.filePath("b/ziku.bin"));
+    GlyphModel *model = window.glyphModel();
+    QCOMPARE(model->differing(), (QSet<int> { 15 * 94, 15 * 94 + 1 }));
+    QVERIFY(model->index(15 * 94).data(GlyphModel::DiffersRole).toBool());
+
+    // The filter shows just those two.
+    window.setOnlyDiffering(true);
+    QVector<int> shown;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (!window.glyphView()->isRowHidden(row))
+            shown << row;
+    }
+    QCOMPARE(shown, (QVector<int> { 15 * 94, 15 * 94 + 1 }));
+
+    // Mended to match, a glyph no longer differs, at once.
+    window.document()->setGlyph(0, 15 * 94, b.mid(15 * 94 * 32, 32));
+    QCOMPARE(model->differing(), QSet<int> { 15 * 94 + 1 });
+}
+
+void TestViewer::findFieldAndZoom()
+{
+    ViewerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QString error;
+    QVERIFY2(window.openImage(m_dir.filePath("ziku48.bin"), &error), qPrintable(error));
+    window.slotList()->setCurrentRow(1); // c48
+    auto *find = window.findChild<QLineEdit *>("find");
+    QVERIFY(find);
+    QTest::keyClicks(find, "B0A1");
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(window.glyphView()->currentIndex().row(), 15 * 94);
+    find->clear();
+    QTest::keyClicks(find, "A");
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("c48.DZK has no glyph for A"));
+
+    // Ctrl and the wheel zoom the grid.
+    const int before = window.zoom();
+    QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(window.glyphView()->viewport(), &wheel);
+    QCOMPARE(window.zoom(), before + 1);
 }
 
 QTEST_MAIN(TestViewer)
