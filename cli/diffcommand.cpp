@@ -65,7 +65,8 @@ public:
             return ExitOk;
         QStringList parts;
         if (!diff.glyphs.isEmpty())
-            parts << QStringLiteral("%1 glyphs").arg(diff.glyphs.size());
+            parts << (diff.glyphs.size() == 1 ? QStringLiteral("1 glyph")
+                                              : QStringLiteral("%1 glyphs").arg(diff.glyphs.size()));
         if (!diff.onlyInA.isEmpty() || !diff.onlyInB.isEmpty())
             parts << QStringLiteral("the font files they hold");
         err << "typeloom-cli: " << paths.at(0) << " and " << paths.at(1) << " differ in "

@@ -36,6 +36,7 @@ private slots:
     void unsavedChangesAsked();
     void compareMarksTheDifferences();
     void findFieldAndZoom();
+    void savingAnImageSaysWhetherItStillMatches();
 
 private:
     QTemporaryDir m_dir;
@@ -273,7 +274,7 @@ void TestViewer::moveEveryGlyphOfTheSlot()
     QCOMPARE(model->index(0x21).data(GlyphModel::BitsRole).toByteArray(), e16Bits({ { 0, 3 } }));
     QCOMPARE(model->index(0x22).data(GlyphModel::BitsRole).toByteArray(), e16Bits({ { 3, 3 } }));
     QCOMPARE(window.statusBar()->currentMessage(),
-             QStringLiteral("Moved every glyph of e16.DZK by -1,0: 1 glyphs lost ink at the cell's edge (A); "
+             QStringLiteral("Moved every glyph of e16.DZK by -1,0: 1 glyph lost ink at the cell's edge (A); "
                             "Ctrl+Z brings it back."));
     window.undoStack()->undo();
     QCOMPARE(model->index(0x21).data(GlyphModel::BitsRole).toByteArray(), e16Bits({ { 0, 3 }, { 1, 3 } }));
@@ -384,6 +385,33 @@ void TestViewer::findFieldAndZoom()
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(window.glyphView()->viewport(), &wheel);
     QCOMPARE(window.zoom(), before + 1);
+}
+
+void TestViewer::savingAnImageSaysWhetherItStillMatches()
+{
+    QTemporaryDir dir;
+    const QByteArray image = patternBytes(smallGroup().sampleBaseSize, 4);
+    QVERIFY(writeFile(dir.filePath("ziku.bin"), image));
+    ViewerWindow window;
+    QString error;
+    QVERIFY2(window.openImage(dir.filePath("ziku.bin"), &error), qPrintable(error));
+    QVERIFY(window.find("B0A1"));
+    window.editGlyph(window.glyphView()->currentIndex());
+    window.editor()->clearGlyph();
+    QVERIFY2(window.save(&error), qPrintable(error));
+    QCOMPARE(window.statusBar()->currentMessage(),
+             "Saved " + dir.filePath("ziku.bin")
+                     + ". Its glyphs differ from when it was opened: it no longer matches its font files, and "
+                       "verify will say it differs.");
+    QByteArray cleared = image;
+    cleared.replace(15 * 94 * 32, 32, QByteArray(32, '\0'));
+    QCOMPARE(readFile(dir.filePath("ziku.bin")), cleared);
+
+    window.undoStack()->undo();
+    QVERIFY2(window.save(&error), qPrintable(error));
+    QCOMPARE(window.statusBar()->currentMessage(),
+             "Saved " + dir.filePath("ziku.bin") + ". Its glyphs are as they were when it was opened.");
+    QCOMPARE(readFile(dir.filePath("ziku.bin")), image);
 }
 
 QTEST_MAIN(TestViewer)

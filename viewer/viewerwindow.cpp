@@ -96,15 +96,18 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     });
     connect(m_editor, &GlyphEditor::message, this, [this](const QString &text) { statusBar()->showMessage(text); });
 
+    // The slot's summary on a line of its own: it is long.
+    m_summary->setWordWrap(true);
+    m_find->setMinimumWidth(300);
     auto *controls = new QHBoxLayout;
-    controls->addWidget(m_summary, 1);
-    controls->addWidget(m_find);
+    controls->addWidget(m_find, 1);
     controls->addWidget(m_onlyDiffering);
     controls->addWidget(new QLabel(tr("Zoom")));
     controls->addWidget(m_zoom);
     auto *grid = new QWidget;
     auto *gridLayout = new QVBoxLayout(grid);
     gridLayout->setContentsMargins(0, 0, 0, 0);
+    gridLayout->addWidget(m_summary);
     gridLayout->addLayout(controls);
     gridLayout->addWidget(m_view, 1);
 
@@ -113,6 +116,7 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     top->addWidget(grid);
     top->addWidget(m_editor);
     top->setStretchFactor(1, 1);
+    top->setSizes({ 170, 710, 320 });
 
     auto *sampleArea = new QScrollArea;
     sampleArea->setWidget(m_sample);
@@ -470,11 +474,17 @@ bool ViewerWindow::save(QString *error)
         return false;
     }
     m_undo->setClean();
-    // The image no longer is what its font files build, and verify says so.
-    statusBar()->showMessage(m_document->document().kind() == FontDocument::Kind::Image
-                                     ? tr("Saved %1. It no longer matches its font files: verify will say it differs.")
-                                               .arg(m_document->document().path())
-                                     : tr("Saved %1.").arg(m_document->document().path()));
+    // An image whose glyphs changed is no longer what its font files build,
+    // and verify says so; one whose changes were all undone is again.
+    const FontDocument &document = m_document->document();
+    if (document.kind() != FontDocument::Kind::Image)
+        statusBar()->showMessage(tr("Saved %1.").arg(document.path()));
+    else if (document.changedSinceOpened())
+        statusBar()->showMessage(tr("Saved %1. Its glyphs differ from when it was opened: it no longer matches "
+                                    "its font files, and verify will say it differs.")
+                                         .arg(document.path()));
+    else
+        statusBar()->showMessage(tr("Saved %1. Its glyphs are as they were when it was opened.").arg(document.path()));
     return true;
 }
 
@@ -521,12 +531,12 @@ void ViewerWindow::moveSlot(int dx, int dy)
     QStringList names;
     for (int i = 0; i < qMin(8, lost.size()); ++i)
         names << glyphLabel(slot.layout(), lost.at(i));
-    statusBar()->showMessage(tr("Moved every glyph of %1 by %2,%3: %4 glyphs lost ink at the cell's edge (%5%6); "
+    statusBar()->showMessage(tr("Moved every glyph of %1 by %2,%3: %4 lost ink at the cell's edge (%5%6); "
                                 "Ctrl+Z brings it back.")
                                      .arg(slot.fontName())
                                      .arg(dx)
                                      .arg(dy)
-                                     .arg(lost.size())
+                                     .arg(lost.size() == 1 ? tr("1 glyph") : tr("%1 glyphs").arg(lost.size()))
                                      .arg(names.join(QStringLiteral(", ")))
                                      .arg(lost.size() > names.size() ? QStringLiteral(", ...") : QString()));
 }

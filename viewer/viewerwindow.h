@@ -47,6 +47,8 @@ public:
     void setZoom(int zoom);
     void moveSlot(int dx, int dy);
     void setOnlyDiffering(bool only);
+    // Opens a glyph in the editing pane, as a double-click or Enter does.
+    void editGlyph(const QModelIndex &index);
 
     GlyphModel *glyphModel() const { return m_model; }
     QListWidget *slotList() const { return m_slots; }
@@ -71,7 +73,6 @@ private:
     QString askGroup(const QString &path);
     void warnIfShort(const QString &path);
     void drawSample();
-    void editGlyph(const QModelIndex &index);
     void updateTitle();
     void updateComparison();
     void updateEditorComparison();

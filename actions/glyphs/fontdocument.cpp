@@ -3,6 +3,7 @@
 #include "fileprobe.h"
 #include "replacingfile.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 
 bool readSlot(const SlotSource &source, QByteArray *bytes, SlotReport *report, QString *error)
@@ -99,6 +100,7 @@ bool FontDocument::load(int source, QString *error)
         return true;
     if (!readSlot(m_sources.at(source), &slot.bytes, &slot.report, error))
         return false;
+    slot.openedHash = QCryptographicHash::hash(slot.bytes, QCryptographicHash::Sha1);
     slot.loaded = true;
     return true;
 }
@@ -135,7 +137,7 @@ void FontDocument::setGlyph(int source, int index, const QByteArray &bits)
     Slot &slot = m_slots[source];
     const int size = m_sources.at(source).layout().bytesPerGlyph();
     slot.bytes.replace(index * size, size, bits.left(size));
-    slot.modified = true;
+    slot.modified = slot.touched = true;
 }
 
 void FontDocument::setSlotBytes(int source, const QByteArray &bytes)
@@ -146,7 +148,7 @@ void FontDocument::setSlotBytes(int source, const QByteArray &bytes)
     // Glyphs past the end of the file stay as they are: zero.
     const int present = slot.report.present() * m_sources.at(source).layout().bytesPerGlyph();
     slot.bytes.replace(0, present, bytes.left(present));
-    slot.modified = true;
+    slot.modified = slot.touched = true;
 }
 
 bool FontDocument::glyphLine(int source, const QVector<GlyphKey> &keys, GlyphLine *line, QString *error)
@@ -171,6 +173,13 @@ bool FontDocument::glyphLine(int source, const QVector<GlyphKey> &keys, GlyphLin
 bool FontDocument::isModified() const
 {
     return std::any_of(m_slots.begin(), m_slots.end(), [](const Slot &slot) { return slot.modified; });
+}
+
+bool FontDocument::changedSinceOpened() const
+{
+    return std::any_of(m_slots.begin(), m_slots.end(), [](const Slot &slot) {
+        return slot.touched && QCryptographicHash::hash(slot.bytes, QCryptographicHash::Sha1) != slot.openedHash;
+    });
 }
 
 bool FontDocument::save(QString *error)

@@ -51,6 +51,9 @@ public:
     bool glyphLine(int source, const QVector<GlyphKey> &keys, GlyphLine *line, QString *error);
 
     bool isModified() const;
+    // Whether any glyph differs from what the files held when opened (an
+    // edit undone, or saved back, does not count).
+    bool changedSinceOpened() const;
     // Writes every file with changed glyphs; false with the file and the
     // reason at the first that cannot be written (those before it are saved).
     bool save(QString *error);
@@ -59,8 +62,10 @@ private:
     struct Slot
     {
         bool loaded = false;
-        bool modified = false;
+        bool modified = false; // since opened or saved
+        bool touched = false;  // since opened
         QByteArray bytes;
+        QByteArray openedHash; // of the bytes as first read
         SlotReport report;
     };
     bool saveFile(const QString &path, QString *error);
