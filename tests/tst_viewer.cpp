@@ -342,7 +342,7 @@ void TestViewer::compareMarksTheDifferences()
     QString error;
     QVERIFY2(window.openImage(dir.filePath("a/ziku.bin"), &error), qPrintable(error));
     QVERIFY2(window.compareWith(dir.filePath("b/ziku.bin"), &error), qPrintable(error));
-    QCOMPARE(window.statusBar()->currentMessage(), "2 glyph(s) differ from " + dir.filePath("b/ziku.bin"));
+    QCOMPARE(window.statusBar()->currentMessage(), "2 glyphs differ from " + dir.filePath("b/ziku.bin"));
     GlyphModel *model = window.glyphModel();
     QCOMPARE(model->differing(), (QSet<int> { 15 * 94, 15 * 94 + 1 }));
     QVERIFY(model->index(15 * 94).data(GlyphModel::DiffersRole).toBool());

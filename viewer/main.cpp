@@ -27,7 +27,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption slotOption(QStringLiteral("slot"),
                                         QStringLiteral("The slot of a font file not named as one (e.g. c16)."),
                                         QStringLiteral("name"));
-    parser.addOptions({ groupOption, slotOption });
+    const QCommandLineOption compareOption(QStringLiteral("compare"),
+                                           QStringLiteral("Compare with this image, folder or font file."),
+                                           QStringLiteral("path"));
+    parser.addOptions({ groupOption, slotOption, compareOption });
     StandardOptions options(parser);
     const int done = options.parse(QCoreApplication::arguments());
     if (done >= 0)
@@ -39,6 +42,8 @@ int main(int argc, char *argv[])
         QString error;
         if (!window.openPath(parser.positionalArguments().first(), parser.value(groupOption), parser.value(slotOption),
                              &error))
+            QMessageBox::warning(&window, window.windowTitle(), error);
+        else if (parser.isSet(compareOption) && !window.compareWith(parser.value(compareOption), &error))
             QMessageBox::warning(&window, window.windowTitle(), error);
     }
     return application.exec();

@@ -452,8 +452,16 @@ void ViewerWindow::setOnlyDiffering(bool only)
 
 bool ViewerWindow::compareWith(const QString &path, QString *error)
 {
+    // A file whose name does not say what it is is taken as the same group
+    // or slot as the one open.
+    const FontDocument &document = m_document->document();
+    QString group, slot;
+    if (document.kind() == FontDocument::Kind::Image && !groupOfImage(path))
+        group = QLatin1String(document.sources().first().group->name);
+    if (document.kind() == FontDocument::Kind::FontFile && !QFileInfo(path).isDir())
+        slot = document.sources().first().fontName();
     FontDocument other;
-    if (!other.open(path, QString(), QString(), error))
+    if (!other.open(path, group, slot, error))
         return false;
     DocumentDiff diff;
     if (!diffDocuments(m_document->document(), other, &diff, error))
@@ -462,8 +470,10 @@ bool ViewerWindow::compareWith(const QString &path, QString *error)
     m_comparing = true;
     m_onlyDiffering->setEnabled(true);
     updateComparison();
-    statusBar()->showMessage(diff.equal() ? tr("No glyph differs from %1").arg(path)
-                                          : tr("%n glyph(s) differ from %1", nullptr, diff.glyphs.size()).arg(path));
+    const int count = diff.glyphs.size();
+    statusBar()->showMessage(diff.equal()         ? tr("No glyph differs from %1").arg(path)
+                                     : count == 1 ? tr("1 glyph differs from %1").arg(path)
+                                                  : tr("%1 glyphs differ from %2").arg(count).arg(path));
     return true;
 }
 
