@@ -187,7 +187,8 @@ void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &at, Qt::MouseBu
                Qt::KeyboardModifiers modifiers)
 {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, QPointF(at), type == QEvent::MouseMove ? Qt::NoButton : button, held, modifiers);
+    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : button, held, modifiers);
     QApplication::sendEvent(widget, &event);
 }
 
