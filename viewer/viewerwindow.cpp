@@ -80,7 +80,6 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     m_zoom->setSuffix(QStringLiteral("×"));
     m_find->setObjectName(QStringLiteral("find"));
     m_find->setPlaceholderText(tr("Find: 啊, B0A1, 0x41 or an offset such as 0xb040"));
-    m_find->setClearButtonEnabled(true);
     m_onlyDiffering->setEnabled(false);
     connect(m_zoom, QOverload<int>::of(&QSpinBox::valueChanged), this, &ViewerWindow::setZoom);
     connect(m_slots, &QListWidget::currentRowChanged, this, &ViewerWindow::showSlot);
@@ -135,6 +134,13 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     setCentralWidget(main);
     resize(1200, 760);
     statusBar()->showMessage(tr("Open ziku.bin, ziku48.bin, a folder of font files or a .DZK file, or drop one here."));
+}
+
+// The undo stack, a child, says it is clean again as it is destroyed, after
+// this window has stopped being one: it must not reach the window then.
+ViewerWindow::~ViewerWindow()
+{
+    m_undo->disconnect(this);
 }
 
 void ViewerWindow::createMenus()

@@ -27,6 +27,7 @@ class ViewerWindow : public QMainWindow
 
 public:
     explicit ViewerWindow(QWidget *parent = nullptr);
+    ~ViewerWindow() override;
 
     // Opens an image, a folder of font files or a font file (see
     // FontDocument::open); false, with the reason, when it cannot. Unsaved
