@@ -31,4 +31,8 @@ done
 "$prefix/bin/typeloom-sample" --pattern "$prefix/sample" >/dev/null
 (cd "$prefix/sample" && "$prefix/bin/typeloom-cli" show small --font e16.DZK --text A --png "$prefix/a.png") \
     && [ -s "$prefix/a.png" ] && echo "show --png: drawn by the installed helper" || status=1
+# So does render.
+mkdir "$prefix/rendered"
+"$prefix/bin/typeloom-cli" render "DejaVu Sans Mono" --slots e16 -o "$prefix/rendered" >/dev/null \
+    && [ -s "$prefix/rendered/e16.DZK" ] && echo "render: drawn by the installed helper" || status=1
 exit $status

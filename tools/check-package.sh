@@ -33,7 +33,9 @@ echo "== The installed typeloom-cli on a sample set"
     && /usr/bin/typeloom-cli verify --small small --large large \
     && /usr/bin/typeloom-cli inspect small/ziku.bin >/dev/null \
     && /usr/bin/typeloom-cli show large/ziku48.bin --font e48.DZK --text Typeloom \
-    && /usr/bin/typeloom-cli show large/ziku48.bin --font e48.DZK --text Typeloom --png text.png && test -s text.png)
+    && /usr/bin/typeloom-cli show large/ziku48.bin --font e48.DZK --text Typeloom --png text.png && test -s text.png \
+    && mkdir rendered && /usr/bin/typeloom-cli render "DejaVu Sans Mono" --slots e16 -o rendered && test -s rendered/e16.DZK \
+    && /usr/bin/typeloom-cli diff small/ziku.bin small/ziku.bin)
 
 echo "== The installed desktop entry"
 desktop-file-validate /usr/share/applications/typeloom.desktop && echo "valid"
