@@ -93,6 +93,23 @@ const FontGroup *groupNamed(const QString &name)
     return nullptr;
 }
 
+bool slotNamed(const QString &name, const FontGroup **group, int *slot)
+{
+    QString wanted = QFileInfo(name.trimmed()).fileName();
+    if (!wanted.endsWith(QLatin1String(".dzk"), Qt::CaseInsensitive))
+        wanted += QLatin1String(".DZK");
+    for (const FontGroup *candidate : fontGroups()) {
+        for (int i = 0; i < candidate->slotCount; ++i) {
+            if (candidate->fontNames[i].compare(wanted, Qt::CaseInsensitive) == 0) {
+                *group = candidate;
+                *slot = i;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 const FontGroup *groupOfImage(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();

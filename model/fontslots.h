@@ -69,6 +69,10 @@ const std::array<const FontGroup *, 2> &fontGroups();
 // The group called `name` ("small", "large"), or null.
 const FontGroup *groupNamed(const QString &name);
 
+// The slot whose font file `name` names: "c16.DZK", "c16", "C16.dzk", or a
+// path ending in such a name. False for a name that is no slot's.
+bool slotNamed(const QString &name, const FontGroup **group, int *slot);
+
 // The group whose image has the file name of `path` (ziku.bin, ziku48.bin,
 // in any letter case), or null.
 const FontGroup *groupOfImage(const QString &path);

@@ -381,21 +381,15 @@ void ViewerWindow::editGlyph(const QModelIndex &index)
 
 void ViewerWindow::glyphChanged(int source, int index)
 {
-    if (m_comparing && source == currentSource()) {
+    const int other = m_comparing ? m_compared.sourceOf(m_document->document().sources().at(source)) : -1;
+    if (source == currentSource() && other >= 0 && m_compared.isLoaded(other)) {
         // Only this glyph can have come to differ, or stopped differing.
         QSet<int> differing = m_model->differing();
-        const SlotSource &here = m_document->document().sources().at(source);
-        for (int other = 0; other < m_compared.sources().size(); ++other) {
-            const SlotSource &there = m_compared.sources().at(other);
-            if (there.group != here.group || there.slot != here.slot || !m_compared.isLoaded(other))
-                continue;
-            const bool differs = index >= m_compared.present(other)
-                    || m_compared.glyph(other, index) != m_document->document().glyph(source, index);
-            if (differs)
-                differing.insert(index);
-            else
-                differing.remove(index);
-        }
+        if (index >= m_compared.present(other)
+            || m_compared.glyph(other, index) != m_document->document().glyph(source, index))
+            differing.insert(index);
+        else
+            differing.remove(index);
         m_model->setDiffering(differing);
     }
     drawSample();
@@ -408,26 +402,20 @@ void ViewerWindow::updateComparison()
         m_model->setDiffering({});
         return;
     }
-    const SlotSource &here = m_document->document().sources().at(source);
+    const FontDocument &document = m_document->document();
+    const SlotSource &here = document.sources().at(source);
+    const int other = m_compared.sourceOf(here);
     QSet<int> differing;
     QString error;
-    bool found = false;
-    for (int other = 0; other < m_compared.sources().size(); ++other) {
-        const SlotSource &there = m_compared.sources().at(other);
-        if (there.group != here.group || there.slot != here.slot)
-            continue;
-        found = true;
-        if (!m_compared.load(other, &error)) {
-            statusBar()->showMessage(error);
-            break;
-        }
-        const FontDocument &document = m_document->document();
+    if (other < 0) {
+        statusBar()->showMessage(tr("%1 has no %2 to compare with").arg(m_compared.path(), here.fontName()));
+    } else if (!m_compared.load(other, &error)) {
+        statusBar()->showMessage(error);
+    } else {
         for (int index : differingGlyphs(here.layout(), document.bytes(source), document.present(source),
                                          m_compared.bytes(other), m_compared.present(other)))
             differing.insert(index);
     }
-    if (!found)
-        statusBar()->showMessage(tr("%1 has no %2 to compare with").arg(m_compared.path(), here.fontName()));
     m_model->setDiffering(differing);
     setOnlyDiffering(m_onlyDiffering->isChecked());
     updateEditorComparison();
@@ -437,12 +425,9 @@ void ViewerWindow::updateEditorComparison()
 {
     if (!m_comparing || m_editor->source() < 0)
         return;
-    const SlotSource &here = m_document->document().sources().at(m_editor->source());
-    for (int other = 0; other < m_compared.sources().size(); ++other) {
-        const SlotSource &there = m_compared.sources().at(other);
-        if (there.group == here.group && there.slot == here.slot && m_compared.isLoaded(other))
-            m_editor->setComparison(m_compared.glyph(other, m_editor->index()));
-    }
+    const int other = m_compared.sourceOf(m_document->document().sources().at(m_editor->source()));
+    if (other >= 0 && m_compared.isLoaded(other))
+        m_editor->setComparison(m_compared.glyph(other, m_editor->index()));
 }
 
 void ViewerWindow::setOnlyDiffering(bool only)

@@ -24,26 +24,6 @@ bool readSlot(const SlotSource &source, QByteArray *bytes, SlotReport *report, Q
     return true;
 }
 
-namespace {
-
-bool findSlotNamed(const QString &name, SlotSource *source)
-{
-    QString wanted = QFileInfo(name).fileName();
-    if (!wanted.endsWith(QLatin1String(".dzk"), Qt::CaseInsensitive))
-        wanted += QLatin1String(".DZK");
-    for (const FontGroup *group : fontGroups()) {
-        for (int slot = 0; slot < group->slotCount; ++slot) {
-            if (group->fontNames[slot].compare(wanted, Qt::CaseInsensitive) == 0) {
-                *source = SlotSource { group, slot, QString(), group->srcAddr[slot], true };
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 bool FontDocument::open(const QString &path, const QString &group, const QString &slot, QString *error)
 {
     const FileProbe probe = probeFile(path);
@@ -75,15 +55,15 @@ bool FontDocument::open(const QString &path, const QString &group, const QString
         sources = imageSlots(*image, path);
         kind = Kind::Image;
     } else {
-        SlotSource source;
-        if (!findSlotNamed(slot.isEmpty() ? path : slot, &source)) {
+        const FontGroup *fontGroup = nullptr;
+        int fontSlot = 0;
+        if (!slotNamed(slot.isEmpty() ? path : slot, &fontGroup, &fontSlot)) {
             *error = QStringLiteral("%1 is neither an image (ziku.bin, ziku48.bin) nor a font file (c16.DZK ...): "
                                     "say which group or slot it is")
                              .arg(path);
             return false;
         }
-        source.path = path;
-        sources << source;
+        sources << SlotSource { fontGroup, fontSlot, path, fontGroup->srcAddr[fontSlot], true };
         kind = Kind::FontFile;
     }
     m_kind = kind;
@@ -91,6 +71,15 @@ bool FontDocument::open(const QString &path, const QString &group, const QString
     m_sources = sources;
     m_slots = QVector<Slot>(sources.size());
     return true;
+}
+
+int FontDocument::sourceOf(const SlotSource &other) const
+{
+    for (int s = 0; s < m_sources.size(); ++s) {
+        if (m_sources.at(s).group == other.group && m_sources.at(s).slot == other.slot)
+            return s;
+    }
+    return -1;
 }
 
 bool FontDocument::load(int source, QString *error)

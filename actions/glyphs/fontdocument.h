@@ -30,6 +30,9 @@ public:
     Kind kind() const { return m_kind; }
     QString path() const { return m_path; }
     const QVector<SlotSource> &sources() const { return m_sources; }
+    // The index of this document's slot of the same font file (group and
+    // slot) as `other`, or -1 when it has none.
+    int sourceOf(const SlotSource &other) const;
 
     // Reads a slot, once; false with the reason when it cannot be read.
     bool load(int source, QString *error);

@@ -8,12 +8,7 @@ bool diffDocuments(FontDocument &a, FontDocument &b, DocumentDiff *diff, QString
     QVector<bool> matched(b.sources().size(), false);
     for (int sa = 0; sa < a.sources().size(); ++sa) {
         const SlotSource &source = a.sources().at(sa);
-        int sb = -1;
-        for (int s = 0; s < b.sources().size(); ++s) {
-            const SlotSource &other = b.sources().at(s);
-            if (other.group == source.group && other.slot == source.slot)
-                sb = s;
-        }
+        const int sb = b.sourceOf(source);
         if (sb < 0) {
             diff->onlyInA << source.fontName();
             continue;

@@ -117,11 +117,6 @@ bool lookUpFont(const QString &name, QString *file, int *index, QString *error)
 
 } // namespace
 
-bool ChainFont::scalable() const
-{
-    return FT_IS_SCALABLE(face);
-}
-
 QString ChainFont::fileLabel() const
 {
     return face && face->num_faces > 1 ? QStringLiteral("%1:%2").arg(file).arg(faceIndex) : file;

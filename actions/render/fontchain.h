@@ -20,7 +20,6 @@ struct ChainFont
     QString family;        // as the font names itself
     FT_Face face = nullptr;
 
-    bool scalable() const;
     // "wqy-microhei.ttc:0", or the file alone for a single-face file.
     QString fileLabel() const;
 };

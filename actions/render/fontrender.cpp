@@ -9,19 +9,6 @@
 
 namespace {
 
-bool findSlot(const QString &fontName, SlotChoice *choice)
-{
-    for (const FontGroup *group : fontGroups()) {
-        for (int slot = 0; slot < group->slotCount; ++slot) {
-            if (group->fontNames[slot] == fontName) {
-                *choice = { group, slot };
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 QString writingFailed(const QString &path, const QString &reason)
 {
     return QStringLiteral("writing %1 failed: %2").arg(path, reason);
@@ -31,16 +18,9 @@ QString writingFailed(const QString &path, const QString &reason)
 
 QString slotFontName(const QString &name)
 {
-    QString wanted = name.trimmed();
-    if (!wanted.endsWith(QLatin1String(".dzk"), Qt::CaseInsensitive))
-        wanted += QLatin1String(".DZK");
-    for (const FontGroup *group : fontGroups()) {
-        for (int slot = 0; slot < group->slotCount; ++slot) {
-            if (group->fontNames[slot].compare(wanted, Qt::CaseInsensitive) == 0)
-                return group->fontNames[slot];
-        }
-    }
-    return QString();
+    const FontGroup *group = nullptr;
+    int slot = 0;
+    return slotNamed(name, &group, &slot) ? group->fontNames[slot] : QString();
 }
 
 bool parseSlotChoice(const QString &list, QVector<SlotChoice> *chosen, QString *unknown)
@@ -53,7 +33,7 @@ bool parseSlotChoice(const QString &list, QVector<SlotChoice> *chosen, QString *
                 named << SlotChoice { group, slot };
         } else {
             SlotChoice choice;
-            if (!findSlot(slotFontName(name), &choice)) {
+            if (!slotNamed(name, &choice.group, &choice.slot)) {
                 *unknown = name;
                 return false;
             }
