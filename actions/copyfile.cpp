@@ -1,13 +1,20 @@
 #include "copyfile.h"
 
 #include "blocktransfer.h"
-#include "fileprobe.h"
+#include "writeset.h"
 
 #include <QDataStream>
 #include <QDebug>
 #include <QFile>
 
+#ifdef Q_OS_LINUX
+#include <cerrno>
+#include <unistd.h>
+#endif
+
 namespace {
+
+bool kernelCopyAllowed = true;
 
 CopyResult failure(CopyStatus status, const QString &file, const QString &reason)
 {
@@ -18,9 +25,52 @@ CopyResult failure(CopyStatus status, const QString &file, const QString &reason
     return result;
 }
 
+enum class KernelCopy { Done, Unsupported, ReadFailed, WriteFailed };
+
+// Copies `length` bytes from the start of `in` into `out` inside the
+// kernel. Unsupported (another file system, an old kernel) before the first
+// byte moved: the caller copies by blocks instead.
+KernelCopy copyInKernel(int in, int out, qint64 length, qint64 *copied, int *error)
+{
+#ifdef Q_OS_LINUX
+    loff_t inOffset = 0, outOffset = 0;
+    while (*copied < length) {
+        const ssize_t moved = ::copy_file_range(in, &inOffset, out, &outOffset, size_t(length - *copied), 0);
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved < 0) {
+            *error = errno;
+            const bool unsupported = errno == ENOSYS || errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP
+                    || errno == EBADF || errno == ETXTBSY;
+            if (unsupported && *copied == 0)
+                return KernelCopy::Unsupported;
+            // Only a failure to store comes from the new file.
+            const bool storing = errno == ENOSPC || errno == EFBIG || errno == EDQUOT;
+            return storing ? KernelCopy::WriteFailed : KernelCopy::ReadFailed;
+        }
+        if (moved == 0)
+            break; // the source ended early
+        *copied += moved;
+    }
+    return KernelCopy::Done;
+#else
+    Q_UNUSED(in)
+    Q_UNUSED(out)
+    Q_UNUSED(length)
+    Q_UNUSED(copied)
+    Q_UNUSED(error)
+    return KernelCopy::Unsupported;
+#endif
+}
+
 } // namespace
 
-CopyResult copyFileInBlocks(const QString &source, const QString &destination)
+void setKernelCopyAllowed(bool allowed)
+{
+    kernelCopyAllowed = allowed;
+}
+
+CopyResult copyFileTo(const QString &source, const ResolvedTarget &destination)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -29,30 +79,44 @@ CopyResult copyFileInBlocks(const QString &source, const QString &destination)
 
     // The copy goes into a new file beside the destination, so that the
     // destination keeps its bytes until a whole new image is ready.
-    const WriteTarget target = resolveWriteTarget(destination);
-    if (!target.problem.isEmpty())
-        return failure(CopyStatus::DestinationUnavailable, destination, target.problem);
-    auto out = std::make_unique<ReplacingFile>(target.path);
+    auto out = std::make_unique<ReplacingFile>(destination);
     if (!out->open())
-        return failure(CopyStatus::DestinationUnavailable, destination, out->errorString());
-    qDebug() << destination << "open ok";
+        return failure(CopyStatus::DestinationUnavailable, destination.asked(), out->errorString());
+    qDebug() << destination.asked() << "open ok";
 
     const qint64 length = in.size();
-    char buffer[blockSize];
-    QDataStream inStream(&in);
-    QDataStream outStream(&out->device());
-    const TransferResult moved = transferBlocks(inStream, outStream, length, buffer);
-
-    if (moved.readFailed)
-        return failure(CopyStatus::ReadFailed, source, moved.reason);
-    // Buffered writes only fail for good when they reach the disk, and only
-    // then does the system's reason reach the file's error string.
-    const bool flushed = out->device().flush();
-    if (moved.writeFailed || !flushed)
-        return failure(CopyStatus::WriteFailed, destination, out->errorString());
-    if (moved.bytesMoved != length) {
+    qint64 copied = 0;
+    int error = 0;
+    KernelCopy kernel = KernelCopy::Unsupported;
+#ifdef Q_OS_UNIX
+    if (kernelCopyAllowed)
+        kernel = copyInKernel(in.handle(), out->handle(), length, &copied, &error);
+#endif
+    switch (kernel) {
+    case KernelCopy::Done:
+        if (!out->device().seek(copied))
+            return failure(CopyStatus::WriteFailed, destination.asked(), out->errorString());
+        break;
+    case KernelCopy::ReadFailed:
+        return failure(CopyStatus::ReadFailed, source, qt_error_string(error));
+    case KernelCopy::WriteFailed:
+        return failure(CopyStatus::WriteFailed, destination.asked(), qt_error_string(error));
+    case KernelCopy::Unsupported: {
+        char buffer[blockSize];
+        QDataStream inStream(&in);
+        QDataStream outStream(&out->device());
+        const TransferResult moved = transferBlocks(inStream, outStream, length, buffer);
+        if (moved.readFailed)
+            return failure(CopyStatus::ReadFailed, source, moved.reason);
+        if (moved.writeFailed)
+            return failure(CopyStatus::WriteFailed, destination.asked(), moved.reason);
+        copied = moved.bytesMoved;
+        break;
+    }
+    }
+    if (copied != length) {
         return failure(CopyStatus::ReadFailed, source,
-                       QStringLiteral("ended after %1 of %2 bytes").arg(moved.bytesMoved).arg(length));
+                       QStringLiteral("ended after %1 of %2 bytes").arg(copied).arg(length));
     }
 
     CopyResult result;

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class ResolvedTarget;
+
 enum class CopyStatus {
     Copied,                 // the new file holds exactly the source's bytes
     SourceUnavailable,      // the source could not be opened; nothing was touched
@@ -27,11 +29,17 @@ struct CopyResult
     std::unique_ptr<ReplacingFile> file;
 };
 
-// Copies the whole file `source` into a new file for `destination`, in
-// 1024-byte blocks. Trace: "<source>" open ok, then "<destination>" open ok,
-// each once its file is open. A destination that is a symbolic link is
-// written through: the file at the end of the links is replaced. The caller must only pass a regular file as
+// Copies the whole file `source` into a new file for the checked
+// `destination`. Trace: "<source>" open ok, then "<destination>" open ok,
+// each once its file is open. The caller must only pass a regular file as
 // the source, and commits the result.
-CopyResult copyFileInBlocks(const QString &source, const QString &destination);
+//
+// The kernel copies the bytes where it can (copy_file_range: no trip
+// through the process, and a shared extent where the file system has
+// reflinks); elsewhere they move in 1024-byte blocks.
+CopyResult copyFileTo(const QString &source, const ResolvedTarget &destination);
+
+// Tests and the benchmark: copy in 1024-byte blocks only.
+void setKernelCopyAllowed(bool allowed);
 
 #endif // COPYFILE_H

@@ -38,7 +38,7 @@ GroupResult FontImageBuilder::build(const GroupJob &job, GroupResult result)
         return result;
     }
 
-    CopyResult copied = m_copy(result.baseImagePath, result.imagePath);
+    CopyResult copied = m_copy(result.baseImagePath, result.imageTarget);
     qDebug() << job.directory;
     switch (copied.status) {
     case CopyStatus::Copied:
@@ -66,7 +66,7 @@ GroupResult FontImageBuilder::build(const GroupJob &job, GroupResult result)
     return result;
 }
 
-void FontImageBuilder::overlay(QFileDevice &image, GroupResult &result)
+void FontImageBuilder::overlay(QIODevice &image, GroupResult &result)
 {
     const FontGroup &group = *result.group;
     QDataStream out(&image);
@@ -111,8 +111,7 @@ void FontImageBuilder::overlay(QFileDevice &image, GroupResult &result)
             return;
         }
         if (moved.writeFailed) {
-            image.flush(); // fails again, and brings the system's reason with it
-            fail(result, GroupResult::WriteFailed, result.imagePath, image.errorString());
+            fail(result, GroupResult::WriteFailed, result.imagePath, moved.reason);
             return;
         }
         result.slotOutcomes[i] = moved.bytesMoved == length ? GroupResult::SlotWritten : GroupResult::SlotShort;

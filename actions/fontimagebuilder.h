@@ -9,16 +9,17 @@
 
 // Builds font images: each image starts as a copy of its base image, then
 // every slot whose font file opens is overlaid from that file in 1024-byte
-// blocks. The image is assembled in a new file beside it and put in place
+// blocks. The image written is the one the run's check resolved, through
+// links, once. The image is assembled in a new file beside it and put in place
 // only when the whole group succeeded, so a failure at any point leaves the
 // previous image as it was. Groups whose inputs are unusable are refused
 // before anything is written (see checkGroup and checkRun).
 class FontImageBuilder
 {
 public:
-    using CopyFunction = std::function<CopyResult(const QString &, const QString &)>;
+    using CopyFunction = std::function<CopyResult(const QString &, const ResolvedTarget &)>;
 
-    explicit FontImageBuilder(CopyFunction copy = copyFileInBlocks);
+    explicit FontImageBuilder(CopyFunction copy = copyFileTo);
 
     // A whole generate run: the large group, then the small group, then the
     // trace line " done.". Returns the results in that order.
@@ -29,7 +30,7 @@ public:
 
 private:
     GroupResult build(const GroupJob &job, GroupResult checked);
-    void overlay(QFileDevice &image, GroupResult &result);
+    void overlay(QIODevice &image, GroupResult &result);
     void fail(GroupResult &result, GroupResult::Outcome outcome, const QString &file, const QString &reason);
 
     CopyFunction m_copy;

@@ -114,43 +114,86 @@ void checkFonts(const GroupJob &job, GroupResult &result)
     }
 }
 
-// The image's own place: where writing it really writes, and what stands
-// there.
-void checkImage(GroupResult &result)
+// The base image and every font file a job reads, as far as they exist.
+QStringList inputsOf(const GroupJob &job)
 {
-    const WriteTarget target = resolveWriteTarget(result.imagePath);
-    if (!target.problem.isEmpty())
-        return refuse(result, GroupResult::ImageUnreachable, result.imagePath, target.problem);
-    result.imageTarget = target.path;
-    const FileProbe image = probeFile(target.path);
-    if (image.kind == FileKind::Other)
-        return refuse(result, GroupResult::ImageNotRegular, result.imagePath);
-    if (image.kind == FileKind::Unreachable)
-        refuse(result, GroupResult::ImageUnreachable, result.imagePath, image.reason);
-}
-
-// The base image and every font file a group reads.
-QStringList inputsOf(const GroupResult &result)
-{
-    QStringList inputs { result.baseImagePath };
-    for (const QString &font : result.fontFiles) {
-        if (!font.isEmpty())
-            inputs << font;
-    }
+    QStringList inputs { job.baseImagePath };
+    for (int i = 0; i < job.group->slotCount; ++i)
+        inputs << job.fontFiles[i];
     return inputs;
 }
 
-} // namespace
+// The image's own place, checked with every input and every other image of
+// the run: where writing it really writes, and what stands there.
+void checkImages(const QVector<GroupJob> &jobs, QVector<GroupResult> &results)
+{
+    WriteSet writes;
+    for (const GroupJob &job : jobs) {
+        if (job.directory.isEmpty())
+            continue;
+        for (const QString &input : inputsOf(job))
+            writes.addInput(input);
+    }
+    // Every chosen group's image, also of a group refused for another
+    // reason: two groups must never write one file.
+    QVector<int> groupOf;
+    QVector<int> targetOf(results.size(), -1);
+    for (int g = 0; g < results.size(); ++g) {
+        if (results.at(g).outcome == GroupResult::NotSelected)
+            continue;
+        targetOf[g] = writes.addTarget(results.at(g).imagePath);
+        groupOf << g;
+    }
+    writes.check();
 
-GroupResult checkGroup(const GroupJob &job)
+    for (int g = 0; g < results.size(); ++g) {
+        GroupResult &result = results[g];
+        if (targetOf.at(g) < 0)
+            continue;
+        const WriteRefusal &refusal = writes.refusal(targetOf.at(g));
+        if (result.outcome != GroupResult::Ready)
+            continue;
+        switch (refusal.kind) {
+        case WriteRefusal::None:
+        case WriteRefusal::OtherName:
+        case WriteRefusal::TooLarge:
+            result.imageTarget = writes.target(targetOf.at(g));
+            break;
+        case WriteRefusal::Unreachable:
+            refuse(result, GroupResult::ImageUnreachable, result.imagePath, refusal.reason);
+            break;
+        case WriteRefusal::NotRegular:
+            refuse(result, GroupResult::ImageNotRegular, result.imagePath);
+            break;
+        case WriteRefusal::IsInput:
+            refuse(result, GroupResult::ImageIsInput, refusal.file);
+            break;
+        case WriteRefusal::SameTarget:
+            refuse(result, GroupResult::ImageIsOtherImage, refusal.file);
+            break;
+        }
+    }
+    // The earlier of two groups that write one file is refused too.
+    for (int t = 0; t < writes.targetCount(); ++t) {
+        const WriteRefusal &refusal = writes.refusal(t);
+        if (refusal.kind != WriteRefusal::SameTarget)
+            continue;
+        GroupResult &earlier = results[groupOf.at(refusal.other)];
+        if (earlier.outcome == GroupResult::Ready)
+            refuse(earlier, GroupResult::ImageIsOtherImage, results.at(groupOf.at(t)).imagePath);
+    }
+}
+
+// The inputs of one group: its folder, its base image and its font files.
+GroupResult checkInputs(const GroupJob &job)
 {
     GroupResult result;
     result.group = job.group;
     const QString &imageDirectory = job.imageDirectory.isEmpty() ? job.directory : job.imageDirectory;
-    result.imagePath = imageDirectory + QLatin1Char('/') + QLatin1String(job.group->imageName);
     result.baseImagePath = job.baseImagePath;
     if (job.directory.isEmpty())
         return result;
+    result.imagePath = imageDirectory + QLatin1Char('/') + QLatin1String(job.group->imageName);
 
     result.outcome = GroupResult::Ready;
     const FileProbe folder = probeFile(job.directory + QLatin1String("/."));
@@ -161,76 +204,36 @@ GroupResult checkGroup(const GroupJob &job)
     checkBase(result);
     if (result.outcome != GroupResult::Ready)
         return result;
-    checkImage(result);
-    if (result.outcome != GroupResult::Ready)
-        return result;
     checkFonts(job, result);
-    if (result.outcome != GroupResult::Ready)
-        return result;
-
-    // Writing the image must never change one of its own inputs.
-    const QString image = fileIdentity(result.imageTarget);
-    for (const QString &input : inputsOf(result)) {
-        if (fileIdentity(input) == image) {
-            refuse(result, GroupResult::ImageIsInput, input);
-            return result;
-        }
-    }
-    if (result.fontsWritten() == 0) {
-        refuse(result, GroupResult::NoFonts, job.directory);
-        return result;
-    }
-    result.problemFile.clear();
     return result;
+}
+
+} // namespace
+
+GroupResult checkGroup(const GroupJob &job)
+{
+    return checkRun({ job }).at(0);
 }
 
 QVector<GroupResult> checkRun(const QVector<GroupJob> &jobs)
 {
     QVector<GroupResult> results;
     for (const GroupJob &job : jobs)
-        results << checkGroup(job);
+        results << checkInputs(job);
 
     // Groups are written one after the other, so an image that is another
     // group's input or image would change that group's files: refused
-    // before anything of the run is written.
-    // The inputs are taken from the jobs: a group refused early (its base
-    // missing, say) still has font files that another group must not write.
-    QVector<QPair<QString, QString>> inputs; // identity, path
-    for (const GroupJob &job : jobs) {
-        if (job.directory.isEmpty())
-            continue;
-        QStringList paths { job.baseImagePath };
-        for (int i = 0; i < job.group->slotCount; ++i)
-            paths << job.fontFiles[i];
-        for (const QString &input : qAsConst(paths)) {
-            if (!input.isEmpty() && probeFile(input).kind != FileKind::Missing)
-                inputs << qMakePair(fileIdentity(input), input);
-        }
-    }
-    // Every chosen group's image, also of a group refused for another
-    // reason: two groups must never write one file.
-    QVector<QString> images;
-    for (const GroupResult &result : qAsConst(results)) {
-        const WriteTarget target = resolveWriteTarget(result.imagePath);
-        const bool chosen = result.outcome != GroupResult::NotSelected && target.problem.isEmpty();
-        images << (chosen ? fileIdentity(target.path) : QString());
-    }
+    // before anything of the run is written. The inputs are taken from the
+    // jobs: a group refused early (its base missing, say) still has font
+    // files that another group must not write.
+    checkImages(jobs, results);
 
     for (int g = 0; g < results.size(); ++g) {
         GroupResult &result = results[g];
-        if (result.outcome != GroupResult::Ready)
-            continue;
-        const QString &image = images.at(g);
-        for (const auto &input : qAsConst(inputs)) {
-            if (input.first == image) {
-                refuse(result, GroupResult::ImageIsInput, input.second);
-                break;
-            }
-        }
-        for (int other = 0; result.outcome == GroupResult::Ready && other < results.size(); ++other) {
-            if (other != g && !image.isEmpty() && images.at(other) == image)
-                refuse(result, GroupResult::ImageIsOtherImage, results.at(other).imagePath);
-        }
+        if (result.outcome == GroupResult::Ready && result.fontsWritten() == 0)
+            refuse(result, GroupResult::NoFonts, jobs.at(g).directory);
+        if (result.outcome == GroupResult::Ready)
+            result.problemFile.clear();
     }
     return results;
 }

@@ -1,6 +1,8 @@
 #ifndef GROUPCHECK_H
 #define GROUPCHECK_H
 
+#include "writeset.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -53,7 +55,7 @@ struct GroupResult
     const FontGroup *group = nullptr;
     Outcome outcome = NotSelected;
     QString imagePath;
-    QString imageTarget; // the file writing the image replaces: links followed
+    ResolvedTarget imageTarget; // the checked file writing the image replaces
     QString baseImagePath;
     qint64 baseSize = -1;
     QString problemFile;               // the file a refusal or failure is about

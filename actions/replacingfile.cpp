@@ -1,8 +1,11 @@
 #include "replacingfile.h"
 
+#include "writeset.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
@@ -27,10 +30,89 @@ QString randomSuffix()
 
 } // namespace
 
+#ifdef Q_OS_UNIX
+
+// The new file as a device. QFile buffers writes and, after a short write,
+// may report "Unknown error"; this one hands each write to the system at
+// once and keeps the system's reason when it fails.
+class FileWriter : public QIODevice
+{
+public:
+    explicit FileWriter(int fd)
+        : m_fd(fd)
+    {
+        QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    ~FileWriter() override { closeFile(); }
+
+    int handle() const { return m_fd; }
+    bool isSequential() const override { return false; }
+    bool seek(qint64 position) override
+    {
+        if (!QIODevice::seek(position))
+            return false;
+        if (::lseek(m_fd, position, SEEK_SET) < 0)
+            return failWith(errno);
+        return true;
+    }
+    qint64 size() const override
+    {
+        struct stat status;
+        return ::fstat(m_fd, &status) == 0 ? qint64(status.st_size) : -1;
+    }
+    void closeFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        QIODevice::close();
+    }
+    bool failWith(int error)
+    {
+        setErrorString(qt_error_string(error));
+        m_failed = true;
+        return false;
+    }
+    bool failed() const { return m_failed; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        // All of it or a failure: a short write is followed by another, which
+        // then says why the file takes no more.
+        qint64 written = 0;
+        while (written < length) {
+            const ssize_t took = ::write(m_fd, data + written, size_t(length - written));
+            if (took < 0 && errno == EINTR)
+                continue;
+            if (took <= 0) {
+                failWith(took < 0 ? errno : EIO);
+                return -1;
+            }
+            written += took;
+        }
+        return written;
+    }
+
+private:
+    int m_fd;
+    bool m_failed = false;
+};
+
+#endif
+
 QString ReplacingFile::leftoverPrefix(const QString &target)
 {
     const QFileInfo info(target);
     return info.path() + QLatin1String("/.") + info.fileName() + QLatin1String(".typeloom-");
+}
+
+bool ReplacingFile::isLeftoverName(const QString &fileName, const QString &target)
+{
+    const QString prefix = QFileInfo(leftoverPrefix(target)).fileName();
+    static const QRegularExpression suffix(QStringLiteral("^[A-Za-z0-9]{6}$"));
+    return fileName.startsWith(prefix) && suffix.match(fileName.mid(prefix.size())).hasMatch();
 }
 
 void ReplacingFile::setAnonymousFilesAllowed(bool allowed)
@@ -38,8 +120,8 @@ void ReplacingFile::setAnonymousFilesAllowed(bool allowed)
     anonymousFilesAllowed = allowed;
 }
 
-ReplacingFile::ReplacingFile(const QString &target)
-    : m_target(target)
+ReplacingFile::ReplacingFile(const ResolvedTarget &target)
+    : m_target(target.path())
 {
 }
 
@@ -52,12 +134,16 @@ bool ReplacingFile::fail(const QString &reason)
 QString ReplacingFile::errorString() const
 {
 #ifdef Q_OS_UNIX
-    return m_error.isEmpty() ? m_file.errorString() : m_error;
+    if (m_error.isEmpty() && m_file)
+        return m_file->errorString();
+    return m_error;
 #else
     return m_error.isEmpty() && m_save ? m_save->errorString() : m_error;
 #endif
 }
 
+// Files of ours that a killed run left for this target. Only regular files
+// whose whole name fits the pattern go: never a link, never a user's file.
 void ReplacingFile::removeLeftovers()
 {
     const QFileInfo prefix(leftoverPrefix(m_target));
@@ -66,7 +152,7 @@ void ReplacingFile::removeLeftovers()
                                                QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
     for (const QString &name : names) {
         const QFileInfo leftover(folder.filePath(name));
-        if (!leftover.isSymLink())
+        if (isLeftoverName(name, m_target) && !leftover.isSymLink())
             QFile::remove(leftover.filePath());
     }
 }
@@ -77,13 +163,18 @@ ReplacingFile::~ReplacingFile()
 {
     if (m_committed)
         return;
-    m_file.close();
+    m_file.reset();
     if (!m_tempName.isEmpty())
         ::unlink(QFile::encodeName(m_tempName).constData());
 }
 
 bool ReplacingFile::open()
 {
+    if (m_target.isEmpty())
+        return fail(QStringLiteral("the file was not checked for writing"));
+    // A run killed between naming its new file and renaming it leaves it
+    // here, on every file system: gone before this run adds its own.
+    removeLeftovers();
     const QByteArray folder = QFile::encodeName(QFileInfo(m_target).path());
     int fd = -1;
 #ifdef O_TMPFILE
@@ -91,10 +182,7 @@ bool ReplacingFile::open()
         fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
 #endif
     // Without an anonymous file (the file system cannot make one): a named
-    // one that nobody else uses, after the named ones that killed runs left
-    // here. Where anonymous files work, no run of ours leaves named ones.
-    if (fd < 0)
-        removeLeftovers();
+    // one that nobody else uses.
     for (int tries = 0; fd < 0 && tries < 100; ++tries) {
         const QString name = leftoverPrefix(m_target) + randomSuffix();
         fd = ::open(QFile::encodeName(name).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
@@ -105,25 +193,30 @@ bool ReplacingFile::open()
     }
     if (fd < 0)
         return fail(qt_error_string(EEXIST));
-    if (!m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
+    m_file = std::make_unique<FileWriter>(fd);
     return true;
 }
 
-QFileDevice &ReplacingFile::device()
+QIODevice &ReplacingFile::device()
 {
-    return m_file;
+    return *m_file;
+}
+
+bool ReplacingFile::writeFailed() const
+{
+    return m_file && m_file->failed();
+}
+
+int ReplacingFile::handle() const
+{
+    return m_file ? m_file->handle() : -1;
 }
 
 bool ReplacingFile::commit()
 {
-    if (!m_file.isOpen() || m_committed)
+    if (!m_file || m_file->handle() < 0 || m_committed)
         return fail(QStringLiteral("not open"));
-    if (!m_file.flush())
-        return false;
-    const int fd = m_file.handle();
+    const int fd = m_file->handle();
     if (::fsync(fd) != 0)
         return fail(qt_error_string(errno));
 
@@ -154,7 +247,7 @@ bool ReplacingFile::commit()
         return fail(qt_error_string(errno));
     m_tempName.clear();
     m_committed = true;
-    m_file.close();
+    m_file->closeFile();
 
     // The rename is only on the card once the folder is.
     const QString folder = QFileInfo(m_target).path();
@@ -175,12 +268,14 @@ ReplacingFile::~ReplacingFile() = default;
 
 bool ReplacingFile::open()
 {
+    if (m_target.isEmpty())
+        return fail(QStringLiteral("the file was not checked for writing"));
     removeLeftovers();
     m_save = std::make_unique<QSaveFile>(m_target);
     return m_save->open(QIODevice::WriteOnly);
 }
 
-QFileDevice &ReplacingFile::device()
+QIODevice &ReplacingFile::device()
 {
     return *m_save;
 }
@@ -188,6 +283,11 @@ QFileDevice &ReplacingFile::device()
 bool ReplacingFile::commit()
 {
     return m_save && m_save->commit();
+}
+
+bool ReplacingFile::writeFailed() const
+{
+    return m_save && m_save->error() != QFileDevice::NoError;
 }
 
 #endif

@@ -32,9 +32,9 @@ MainWindow::~MainWindow()
     delete ui;
 }
 
-CopyResult MainWindow::copyFile(const QString &source, const QString &destination)
+CopyResult MainWindow::copyFile(const QString &source, const ResolvedTarget &destination)
 {
-    return copyFileInBlocks(source, destination);
+    return copyFileTo(source, destination);
 }
 
 void MainWindow::on_pushButton_clicked()
@@ -67,7 +67,7 @@ void MainWindow::on_pushButton_2_clicked()
 
     const QString current = QDir::currentPath() + QLatin1Char('/');
     FontImageBuilder builder(
-            [this](const QString &source, const QString &destination) { return copyFile(source, destination); });
+            [this](const QString &source, const ResolvedTarget &destination) { return copyFile(source, destination); });
     const QVector<GroupResult> results = builder.run(
             { &largeGroup(), largeDir, largeFiles, baseImageIn(current + largeGroup().baseFolderName(), largeGroup()) },
             { &smallGroup(), smallDir, smallFiles,

@@ -25,9 +25,9 @@ private slots:
     void on_pushButton_3_clicked();
 
 private:
-    // Starts a new image at `destination` as a copy of `source`, in 1024-byte
-    // blocks; the copy replaces the destination only once committed.
-    CopyResult copyFile(const QString &source, const QString &destination);
+    // Starts a new image at the checked `destination` as a copy of `source`;
+    // the copy replaces the destination only once committed.
+    CopyResult copyFile(const QString &source, const ResolvedTarget &destination);
     void chooseDirectory(const FontGroup &group, QString &directory, QString *files, QTextEdit *list);
 
     friend struct MainWindowAccess; // lets the tests read the run's state

@@ -7,9 +7,9 @@
 #include "fontimagebuilder.h"
 #include "fontslots.h"
 #include "heapcounter.h"
-#include "replacingfile.h"
 #include "sampleset.h"
 #include "slotinspector.h"
+#include "writeset.h"
 
 #include <benchmark/benchmark.h>
 
@@ -131,7 +131,11 @@ void lowerBound(const Inputs &set, Assembly &assembly)
             if (!readExactly(set.files(group)[i], group.srcAddr[i], bytes + group.desAddr[i], group.srcSize[i]))
                 qFatal("lower bound: cannot read %s", qPrintable(set.files(group)[i]));
         }
-        ReplacingFile out(set.dir(group) + QLatin1String("/lower-bound-") + QLatin1String(group.imageName));
+        WriteSet writes;
+        writes.addTarget(set.dir(group) + QLatin1String("/lower-bound-") + QLatin1String(group.imageName));
+        if (!writes.check())
+            qFatal("lower bound: %s", qPrintable(writes.problem()));
+        ReplacingFile out(writes.target(0));
         if (!out.open() || out.device().write(image) != image.size() || !out.commit())
             qFatal("lower bound: cannot write");
     }
@@ -156,7 +160,11 @@ void BM_CopyFile(benchmark::State &state)
     if (!QFile::exists(source))
         SampleSet::writePatternFile(source, QStringLiteral("base"), size);
     const auto copy = [&] {
-        CopyResult copied = copyFileInBlocks(source, destination);
+        WriteSet writes;
+        writes.addTarget(destination);
+        if (!writes.check())
+            qFatal("the base copy: %s", qPrintable(writes.problem()));
+        CopyResult copied = copyFileTo(source, writes.target(0));
         if (copied.status != CopyStatus::Copied || !copied.file->commit())
             qFatal("the base copy failed");
     };

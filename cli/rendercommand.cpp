@@ -17,7 +17,7 @@ namespace {
 QJsonObject fileJson(const RenderedFile &file)
 {
     const SlotRenderReport &report = file.report;
-    QJsonObject object { { QStringLiteral("path"), file.path } };
+    QJsonObject object { { QStringLiteral("path"), file.path }, { QStringLiteral("replaced"), file.error.isEmpty() } };
     if (!file.error.isEmpty()) {
         object.insert(QStringLiteral("error"), file.error);
         return object;
@@ -79,8 +79,12 @@ public:
                               "empty unless --upper-codes names what they stand for.\n"
                               "\n"
                               "Reports per file the fonts and sizes used, the characters no font has and the\n"
-                              "glyphs clipped to the cell. Exit status: 0 when every file was written, 1 when a\n"
-                              "font cannot be read or a file cannot be written, 2 on usage errors.\n"
+                              "glyphs clipped to the cell, and which files were replaced and which were not.\n"
+                              "A file is only replaced by a whole new one, and never when it is one of the\n"
+                              "FONTs, another file of the run, or (through links) a file of another name or\n"
+                              "larger than a whole font file of its slot: then nothing is written.\n"
+                              "Exit status: 0 when every file was written, 1 when a font cannot be read or a\n"
+                              "file cannot be written, 2 on usage errors.\n"
                               "\n"
                               "Example: typeloom-cli render DejaVuSansMono.ttf 'WenQuanYi Micro Hei' -o fonts");
     }
@@ -117,7 +121,8 @@ public:
         QVector<RenderedFile> files;
         QString error;
         if (!renderFontFiles(request, chain, &files, &error)) {
-            err << "typeloom-cli: " << error << '\n';
+            for (const QString &line : error.split(QLatin1Char('\n')))
+                err << "typeloom-cli: " << line << '\n';
             return ExitFailed;
         }
         if (parser.isSet(m_json))

@@ -3,9 +3,10 @@
 #include "charactermap.h"
 #include "fileprobe.h"
 #include "glyphreader.h"
-#include "replacingfile.h"
 #include "textpicture.h"
+#include "writeset.h"
 
+#include <QBuffer>
 #include <QImageWriter>
 #include <QTextStream>
 
@@ -13,40 +14,20 @@ namespace {
 
 constexpr int defaultScale = 4;
 
-// Why the picture cannot go to `png`, or an empty string: it must be a
-// regular file or nothing yet, and none of the files the picture is drawn
-// from, through links and hard links.
-QString pictureTargetProblem(const QString &png, const WriteTarget &target, const QVector<SlotSource> &sources)
-{
-    if (!target.problem.isEmpty())
-        return target.problem;
-    const FileProbe probe = probeFile(target.path);
-    if (probe.kind == FileKind::Other)
-        return QStringLiteral("%1 is not a regular file").arg(png);
-    if (probe.kind == FileKind::Unreachable)
-        return probe.reason;
-    const QString identity = fileIdentity(target.path);
-    for (const SlotSource &source : sources) {
-        if (fileIdentity(source.path) == identity)
-            return QStringLiteral("it would replace %1, which it is drawn from").arg(source.path);
-    }
-    return QString();
-}
-
 // Writes the picture as a whole or not at all.
-bool writePicture(const QImage &picture, const QString &target, QString *error)
+bool writePicture(const QImage &picture, const ResolvedTarget &target, QString *error)
 {
-    ReplacingFile file(target);
-    if (!file.open()) {
-        *error = file.errorString();
-        return false;
-    }
-    QImageWriter writer(&file.device(), "png");
+    // Encoded in memory first (the picture's size is bounded): libpng would
+    // print its own words on stderr for a write that fails.
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QImageWriter writer(&png, "png");
     if (!writer.write(picture)) {
-        *error = file.device().error() != QFileDevice::NoError ? file.device().errorString() : writer.errorString();
+        *error = writer.errorString();
         return false;
     }
-    if (!file.commit()) {
+    ReplacingFile file(target);
+    if (!file.open() || file.device().write(png.data()) != png.size() || !file.commit()) {
         *error = file.errorString();
         return false;
     }
@@ -72,9 +53,17 @@ int showPicture(const GlyphRequest &request, QTextStream &, QTextStream &err)
             << " pixels in all): use a shorter --text, one --font or a smaller --scale\n";
         return ExitFailed;
     }
-    const WriteTarget target = resolveWriteTarget(request.png);
-    const QString problem = pictureTargetProblem(request.png, target, sources);
-    if (!problem.isEmpty()) {
+    // The picture must be a regular file or nothing yet, and none of the
+    // files it is drawn from, through links and hard links.
+    WriteSet writes;
+    for (const SlotSource &source : sources)
+        writes.addInput(source.path);
+    writes.addTarget(request.png);
+    if (!writes.check()) {
+        const WriteRefusal &refusal = writes.refusal(0);
+        const QString problem = refusal.kind == WriteRefusal::IsInput
+                ? QStringLiteral("it would replace %1, which it is drawn from").arg(refusal.file)
+                : refusal.message;
         err << "typeloom-cli: cannot write the picture: " << problem << '\n';
         return ExitFailed;
     }
@@ -92,7 +81,7 @@ int showPicture(const GlyphRequest &request, QTextStream &, QTextStream &err)
         lines << line;
     }
     QString error;
-    if (!writePicture(textPicture(lines, scale, labels), target.path, &error)) {
+    if (!writePicture(textPicture(lines, scale, labels), writes.target(0), &error)) {
         err << "typeloom-cli: writing " << request.png << " failed: " << error << '\n';
         return ExitFailed;
     }

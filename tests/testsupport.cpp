@@ -67,6 +67,14 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
+ResolvedTarget checkedTarget(const QString &path)
+{
+    WriteSet writes;
+    writes.addTarget(path);
+    writes.check();
+    return writes.target(0);
+}
+
 QByteArray readFile(const QString &path)
 {
     QFile file(path);

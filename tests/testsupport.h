@@ -1,6 +1,8 @@
 #ifndef TESTSUPPORT_H
 #define TESTSUPPORT_H
 
+#include "writeset.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -29,6 +31,8 @@ private:
 QByteArray patternBytes(qint64 size, quint32 seed);
 
 bool writeFile(const QString &path, const QByteArray &bytes);
+// `path` checked for writing alone, as a run with no inputs checks it.
+ResolvedTarget checkedTarget(const QString &path);
 QByteArray readFile(const QString &path);
 
 // The trace lines of one slot as the builder writes them.

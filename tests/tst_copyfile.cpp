@@ -19,6 +19,7 @@ private slots:
     void destinationKeptUntilCommitted();
     void missingSourceTouchesNothing();
     void missingDestinationFolder();
+    void writeFailsPartWay_data();
     void writeFailsPartWay();
 
 private:
@@ -44,25 +45,33 @@ void TestCopyFile::init()
 void TestCopyFile::copiesWholeFile_data()
 {
     QTest::addColumn<qint64>("size");
-    QTest::newRow("empty") << qint64(0);
-    QTest::newRow("1 byte") << qint64(1);
-    QTest::newRow("1023") << qint64(1023);
-    QTest::newRow("1024") << qint64(1024);
-    QTest::newRow("1025") << qint64(1025);
-    QTest::newRow("2048") << qint64(2048);
-    QTest::newRow("3 MB and a bit") << qint64(3 * 1024 * 1024 + 517);
+    QTest::addColumn<bool>("kernel");
+    const QVector<QPair<const char *, qint64>> sizes { { "empty", 0 },
+                                                       { "1 byte", 1 },
+                                                       { "1023", 1023 },
+                                                       { "1024", 1024 },
+                                                       { "1025", 1025 },
+                                                       { "2048", 2048 },
+                                                       { "3 MB and a bit", 3 * 1024 * 1024 + 517 } };
+    for (const bool kernel : { true, false }) {
+        for (const auto &size : sizes)
+            QTest::addRow("%s, %s", size.first, kernel ? "by the kernel" : "in blocks") << size.second << kernel;
+    }
 }
 
 void TestCopyFile::copiesWholeFile()
 {
     QFETCH(qint64, size);
+    QFETCH(bool, kernel);
+    setKernelCopyAllowed(kernel);
+    const auto restore = qScopeGuard([] { setKernelCopyAllowed(true); });
     const QByteArray bytes = patternBytes(size, 7);
     const QString source = path("source.bin");
     const QString destination = path("copy.bin");
     QVERIFY(writeFile(source, bytes));
 
     TraceCapture trace;
-    CopyResult copied = copyFileInBlocks(source, destination);
+    CopyResult copied = copyFileTo(source, checkedTarget(destination));
     QCOMPARE(copied.status, CopyStatus::Copied);
     QVERIFY(copied.file->commit());
 
@@ -82,7 +91,7 @@ void TestCopyFile::destinationKeptUntilCommitted()
 
     TraceCapture trace;
     {
-        CopyResult dropped = copyFileInBlocks(path("source.bin"), path("copy.bin"));
+        CopyResult dropped = copyFileTo(path("source.bin"), checkedTarget(path("copy.bin")));
         QCOMPARE(dropped.status, CopyStatus::Copied);
         QCOMPARE(readFile(path("copy.bin")), old);
     }
@@ -90,7 +99,7 @@ void TestCopyFile::destinationKeptUntilCommitted()
     QCOMPARE(entries(), QStringList({ "copy.bin", "source.bin" }));
 
     // Committed, the longer former file is gone entirely.
-    CopyResult copied = copyFileInBlocks(path("source.bin"), path("copy.bin"));
+    CopyResult copied = copyFileTo(path("source.bin"), checkedTarget(path("copy.bin")));
     QVERIFY(copied.file->commit());
     QCOMPARE(readFile(path("copy.bin")), bytes);
 }
@@ -101,7 +110,7 @@ void TestCopyFile::missingSourceTouchesNothing()
     QVERIFY(writeFile(path("copy.bin"), old));
 
     TraceCapture trace;
-    const CopyResult copied = copyFileInBlocks(path("absent.bin"), path("copy.bin"));
+    const CopyResult copied = copyFileTo(path("absent.bin"), checkedTarget(path("copy.bin")));
     QCOMPARE(copied.status, CopyStatus::SourceUnavailable);
     QCOMPARE(copied.failedFile, path("absent.bin"));
     QCOMPARE(copied.reason, QStringLiteral("No such file or directory"));
@@ -116,7 +125,7 @@ void TestCopyFile::missingDestinationFolder()
     const QString destination = path("no-such-folder/copy.bin");
 
     TraceCapture trace;
-    const CopyResult copied = copyFileInBlocks(path("source.bin"), destination);
+    const CopyResult copied = copyFileTo(path("source.bin"), checkedTarget(destination));
     QCOMPARE(copied.status, CopyStatus::DestinationUnavailable);
     QCOMPARE(copied.failedFile, destination);
     QVERIFY2(copied.reason.contains(QLatin1String("No such file or directory")), qPrintable(copied.reason));
@@ -124,8 +133,18 @@ void TestCopyFile::missingDestinationFolder()
     QVERIFY(!QFile::exists(path("no-such-folder")));
 }
 
+void TestCopyFile::writeFailsPartWay_data()
+{
+    QTest::addColumn<bool>("kernel");
+    QTest::newRow("by the kernel") << true;
+    QTest::newRow("in blocks") << false;
+}
+
 void TestCopyFile::writeFailsPartWay()
 {
+    QFETCH(bool, kernel);
+    setKernelCopyAllowed(kernel);
+    const auto restore = qScopeGuard([] { setKernelCopyAllowed(true); });
     const QByteArray old = patternBytes(3000, 6);
     QVERIFY(writeFile(path("source.bin"), patternBytes(256 * 1024, 5)));
     QVERIFY(writeFile(path("copy.bin"), old));
@@ -136,7 +155,7 @@ void TestCopyFile::writeFailsPartWay()
         FileSizeLimit limit(100 * 1000);
         if (!limit.active())
             QSKIP("file size limits are not available here");
-        copied = copyFileInBlocks(path("source.bin"), path("copy.bin"));
+        copied = copyFileTo(path("source.bin"), checkedTarget(path("copy.bin")));
     }
     QCOMPARE(copied.status, CopyStatus::WriteFailed);
     QCOMPARE(copied.failedFile, path("copy.bin"));

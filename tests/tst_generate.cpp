@@ -59,7 +59,7 @@ private:
     };
     Choice chosen(const FontGroup &group) const { return { m_fixture->groupDir(group), m_fixture->fontPaths(group) }; }
     QVector<GroupResult> generate(const Choice &large, const Choice &small,
-                                  FontImageBuilder::CopyFunction copy = copyFileInBlocks);
+                                  FontImageBuilder::CopyFunction copy = copyFileTo);
 
     QScopedPointer<QTemporaryDir> m_dir;
     QScopedPointer<FontFixture> m_fixture;
@@ -420,7 +420,7 @@ void TestGenerate::failsPartWay()
     Choice large = chosen(largeGroup());
 
     qint64 sizeLimit = -1;
-    FontImageBuilder::CopyFunction copy = copyFileInBlocks;
+    FontImageBuilder::CopyFunction copy = copyFileTo;
     if (failure == "base copy") {
         sizeLimit = 1000 * 1000; // the base image is 2752512 bytes
     } else if (failure == "overlay") {
@@ -428,7 +428,7 @@ void TestGenerate::failsPartWay()
         // writes (from 32256 on) reach the limit.
         const QString start = m_fixture->root() + "/start.bin";
         QVERIFY(writeFile(start, patternBytes(4096, 5)));
-        copy = [start](const QString &, const QString &destination) { return copyFileInBlocks(start, destination); };
+        copy = [start](const QString &, const ResolvedTarget &destination) { return copyFileTo(start, destination); };
         sizeLimit = 100 * 1000;
     } else {
         // Reading this file at the first font slot's offset fails with EIO.

@@ -6,6 +6,7 @@
 #include "fontrender.h"
 #include "fontslots.h"
 #include "renderreport.h"
+#include "writeset.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,9 +53,13 @@ QString writeBases(const QDir &dir)
 
 QString writePatternFile(const QString &path, const QString &label, qint64 size)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fileError(path, file.errorString());
+    WriteSet writes;
+    writes.addTarget(path);
+    if (!writes.check())
+        return writes.problem();
+    ReplacingFile file(writes.target(0));
+    if (!file.open())
+        return writeFailure(path, file.errorString());
     const QByteArray name = label.toLatin1().leftJustified(8, ' ', true);
     QByteArray chunk;
     const qint64 chunkSize = 64 * 1024;
@@ -63,10 +68,10 @@ QString writePatternFile(const QString &path, const QString &label, qint64 size)
         for (qint64 record = offset; record < qMin(size, offset + chunkSize); record += 16)
             chunk += name + QByteArray::number(record, 16).rightJustified(8, '0');
         chunk.truncate(int(qMin(chunkSize, size - offset)));
-        if (file.write(chunk) != chunk.size())
-            return fileError(path, file.errorString());
+        if (file.device().write(chunk) != chunk.size())
+            return writeFailure(path, file.errorString());
     }
-    return file.flush() ? QString() : fileError(path, file.errorString());
+    return file.commit() ? QString() : writeFailure(path, file.errorString());
 }
 
 QStringList existingFiles(const QString &root)

@@ -1,7 +1,7 @@
 #include "fontdocument.h"
 
 #include "fileprobe.h"
-#include "replacingfile.h"
+#include "writeset.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -193,17 +193,19 @@ bool FontDocument::save(QString *error)
 // its slots laid over their places: every other byte as it is on disk.
 bool FontDocument::saveFile(const QString &path, QString *error)
 {
-    const WriteTarget target = resolveWriteTarget(path);
-    if (!target.problem.isEmpty()) {
-        *error = QStringLiteral("%1: %2").arg(path, target.problem);
+    WriteSet writes;
+    writes.addTarget(path);
+    if (!writes.check()) {
+        *error = writes.problem();
         return false;
     }
-    QFile in(target.path);
+    const ResolvedTarget &target = writes.target(0);
+    QFile in(target.path());
     if (!in.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("reading %1 failed: %2").arg(path, in.errorString());
         return false;
     }
-    ReplacingFile out(target.path);
+    ReplacingFile out(target);
     if (!out.open()) {
         *error = QStringLiteral("writing %1 failed: %2").arg(path, out.errorString());
         return false;

@@ -2,19 +2,10 @@
 
 #include "fileprobe.h"
 #include "fontchain.h"
-#include "replacingfile.h"
+#include "writeset.h"
 
 #include <QDir>
 #include <QSet>
-
-namespace {
-
-QString writingFailed(const QString &path, const QString &reason)
-{
-    return QStringLiteral("writing %1 failed: %2").arg(path, reason);
-}
-
-} // namespace
 
 QString slotFontName(const QString &name)
 {
@@ -81,51 +72,47 @@ bool renderFontFiles(const RenderRequest &request, FontChain &chain, QVector<Ren
         return false;
 
     // Every target is checked before the first is written: a run that would
-    // replace one of its own fonts writes nothing at all.
-    QSet<QString> inputs;
+    // replace one of its own fonts, write two slots into one file, or cut
+    // down a file that is no font file of its slot (an image, a base image,
+    // through a link) writes nothing at all.
+    WriteSet writes;
     for (const ChainFont &font : chain.fonts())
-        inputs.insert(fileIdentity(font.file));
+        writes.addInput(font.file);
     const QDir dir(request.outputDir);
     for (const SlotChoice &choice : request.chosen) {
-        RenderedFile file;
-        file.path = dir.filePath(choice.group->fontNames[choice.slot]);
-        const WriteTarget target = resolveWriteTarget(file.path);
-        if (!target.problem.isEmpty()) {
-            *error = QStringLiteral("%1: %2").arg(file.path, target.problem);
-            return false;
+        const QString name = choice.group->fontNames[choice.slot];
+        writes.addTarget(dir.filePath(name), { name, glyphLayout(*choice.group, choice.slot).largestFontFile() });
+    }
+    if (!writes.check()) {
+        QStringList refused;
+        for (int i = 0; i < writes.targetCount(); ++i) {
+            const WriteRefusal &refusal = writes.refusal(i);
+            if (refusal.kind == WriteRefusal::IsInput)
+                refused << QStringLiteral("%1 is one of the fonts it would be drawn from").arg(writes.targetPath(i));
+            else if (refusal.kind != WriteRefusal::None)
+                refused << refusal.message;
         }
-        if (inputs.contains(fileIdentity(target.path))) {
-            *error = QStringLiteral("%1 is one of the fonts it would be drawn from; nothing written").arg(file.path);
-            return false;
-        }
-        const FileKind kind = fileKind(target.path);
-        if (kind == FileKind::Other) {
-            *error = QStringLiteral("%1 is not a regular file; nothing written").arg(file.path);
-            return false;
-        }
-        *files << file;
+        *error = refused.join(QLatin1Char('\n')) + QStringLiteral("; nothing written");
+        return false;
     }
 
+    // Each file stands alone: one that cannot be drawn or written is named
+    // in its entry, and the others are still written.
     for (int i = 0; i < request.chosen.size(); ++i) {
         const SlotChoice &choice = request.chosen.at(i);
-        RenderedFile &file = (*files)[i];
-        ReplacingFile out(resolveWriteTarget(file.path).path);
-        if (!out.open()) {
-            file.error = writingFailed(file.path, out.errorString());
-            continue;
-        }
+        RenderedFile file;
+        file.path = writes.target(i).asked();
+        ReplacingFile out(writes.target(i));
         QString reason;
-        if (!renderer.render(*choice.group, choice.slot, &out.device(), &file.report, &reason)) {
-            // A font that fails to draw fails every slot alike: stop there.
-            if (out.device().error() == QFileDevice::NoError) {
-                *error = reason;
-                return false;
-            }
-            file.error = writingFailed(file.path, reason);
-            continue;
+        if (!out.open()) {
+            file.error = writeFailure(file.path, out.errorString());
+        } else if (!renderer.render(*choice.group, choice.slot, &out.device(), &file.report, &reason)) {
+            file.error = out.writeFailed() ? writeFailure(file.path, reason)
+                                           : QStringLiteral("drawing %1 failed: %2").arg(file.path, reason);
+        } else if (!out.commit()) {
+            file.error = writeFailure(file.path, out.errorString());
         }
-        if (!out.commit())
-            file.error = writingFailed(file.path, out.errorString());
+        *files << file;
     }
     return true;
 }

@@ -31,15 +31,16 @@ struct RenderedFile
 {
     QString path;
     SlotRenderReport report;
-    QString error; // empty when written
+    QString error; // empty when written: the file was replaced
 };
 
 // Opens the chain of fonts in `chain`, checks every target before
-// anything is drawn (the folder is there, no target is one of the input
-// fonts or other than a regular file), then renders each slot into its font
-// file, written as a whole or not at all. False with the reason when nothing
-// could be started; a file that cannot be written is named in its entry and
-// the others are still written.
+// anything is drawn (the folder is there; no target is one of the input
+// fonts, another target, other than a regular file, or a file of another
+// name or larger than a whole font file of its slot), then renders each slot
+// into its font file, written as a whole or not at all. False with the
+// reasons, one a line, when nothing could be started; a file that cannot be
+// drawn or written is named in its entry and the others are still written.
 bool renderFontFiles(const RenderRequest &request, FontChain &chain, QVector<RenderedFile> *files, QString *error);
 
 // The slots named by a list such as "small", "large" or "c16,e16.DZK";

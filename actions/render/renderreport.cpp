@@ -39,8 +39,11 @@ QStringList renderReportLines(const QVector<RenderedFile> &files, const FontChai
     for (size_t f = 0; f < fonts.size(); ++f)
         lines << QStringLiteral("font %1: %2").arg(f + 1).arg(fontLine(fonts[f]));
     for (const RenderedFile &file : files) {
-        if (!file.error.isEmpty())
+        // A file not written keeps what it held before: said in its place.
+        if (!file.error.isEmpty()) {
+            lines << QStringLiteral("%1: not replaced, %2").arg(file.path, file.error);
             continue;
+        }
         const SlotRenderReport &report = file.report;
         const GlyphLayout &layout = glyphLayout(*report.group, report.slot);
         lines << QStringLiteral("%1: %2x%3, %4 of %5 characters drawn, %6 lacking, %7 clipped")
