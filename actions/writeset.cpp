@@ -45,6 +45,7 @@ void WriteSet::checkTarget(int index)
     Target &target = m_targets[index];
     target.resolved = ResolvedTarget();
     target.refusal = WriteRefusal();
+    target.identity.clear();
     const auto refuse = [&target](WriteRefusal::Kind kind, const QString &file, const QString &message,
                                   const QString &reason = QString(), int other = -1) {
         target.refusal = WriteRefusal { kind, file, message, reason, other };
@@ -67,25 +68,28 @@ void WriteSet::checkTarget(int index)
     for (const QString &input : qAsConst(m_inputs)) {
         if (probeFile(input).kind != FileKind::Missing && fileIdentity(input) == identity)
             return refuse(WriteRefusal::IsInput, input,
-                          QStringLiteral("%1 is %2, which this run reads%3").arg(path, input, leads));
+                          QStringLiteral("%1 would replace %2, which this run reads%3").arg(path, input, leads));
+    }
+    // Two targets that are one file: the second would undo the first.
+    target.identity = identity;
+    for (int other = 0; other < index; ++other) {
+        const Target &earlier = m_targets.at(other);
+        if (earlier.identity == identity)
+            return refuse(WriteRefusal::SameTarget, earlier.path,
+                          QStringLiteral("%1 and %2 are one file%3").arg(earlier.path, path, leads), QString(), other);
     }
     if (!target.rule.fileName.isEmpty() && QFileInfo(end.path).fileName() != target.rule.fileName)
-        return refuse(WriteRefusal::OtherName, end.path,
-                      QStringLiteral("%1 leads to %2, which is not a %3").arg(path, end.path, target.rule.fileName));
+        return refuse(
+                WriteRefusal::OtherName, end.path,
+                QStringLiteral("%1 leads to %2, not to a file named %3").arg(path, end.path, target.rule.fileName));
     if (target.rule.largestExisting >= 0 && probe.kind == FileKind::Regular && probe.size > target.rule.largestExisting)
         return refuse(WriteRefusal::TooLarge, end.path,
-                      QStringLiteral("%1%2 holds %3 bytes, more than a %4 can (%5)")
+                      QStringLiteral("%1%2 holds %3 bytes, more than a whole %4 can hold (%5)")
                               .arg(path, leads)
                               .arg(probe.size)
                               .arg(target.rule.fileName.isEmpty() ? QStringLiteral("file written here")
                                                                   : target.rule.fileName)
                               .arg(target.rule.largestExisting));
-    for (int other = 0; other < index; ++other) {
-        const Target &earlier = m_targets.at(other);
-        if (earlier.resolved.isValid() && fileIdentity(earlier.resolved.path()) == identity)
-            return refuse(WriteRefusal::SameTarget, earlier.path,
-                          QStringLiteral("%1 and %2 are one file%3").arg(earlier.path, path, leads), QString(), other);
-    }
     target.resolved.m_asked = path;
     target.resolved.m_path = end.path;
 }

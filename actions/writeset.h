@@ -86,6 +86,7 @@ private:
         TargetRule rule;
         ResolvedTarget resolved;
         WriteRefusal refusal;
+        QString identity; // of the file at the end of the links, once known
     };
     void checkTarget(int index);
 

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 // typeloom-cli render, on bitmap fonts that the test writes itself (BDF is
 // plain text), so that every bit it must give is known, and on an outline
 // font from a Debian package.
@@ -364,6 +366,23 @@ void TestRender::refused_data()
     QTest::newRow("output links to the input font")
             << QStringList { "test.bdf", "-o", "linked", "--slots", "small" } << 1
             << "typeloom-cli: linked/c24.DZK is one of the fonts it would be drawn from; nothing written\n";
+    // A font file is only replaced by one of its own name and no larger than
+    // a whole font of its cell: an image or a base image behind a link stays.
+    QTest::newRow("links to a base image and an image")
+            << QStringList { "test.bdf", "-o", "wild", "--slots", "e16,e24" } << 1
+            << "typeloom-cli: wild/e16.DZK leads to wild/../base/T2M.bin, not to a file named e16.DZK\n"
+               "typeloom-cli: wild/e24.DZK leads to wild/ziku.bin, not to a file named e24.DZK; nothing written\n";
+    QTest::newRow("a file larger than a whole font of the slot")
+            << QStringList { "test.bdf", "-o", "big", "--slots", "e16" } << 1
+            << "typeloom-cli: big/e16.DZK holds 300000 bytes, more than a whole e16.DZK can hold (5120); "
+               "nothing written\n";
+    QTest::newRow("two slots into one file through links")
+            << QStringList { "test.bdf", "-o", "twice", "--slots", "e16,e24" } << 1
+            << "typeloom-cli: twice/e16.DZK and twice/e24.DZK are one file (it leads to twice/../one/e16.DZK); "
+               "nothing written\n";
+    QTest::newRow("two slots into one file, hard links")
+            << QStringList { "test.bdf", "-o", "hard", "--slots", "e16,e24" } << 1
+            << "typeloom-cli: hard/e16.DZK and hard/e24.DZK are one file; nothing written\n";
     QTest::newRow("unknown slot") << QStringList { "test.bdf", "-o", "out", "--slots", "c20" } << 2
                                   << "typeloom-cli: --slots: c20 is no slot";
     QTest::newRow("shift without DY") << QStringList { "test.bdf", "-o", "out", "--shift", "e16=1" } << 2
@@ -385,11 +404,25 @@ void TestRender::refused()
     QVERIFY(writeFile(path("out/e16.DZK"), bdfFont("Test", testGlyphs())));
     QVERIFY(QDir(m_dir->path()).mkpath("linked"));
     QVERIFY(QFile::link("../test.bdf", path("linked/c24.DZK")));
+    for (const char *folder : { "wild", "base", "big", "twice", "one", "hard" })
+        QVERIFY(QDir(m_dir->path()).mkpath(folder));
+    QVERIFY(writeFile(path("base/T2M.bin"), patternBytes(2 * 1024 * 1024, 1)));
+    QVERIFY(writeFile(path("wild/ziku.bin"), patternBytes(1024 * 1024, 2)));
+    QVERIFY(QFile::link("../base/T2M.bin", path("wild/e16.DZK")));
+    QVERIFY(QFile::link("ziku.bin", path("wild/e24.DZK")));
+    QVERIFY(writeFile(path("big/e16.DZK"), patternBytes(300000, 3)));
+    QVERIFY(writeFile(path("one/e16.DZK"), "one font file"));
+    QVERIFY(QFile::link("../one/e16.DZK", path("twice/e16.DZK")));
+    QVERIFY(QFile::link("../one/e16.DZK", path("twice/e24.DZK")));
+    QVERIFY(writeFile(path("hard/e16.DZK"), "one font file"));
+    QCOMPARE(::link(QFile::encodeName(path("hard/e16.DZK")).constData(),
+                    QFile::encodeName(path("hard/e24.DZK")).constData()),
+             0);
     const QMap<QString, QByteArray> before = snapshot(m_dir->path());
 
     const ProgramRun run = cli(QStringList { "render" } + args);
     QCOMPARE(run.exitCode, exitCode);
-    QVERIFY2(run.err.startsWith(error), qPrintable(run.err));
+    QVERIFY2(run.err.startsWith(error), qPrintable(run.err + "\n" + error));
     QCOMPARE(run.out, QString());
     QCOMPARE(snapshot(m_dir->path()), before);
 }

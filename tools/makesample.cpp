@@ -1,4 +1,5 @@
 // Writes a sample set of base images and font files for trying Typeloom.
+#include "filesizelimit.h"
 #include "sampleset.h"
 #include "standardoptions.h"
 
@@ -8,6 +9,7 @@
 
 int main(int argc, char *argv[])
 {
+    ignoreFileSizeSignal();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("typeloom-sample"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TYPELOOM_VERSION));

@@ -32,8 +32,30 @@ qint64 fontSize(const FontGroup &group, int slot)
     return qint64(group.srcAddr[slot]) + group.srcSize[slot] + 256;
 }
 
-// The folders and the base images.
-QString writeBases(const QDir &dir)
+// Every file of the set, bases first, each with the label and size of its
+// patterned form.
+struct SetFile
+{
+    QString path;
+    QString label;
+    qint64 size;
+};
+
+QVector<SetFile> setFiles(const QDir &dir, bool withFonts)
+{
+    QVector<SetFile> files;
+    for (const FontGroup *group : fontGroups())
+        files << SetFile { basePath(dir, *group), group->baseFileName(), group->sampleBaseSize };
+    for (const FontGroup *group : fontGroups()) {
+        for (int i = 0; withFonts && i < group->slotCount; ++i)
+            files << SetFile { fontPath(dir, *group, i), group->fontNames[i], fontSize(*group, i) };
+    }
+    return files;
+}
+
+// The folders, then every file written as one run: all of them checked
+// before the first is written.
+QString writeSet(const QDir &dir, bool withFonts)
 {
     for (const FontGroup *group : fontGroups()) {
         for (const QString &sub : { group->baseFolderName(), QString::fromLatin1(group->name) }) {
@@ -41,8 +63,16 @@ QString writeBases(const QDir &dir)
                 return QStringLiteral("cannot create the folder %1").arg(dir.filePath(sub));
         }
     }
-    for (const FontGroup *group : fontGroups()) {
-        const QString error = writePatternFile(basePath(dir, *group), group->baseFileName(), group->sampleBaseSize);
+    const QVector<SetFile> files = setFiles(dir, true);
+    WriteSet writes;
+    for (const SetFile &file : files)
+        writes.addTarget(file.path);
+    if (!writes.check())
+        return writes.problem();
+    // The bases come first: without the font files, they alone.
+    const int count = setFiles(dir, withFonts).size();
+    for (int i = 0; i < count; ++i) {
+        const QString error = writePatternFile(writes.target(i), files.at(i).label, files.at(i).size);
         if (!error.isEmpty())
             return error;
     }
@@ -51,13 +81,10 @@ QString writeBases(const QDir &dir)
 
 } // namespace
 
-QString writePatternFile(const QString &path, const QString &label, qint64 size)
+QString writePatternFile(const ResolvedTarget &target, const QString &label, qint64 size)
 {
-    WriteSet writes;
-    writes.addTarget(path);
-    if (!writes.check())
-        return writes.problem();
-    ReplacingFile file(writes.target(0));
+    const QString path = target.asked();
+    ReplacingFile file(target);
     if (!file.open())
         return writeFailure(path, file.errorString());
     const QByteArray name = label.toLatin1().leftJustified(8, ' ', true);
@@ -72,6 +99,13 @@ QString writePatternFile(const QString &path, const QString &label, qint64 size)
             return writeFailure(path, file.errorString());
     }
     return file.commit() ? QString() : writeFailure(path, file.errorString());
+}
+
+QString writePatternFile(const QString &path, const QString &label, qint64 size)
+{
+    WriteSet writes;
+    writes.addTarget(path);
+    return writes.check() ? writePatternFile(writes.target(0), label, size) : writes.problem();
 }
 
 QStringList existingFiles(const QString &root)
@@ -93,19 +127,15 @@ QStringList existingFiles(const QString &root)
 
 QString write(const QString &root)
 {
-    const QDir dir(root);
-    QString error = writeBases(dir);
-    for (const FontGroup *group : fontGroups()) {
-        for (int i = 0; i < group->slotCount && error.isEmpty(); ++i)
-            error = writePatternFile(fontPath(dir, *group, i), group->fontNames[i], fontSize(*group, i));
-    }
-    return error;
+    return writeSet(QDir(root), true);
 }
 
 QString writeWithGlyphs(const QString &root, const QStringList &fonts, QStringList *report)
 {
+    // The font files are checked with the bases, and again by the render
+    // that writes them.
     const QDir dir(root);
-    const QString error = writeBases(dir);
+    const QString error = writeSet(dir, false);
     if (!error.isEmpty())
         return error;
     // Each group's font files into its own folder, drawn as typeloom-cli

@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+class ResolvedTarget;
+
 // A complete set of inputs for trying the tool: basefile/T2M.bin and
 // basefile/B3M.bin, and small/ and large/ holding every font file at full
 // size. Each file is made of 16-byte records "<name padded to 8><offset in
@@ -22,8 +24,10 @@ QString write(const QString &root);
 // the render's report.
 QString writeWithGlyphs(const QString &root, const QStringList &fonts, QStringList *report);
 
-// Writes one patterned file of `size` bytes labelled `label`; returns the
-// reason when that fails, empty on success.
+// Writes one patterned file of `size` bytes labelled `label` to a checked
+// target; returns the reason when that fails, empty on success.
+QString writePatternFile(const ResolvedTarget &target, const QString &label, qint64 size);
+// The same for one file alone, checked first.
 QString writePatternFile(const QString &path, const QString &label, qint64 size);
 
 } // namespace SampleSet

@@ -1,6 +1,7 @@
 // typeloom-view: looks inside a font image, a folder of font files or a
 // font file, and mends its glyphs.
 #include "desktopintegration.h"
+#include "filesizelimit.h"
 #include "standardoptions.h"
 #include "viewerwindow.h"
 
@@ -10,6 +11,7 @@
 
 int main(int argc, char *argv[])
 {
+    ignoreFileSizeSignal(); // a save past ulimit -f fails with its reason
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("typeloom-view"));
     QApplication::setApplicationVersion(QStringLiteral(TYPELOOM_VERSION));
