@@ -64,5 +64,14 @@ QStringList renderReportLines(const QVector<RenderedFile> &files, const FontChai
         if (report.clipped > 0)
             lines << QStringLiteral("  clipped: ") + namedFirst(report.firstClipped, report.clipped);
     }
+    // After a failure, which files hold new glyphs and which their old ones.
+    QStringList replaced, kept;
+    for (const RenderedFile &file : files)
+        (file.error.isEmpty() ? replaced : kept) << file.path;
+    if (!kept.isEmpty()) {
+        lines << QStringLiteral("replaced: %1; not replaced: %2")
+                         .arg(replaced.isEmpty() ? QStringLiteral("none") : replaced.join(QStringLiteral(", ")),
+                              kept.join(QStringLiteral(", ")));
+    }
     return lines;
 }
