@@ -32,9 +32,11 @@ QString randomSuffix()
 
 #ifdef Q_OS_UNIX
 
-// The new file as a device. QFile buffers writes and, after a short write,
-// may report "Unknown error"; this one hands each write to the system at
-// once and keeps the system's reason when it fails.
+// The new file as a device. QFile may report "Unknown error" after a
+// short write; this one keeps the system's reason for every failure. Small
+// writes (the builder's 1024-byte blocks) are gathered into 64 KiB before
+// they go to the system; a failure surfaces at the write, seek or commit
+// that hands them over.
 class FileWriter : public QIODevice
 {
 public:
@@ -42,6 +44,7 @@ public:
         : m_fd(fd)
     {
         QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        m_pending.reserve(gathered);
     }
     ~FileWriter() override { closeFile(); }
 
@@ -49,16 +52,29 @@ public:
     bool isSequential() const override { return false; }
     bool seek(qint64 position) override
     {
-        if (!QIODevice::seek(position))
+        if (!handOver() || !QIODevice::seek(position))
             return false;
         if (::lseek(m_fd, position, SEEK_SET) < 0)
             return failWith(errno);
+        m_pendingAt = position;
         return true;
     }
     qint64 size() const override
     {
         struct stat status;
-        return ::fstat(m_fd, &status) == 0 ? qint64(status.st_size) : -1;
+        if (::fstat(m_fd, &status) != 0)
+            return -1;
+        return qMax(qint64(status.st_size), m_pendingAt + m_pending.size());
+    }
+    // Every gathered byte to the system; false with its reason.
+    bool handOver()
+    {
+        if (m_failed)
+            return false;
+        const bool written = writeAll(m_pending.constData(), m_pending.size());
+        m_pendingAt += m_pending.size();
+        m_pending.clear();
+        return written;
     }
     void closeFile()
     {
@@ -79,25 +95,49 @@ protected:
     qint64 readData(char *, qint64) override { return -1; }
     qint64 writeData(const char *data, qint64 length) override
     {
-        // All of it or a failure: a short write is followed by another, which
-        // then says why the file takes no more.
+        if (m_failed)
+            return -1;
+        if (m_pending.size() + length <= gathered) {
+            m_pending.append(data, int(length));
+            if (m_pending.size() == gathered && !handOver())
+                return -1;
+            return length;
+        }
+        if (!handOver())
+            return -1;
+        if (length < gathered) {
+            m_pending.append(data, int(length));
+            return length;
+        }
+        if (!writeAll(data, length))
+            return -1;
+        m_pendingAt += length;
+        return length;
+    }
+
+private:
+    static constexpr int gathered = 64 * 1024;
+
+    // All of it or a failure: a short write is followed by another, which
+    // then says why the file takes no more.
+    bool writeAll(const char *data, qint64 length)
+    {
         qint64 written = 0;
         while (written < length) {
             const ssize_t took = ::write(m_fd, data + written, size_t(length - written));
             if (took < 0 && errno == EINTR)
                 continue;
-            if (took <= 0) {
-                failWith(took < 0 ? errno : EIO);
-                return -1;
-            }
+            if (took <= 0)
+                return failWith(took < 0 ? errno : EIO);
             written += took;
         }
-        return written;
+        return true;
     }
 
-private:
     int m_fd;
     bool m_failed = false;
+    QByteArray m_pending;   // gathered bytes, not yet handed to the system
+    qint64 m_pendingAt = 0; // the file position they go to
 };
 
 #endif
@@ -216,6 +256,8 @@ bool ReplacingFile::commit()
 {
     if (!m_file || m_file->handle() < 0 || m_committed)
         return fail(QStringLiteral("not open"));
+    if (!m_file->handOver())
+        return false;
     const int fd = m_file->handle();
     if (::fsync(fd) != 0)
         return fail(qt_error_string(errno));
