@@ -28,6 +28,10 @@ private slots:
     void renderedFilesBuildInFull();
     void refused_data();
     void refused();
+    void namesWithoutFamilyRefused_data();
+    void namesWithoutFamilyRefused();
+    void installedFileWithFace_data();
+    void installedFileWithFace();
 
 private:
     ProgramRun cli(const QStringList &args) { return saysWhy(runProgram(TYPELOOM_CLI, args, m_dir->path())); }
@@ -392,6 +396,78 @@ void TestRender::refused()
     QVERIFY2(run.err.startsWith(error), qPrintable(run.err));
     QCOMPARE(run.out, QString());
     QCOMPARE(snapshot(m_dir->path()), before);
+}
+
+void TestRender::namesWithoutFamilyRefused_data()
+{
+    QTest::addColumn<QString>("font");
+
+    // fontconfig would match each of them to its default font: an unset
+    // variable in a script must not draw in it.
+    QTest::newRow("empty") << "";
+    QTest::newRow("a space") << " ";
+    QTest::newRow("a colon") << ":";
+    QTest::newRow("a dash") << "-";
+    QTest::newRow("a language alone") << ":lang=zh";
+}
+
+void TestRender::namesWithoutFamilyRefused()
+{
+    QFETCH(QString, font);
+
+    const QMap<QString, QByteArray> before = snapshot(m_dir->path());
+    for (const QStringList &chain : { QStringList { font }, QStringList { "test.bdf", font } }) {
+        const ProgramRun run = cli(QStringList { "render" } + chain + QStringList { "-o", "out" });
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err,
+                 QStringLiteral("typeloom-cli: \"%1\": no such font file, and it names no font family\n").arg(font));
+        QCOMPARE(run.out, QString());
+    }
+    QCOMPARE(snapshot(m_dir->path()), before);
+}
+
+void TestRender::installedFileWithFace_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("face");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("error"); // the whole of stderr
+
+    QTest::newRow("alone") << "wqy-microhei.ttc" << 0 << 0 << "WenQuanYi Micro Hei" << QString();
+    QTest::newRow("face 0") << "wqy-microhei.ttc:0" << 0 << 0 << "WenQuanYi Micro Hei" << QString();
+    QTest::newRow("face 1") << "wqy-microhei.ttc:1" << 0 << 1 << "WenQuanYi Micro Hei Mono" << QString();
+    QTest::newRow("no such face") << "wqy-microhei.ttc:2" << 1 << 0 << QString()
+                                  << "typeloom-cli: wqy-microhei.ttc:2: no such face in the file\n";
+    QTest::newRow("no such installed file") << "no-such-font.ttc:1" << 1 << 0 << QString()
+                                            << "typeloom-cli: no-such-font.ttc: No such file or directory\n";
+    QTest::newRow("a path is a path") << "./wqy-microhei.ttc:1" << 1 << 0 << QString()
+                                      << "typeloom-cli: ./wqy-microhei.ttc: No such file or directory\n";
+}
+
+void TestRender::installedFileWithFace()
+{
+    QFETCH(QString, font);
+    QFETCH(int, exitCode);
+    QFETCH(int, face);
+    QFETCH(QString, family);
+    QFETCH(QString, error);
+
+    const char microHei[] = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    QVERIFY2(QFile::exists(microHei), "the package fonts-wqy-microhei is not installed");
+    const ProgramRun run = cli({ "render", font, "-o", "out", "--slots", "e16", "--json" });
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.err, error);
+    if (exitCode != 0)
+        return;
+    const QJsonObject entry = QJsonDocument::fromJson(run.out.toUtf8()).object().value("fonts")[0].toObject();
+    QCOMPARE(entry,
+             (QJsonObject { { "asked", font },
+                            { "file", microHei },
+                            { "face", face },
+                            { "family", family },
+                            { "lookedUp", true } }));
+    QCOMPARE(reportOf(run, 0).value("drawn").toInt(), 95);
 }
 
 QTEST_GUILESS_MAIN(TestRender)
