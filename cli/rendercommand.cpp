@@ -76,7 +76,7 @@ public:
                               "fonts into DIR. Each character comes from the first FONT that has it; a FONT that\n"
                               "is no file is looked up among the installed fonts (as fc-match does), and\n"
                               "file.ttc:N takes face N of a collection. Codes 0x80-0xFF of e48 and e72 stay\n"
-                              "empty unless --upper-codes names what they stand for.\n"
+                              "empty unless --upper-codes names a single-byte codec for them.\n"
                               "\n"
                               "Reports per file the fonts and sizes used, the characters no font has and the\n"
                               "glyphs clipped to the cell. Exit status: 0 when every file was written, 1 when a\n"
@@ -200,8 +200,9 @@ private:
         }
         settings->upperCodes = parser.value(m_upper);
         QVector<char32_t> upper;
-        if (parser.isSet(m_upper) && !upperCodeCharacters(settings->upperCodes, &upper)) {
-            *problem = QStringLiteral("--upper-codes: Qt knows no codec named %1").arg(settings->upperCodes);
+        QString unusable;
+        if (parser.isSet(m_upper) && !upperCodeCharacters(settings->upperCodes, &upper, &unusable)) {
+            *problem = QStringLiteral("--upper-codes: ") + unusable;
             return false;
         }
         return true;
@@ -229,7 +230,7 @@ private:
                                            QStringLiteral("Render grey and set ink from this coverage (1-255)."),
                                            QStringLiteral("N") };
     const QCommandLineOption m_upper { QStringLiteral("upper-codes"),
-                                       QStringLiteral("What codes 0x80-0xFF stand for: a codec such as latin1."),
+                                       QStringLiteral("What codes 0x80-0xFF stand for: a single-byte codec (latin1)."),
                                        QStringLiteral("codec") };
     const QCommandLineOption m_json { QStringLiteral("json"), QStringLiteral("Print the report as one JSON object.") };
 };

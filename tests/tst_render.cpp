@@ -30,6 +30,8 @@ private slots:
     void refused();
     void namesWithoutFamilyRefused_data();
     void namesWithoutFamilyRefused();
+    void upperCodes_data();
+    void upperCodes();
     void installedFileWithFace_data();
     void installedFileWithFace();
 
@@ -424,6 +426,51 @@ void TestRender::namesWithoutFamilyRefused()
         QCOMPARE(run.out, QString());
     }
     QCOMPARE(snapshot(m_dir->path()), before);
+}
+
+void TestRender::upperCodes_data()
+{
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<int>("characters"); // of e48, or -1
+    QTest::addColumn<QString>("error");  // the whole of stderr
+
+    // The 95 printable codes, and of 0x80-0xFF those with a character:
+    // Latin-1's 96 from 0xA0, windows-1252's 27 more below them, KOI8-R's 128.
+    QTest::newRow("latin1") << "latin1" << 95 + 96 << QString();
+    QTest::newRow("windows-1252") << "windows-1252" << 95 + 96 + 27 << QString();
+    QTest::newRow("KOI8-R") << "KOI8-R" << 95 + 128 << QString();
+    // A byte alone is no character: a lead byte, half of a code unit.
+    const QString notSingleByte = "typeloom-cli: --upper-codes: %1 is not a single-byte codec (byte 0x%2 alone is no "
+                                  "character); use one such as latin1 or windows-1252 (see typeloom-cli --help)\n";
+    QTest::newRow("UTF-8") << "UTF-8" << -1 << notSingleByte.arg("UTF-8", "C2");
+    QTest::newRow("UTF-16") << "UTF-16" << -1 << notSingleByte.arg("UTF-16", "00");
+    QTest::newRow("GB18030") << "GB18030" << -1 << notSingleByte.arg("GB18030", "81");
+    QTest::newRow("Shift_JIS") << "Shift_JIS" << -1 << notSingleByte.arg("Shift_JIS", "81");
+    QTest::newRow("ISO-2022-JP, a shift") << "ISO-2022-JP" << -1 << notSingleByte.arg("ISO-2022-JP", "1B");
+    QTest::newRow("US-ASCII, nothing above 0x7F")
+            << "US-ASCII" << -1
+            << "typeloom-cli: --upper-codes: US-ASCII has no character for any of the codes 0x80-0xFF "
+               "(see typeloom-cli --help)\n";
+}
+
+void TestRender::upperCodes()
+{
+    QFETCH(QString, codec);
+    QFETCH(int, characters);
+    QFETCH(QString, error);
+
+    const QMap<QString, QByteArray> before = snapshot(m_dir->path());
+    const ProgramRun run = cli(
+            { "render", "test.bdf", "-o", "out", "--slots", "e48", "--json", "--upper-codes", codec });
+    QCOMPARE(run.err, error);
+    if (characters < 0) {
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(snapshot(m_dir->path()), before);
+        return;
+    }
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(reportOf(run, 0).value("characters").toInt(), characters);
 }
 
 void TestRender::installedFileWithFace_data()

@@ -84,15 +84,15 @@ SlotRenderer::SlotRenderer(FontChain &chain, const RenderSettings &settings)
     : m_chain(chain),
       m_settings(settings)
 {
-    if (!settings.upperCodes.isEmpty())
-        m_upperKnown = upperCodeCharacters(settings.upperCodes, &m_upper);
+    if (!settings.upperCodes.isEmpty() && !upperCodeCharacters(settings.upperCodes, &m_upper, &m_upperProblem))
+        m_upper.clear();
 }
 
 bool SlotRenderer::settingsValid(QString *error) const
 {
-    if (!m_upperKnown)
-        *error = QStringLiteral("--upper-codes: Qt knows no codec named %1").arg(m_settings.upperCodes);
-    return m_upperKnown;
+    if (!m_upperProblem.isEmpty())
+        *error = QStringLiteral("--upper-codes: ") + m_upperProblem;
+    return m_upperProblem.isEmpty();
 }
 
 qint64 SlotRenderer::fileSize(const FontGroup &group, int slot)

@@ -61,7 +61,7 @@ private:
     FontChain &m_chain;
     RenderSettings m_settings;
     QVector<char32_t> m_upper; // codes 0x80-0xFF, when asked
-    bool m_upperKnown = true;
+    QString m_upperProblem;
 };
 
 #endif // SLOTRENDERER_H
