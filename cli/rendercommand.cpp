@@ -40,6 +40,14 @@ QJsonObject fileJson(const RenderedFile &file)
     object.insert(QStringLiteral("firstLacking"), QJsonArray::fromStringList(report.firstLacking));
     object.insert(QStringLiteral("clipped"), report.clipped);
     object.insert(QStringLiteral("firstClipped"), QJsonArray::fromStringList(report.firstClipped));
+    QJsonArray failures;
+    for (const GlyphFailure &failure : report.firstFailed) {
+        failures << QJsonObject { { QStringLiteral("glyph"), failure.glyph },
+                                  { QStringLiteral("font"), failure.font },
+                                  { QStringLiteral("error"), failure.reason } };
+    }
+    object.insert(QStringLiteral("failed"), report.failed);
+    object.insert(QStringLiteral("firstFailed"), failures);
     object.insert(QStringLiteral("baseline"), report.baseline);
     object.insert(QStringLiteral("shift"),
                   QJsonObject { { QStringLiteral("x"), report.shift.x() }, { QStringLiteral("y"), report.shift.y() } });
@@ -73,14 +81,16 @@ public:
     QString description() const override
     {
         return QStringLiteral("Draws the font files (c16.DZK ... e96.DZK) from TrueType, OpenType, PCF or BDF\n"
-                              "fonts into DIR. Each character comes from the first FONT that has it; a FONT that\n"
-                              "is no file is looked up among the installed fonts (as fc-match does), and\n"
+                              "fonts into DIR. Each character comes from the first FONT that has it and can\n"
+                              "load it; a FONT that is no file is looked up among the installed fonts (as\n"
+                              "fc-match does, but a name no installed family matches is refused), and\n"
                               "file.ttc:N takes face N of a collection. Codes 0x80-0xFF of e48 and e72 stay\n"
                               "empty unless --upper-codes names a single-byte codec for them.\n"
                               "\n"
-                              "Reports per file the fonts and sizes used, the characters no font has and the\n"
-                              "glyphs clipped to the cell. Exit status: 0 when every file was written, 1 when a\n"
-                              "font cannot be read or a file cannot be written, 2 on usage errors.\n"
+                              "Reports per file the fonts and sizes used, the characters no font has, the\n"
+                              "glyphs clipped to the cell and those that failed to load. Exit status: 0 when\n"
+                              "every file was written, 1 when a font cannot be read or a file cannot be\n"
+                              "written, 2 on usage errors.\n"
                               "\n"
                               "Example: typeloom-cli render DejaVuSansMono.ttf 'WenQuanYi Micro Hei' -o fonts");
     }
