@@ -40,6 +40,14 @@ QJsonObject fileJson(const RenderedFile &file)
     object.insert(QStringLiteral("firstLacking"), QJsonArray::fromStringList(report.firstLacking));
     object.insert(QStringLiteral("clipped"), report.clipped);
     object.insert(QStringLiteral("firstClipped"), QJsonArray::fromStringList(report.firstClipped));
+    QJsonArray failures;
+    for (const GlyphFailure &failure : report.firstFailed) {
+        failures << QJsonObject { { QStringLiteral("glyph"), failure.glyph },
+                                  { QStringLiteral("font"), failure.font },
+                                  { QStringLiteral("error"), failure.reason } };
+    }
+    object.insert(QStringLiteral("failed"), report.failed);
+    object.insert(QStringLiteral("firstFailed"), failures);
     object.insert(QStringLiteral("baseline"), report.baseline);
     object.insert(QStringLiteral("shift"),
                   QJsonObject { { QStringLiteral("x"), report.shift.x() }, { QStringLiteral("y"), report.shift.y() } });
@@ -73,18 +81,19 @@ public:
     QString description() const override
     {
         return QStringLiteral("Draws the font files (c16.DZK ... e96.DZK) from TrueType, OpenType, PCF or BDF\n"
-                              "fonts into DIR. Each character comes from the first FONT that has it; a FONT that\n"
-                              "is no file is looked up among the installed fonts (as fc-match does), and\n"
+                              "fonts into DIR. Each character comes from the first FONT that has it and can\n"
+                              "load it; a FONT that is no file is looked up among the installed fonts (as\n"
+                              "fc-match does, but a name no installed family matches is refused), and\n"
                               "file.ttc:N takes face N of a collection. Codes 0x80-0xFF of e48 and e72 stay\n"
-                              "empty unless --upper-codes names what they stand for.\n"
+                              "empty unless --upper-codes names a single-byte codec for them.\n"
                               "\n"
-                              "Reports per file the fonts and sizes used, the characters no font has and the\n"
-                              "glyphs clipped to the cell, and which files were replaced and which were not.\n"
-                              "A file is only replaced by a whole new one, and never when it is one of the\n"
-                              "FONTs, another file of the run, or (through links) a file of another name or\n"
-                              "larger than a whole font file of its slot: then nothing is written.\n"
-                              "Exit status: 0 when every file was written, 1 when a font cannot be read or a\n"
-                              "file cannot be written, 2 on usage errors.\n"
+                              "Reports per file the fonts and sizes used, the characters no font has, the\n"
+                              "glyphs clipped to the cell and those that failed to load, and which files were\n"
+                              "replaced and which were not. A file is only replaced by a whole new one, and\n"
+                              "never when it is one of the FONTs, another file of the run, or (through links)\n"
+                              "a file of another name or larger than a whole font file of its slot: then\n"
+                              "nothing is written. Exit status: 0 when every file was written, 1 when a font\n"
+                              "cannot be read or a file cannot be written, 2 on usage errors.\n"
                               "\n"
                               "Example: typeloom-cli render DejaVuSansMono.ttf 'WenQuanYi Micro Hei' -o fonts");
     }
@@ -205,8 +214,9 @@ private:
         }
         settings->upperCodes = parser.value(m_upper);
         QVector<char32_t> upper;
-        if (parser.isSet(m_upper) && !upperCodeCharacters(settings->upperCodes, &upper)) {
-            *problem = QStringLiteral("--upper-codes: Qt knows no codec named %1").arg(settings->upperCodes);
+        QString unusable;
+        if (parser.isSet(m_upper) && !upperCodeCharacters(settings->upperCodes, &upper, &unusable)) {
+            *problem = QStringLiteral("--upper-codes: ") + unusable;
             return false;
         }
         return true;
@@ -234,7 +244,7 @@ private:
                                            QStringLiteral("Render grey and set ink from this coverage (1-255)."),
                                            QStringLiteral("N") };
     const QCommandLineOption m_upper { QStringLiteral("upper-codes"),
-                                       QStringLiteral("What codes 0x80-0xFF stand for: a codec such as latin1."),
+                                       QStringLiteral("What codes 0x80-0xFF stand for: a single-byte codec (latin1)."),
                                        QStringLiteral("codec") };
     const QCommandLineOption m_json { QStringLiteral("json"), QStringLiteral("Print the report as one JSON object.") };
 };

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 // typeloom-cli render, on bitmap fonts that the test writes itself (BDF is
@@ -28,8 +30,16 @@ private slots:
     void outlineFontStandsOnOneBaseline_data();
     void outlineFontStandsOnOneBaseline();
     void renderedFilesBuildInFull();
+    void glyphThatFailsToLoad_data();
+    void glyphThatFailsToLoad();
     void refused_data();
     void refused();
+    void namesWithoutFamilyRefused_data();
+    void namesWithoutFamilyRefused();
+    void upperCodes_data();
+    void upperCodes();
+    void installedFileWithFace_data();
+    void installedFileWithFace();
 
 private:
     ProgramRun cli(const QStringList &args) { return saysWhy(runProgram(TYPELOOM_CLI, args, m_dir->path())); }
@@ -101,6 +111,15 @@ const QStringList wideBar { "##########", "#........#", "##########" };
 const QStringList letterC { ".####", "#....", "#....", "#....", ".####" };
 const QStringList solid { "####", "####", "####", "####" };
 
+// A filled rectangle's rows.
+QStringList filled(int width, int height)
+{
+    QStringList rows;
+    for (int y = 0; y < height; ++y)
+        rows << QString(width, '#');
+    return rows;
+}
+
 // The test's font: 啊 fills a 16 x 16 cell; A sits on the baseline one
 // pixel in; the bar is 10 pixels wide, more than an 8-pixel cell.
 QVector<BdfGlyph> testGlyphs()
@@ -109,6 +128,111 @@ QVector<BdfGlyph> testGlyphs()
              { U'A', 8, 1, 0, letterA },
              { U'B', 10, 0, 0, wideBar },
              { U'啊', 16, 0, -2, frameRows() } };
+}
+
+// One glyph of a TrueType font: a filled rectangle (left, bottom, right,
+// top from the pen on the baseline, y upwards), or a damaged outline that
+// FreeType refuses to load.
+struct TtfGlyph
+{
+    char32_t character;
+    int advance;
+    int left = 0, bottom = 0, right = 0, top = 0;
+    bool damaged = false;
+};
+
+QByteArray be16(int value)
+{
+    QByteArray bytes(2, '\0');
+    bytes[0] = char((value >> 8) & 0xFF);
+    bytes[1] = char(value & 0xFF);
+    return bytes;
+}
+
+QByteArray be32(quint32 value)
+{
+    return be16(int(value >> 16)) + be16(int(value & 0xFFFF));
+}
+
+// A TrueType font of 16 units to the em (ascent 14, descent 2), so that at
+// 16 pixels a unit is a pixel, with `glyphs` (characters below U+FFFF).
+// Without hinting instructions it is still drawn by FreeType's TrueType
+// hinter: the maximum profile says glyphs may have instructions.
+QByteArray ttfFont(const QString &family, QVector<TtfGlyph> glyphs)
+{
+    std::sort(glyphs.begin(), glyphs.end(),
+              [](const TtfGlyph &a, const TtfGlyph &b) { return a.character < b.character; });
+    const int count = glyphs.size() + 1; // glyph 0 is .notdef, empty
+    QMap<QByteArray, QByteArray> tables;
+
+    QByteArray glyf, loca = be32(0) + be32(0), hmtx = be16(8) + be16(0);
+    for (const TtfGlyph &glyph : glyphs) {
+        glyf += be16(1) + be16(glyph.left) + be16(glyph.bottom) + be16(glyph.right) + be16(glyph.top);
+        // A damaged glyph ends after its header: its contour's end point
+        // and the rest are missing.
+        if (!glyph.damaged) {
+            glyf += be16(3) + be16(0) + QByteArray(4, '\x01'); // one contour of 4 points on the curve
+            glyf += be16(glyph.left) + be16(0) + be16(glyph.right - glyph.left) + be16(0);
+            glyf += be16(glyph.bottom) + be16(glyph.top - glyph.bottom) + be16(0) + be16(glyph.bottom - glyph.top);
+        }
+        loca += be32(quint32(glyf.size()));
+        hmtx += be16(glyph.advance) + be16(glyph.left);
+    }
+    tables["glyf"] = glyf;
+    tables["loca"] = loca;
+    tables["hmtx"] = hmtx;
+    tables["head"] = be32(0x00010000) + be32(0x00010000) + be32(0) + be32(0x5F0F3CF5) + be16(0x000B) + be16(16)
+            + QByteArray(16, '\0') + be16(0) + be16(-2) + be16(16) + be16(14) + be16(0) + be16(8) + be16(2) + be16(1)
+            + be16(0);
+    tables["hhea"] = be32(0x00010000) + be16(14) + be16(-2) + be16(0) + be16(16) + be16(0) + be16(0) + be16(16)
+            + be16(1) + be16(0) + be16(0) + QByteArray(8, '\0') + be16(0) + be16(count);
+    tables["maxp"] = be32(0x00010000) + be16(count) + be16(4) + be16(1) + be16(0) + be16(0) + be16(2) + be16(0)
+            + be16(0) + be16(0) + be16(0) + be16(16) + be16(1) + be16(0) + be16(0);
+
+    // Unicode characters to glyphs: one segment per character, and the
+    // closing one.
+    QByteArray ends, starts, deltas, offsets;
+    for (int i = 0; i < glyphs.size(); ++i) {
+        ends += be16(int(glyphs.at(i).character));
+        starts += be16(int(glyphs.at(i).character));
+        deltas += be16(i + 1 - int(glyphs.at(i).character));
+        offsets += be16(0);
+    }
+    ends += be16(0xFFFF);
+    starts += be16(0xFFFF);
+    deltas += be16(1);
+    offsets += be16(0);
+    const int segments = glyphs.size() + 1;
+    int searchRange = 2, entrySelector = 0;
+    while (searchRange * 2 <= segments * 2) {
+        searchRange *= 2;
+        ++entrySelector;
+    }
+    const QByteArray format4 = be16(4) + be16(16 + 8 * segments) + be16(0) + be16(2 * segments) + be16(searchRange)
+            + be16(entrySelector) + be16(2 * segments - searchRange) + ends + be16(0) + starts + deltas + offsets;
+    tables["cmap"] = be16(0) + be16(1) + be16(3) + be16(1) + be32(12) + format4;
+
+    QByteArray name;
+    for (const QChar c : family)
+        name += be16(c.unicode());
+    tables["name"] = be16(0) + be16(1) + be16(18) + be16(3) + be16(1) + be16(0x409) + be16(1) + be16(name.size())
+            + be16(0) + name;
+
+    QByteArray directory = be32(0x00010000) + be16(tables.size()) + be16(128) + be16(3)
+            + be16(tables.size() * 16 - 128);
+    QByteArray data;
+    const int start = 12 + 16 * tables.size();
+    for (auto table = tables.cbegin(); table != tables.cend(); ++table) {
+        QByteArray bytes = table.value();
+        quint32 sum = 0;
+        bytes.append((4 - bytes.size() % 4) % 4, '\0');
+        for (int i = 0; i < bytes.size(); i += 4)
+            sum += quint32(uchar(bytes[i])) << 24 | quint32(uchar(bytes[i + 1])) << 16
+                    | quint32(uchar(bytes[i + 2])) << 8 | uchar(bytes[i + 3]);
+        directory += table.key() + be32(sum) + be32(quint32(start + data.size())) + be32(quint32(table.value().size()));
+        data += bytes;
+    }
+    return directory + data;
 }
 
 // `rows` set into a cell of `width` x `height` bits with its top left at
@@ -341,6 +465,104 @@ void TestRender::renderedFilesBuildInFull()
     QCOMPARE(cli({ "verify", "--small", "small", "--large", "large" }).exitCode, 0);
 }
 
+void TestRender::glyphThatFailsToLoad_data()
+{
+    QTest::addColumn<QStringList>("chain");
+    QTest::addColumn<bool>("standIn"); // 啊 and B drawn from the BDF font
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QJsonArray>("failures"); // per file, "firstFailed"
+
+    const QString lackingInC16
+            = "  lacking: \u3000 (A1A1), 、 (A1A2), 。 (A1A3), · (A1A4), ˉ (A1A5), ˇ (A1A6), ¨ (A1A7), "
+              "〃 (A1A8), ...\n";
+    const QString lackingInE16 = "  lacking: 0x20, !, \", #, $, %, &, ', ...\n";
+    const QJsonArray failed {
+        QJsonArray { QJsonObject { { "glyph", "啊 (B0A1)" }, { "font", 0 }, { "error", "invalid outline" } } },
+        QJsonArray { QJsonObject { { "glyph", "B" }, { "font", 0 }, { "error", "invalid outline" } } },
+    };
+    // In the Chinese slot the stand-in is sized when it is first needed, in
+    // the code slot with the fonts that draw it.
+    QTest::newRow("the next font draws it")
+            << QStringList { "damaged.ttf", "stand-in.bdf" } << true
+            << "font 1: damaged.ttf (Damaged)\n"
+               "font 2: stand-in.bdf (Stand-in)\n"
+               "out/c16.DZK: 16x16, 1 of 7478 characters drawn, 7477 lacking, 0 clipped, 1 failed to load\n"
+               "  from Stand-in at 16 px (bitmap strike): 1; baseline at row 14\n"
+                    + lackingInC16
+                    + "  failed to load: 啊 (B0A1) from font 1 (invalid outline)\n"
+                      "out/e16.DZK: 8x16, 3 of 95 characters drawn, 92 lacking, 0 clipped, 1 failed to load\n"
+                      "  from Damaged at 16 px: 2; Stand-in at 16 px (bitmap strike): 1; baseline at row 14\n"
+                    + lackingInE16 + "  failed to load: B from font 1 (invalid outline)\n"
+            << failed;
+    QTest::newRow("no other font has it")
+            << QStringList { "damaged.ttf" } << false
+            << "font 1: damaged.ttf (Damaged)\n"
+               "out/c16.DZK: 16x16, 0 of 7478 characters drawn, 7478 lacking, 0 clipped, 1 failed to load\n"
+               "  from no font draws any of its characters; baseline at row 14\n"
+                    + lackingInC16
+                    + "  failed to load: 啊 (B0A1) from font 1 (invalid outline)\n"
+                      "out/e16.DZK: 8x16, 2 of 95 characters drawn, 93 lacking, 0 clipped, 1 failed to load\n"
+                      "  from Damaged at 16 px: 2; baseline at row 14\n"
+                    + lackingInE16 + "  failed to load: B from font 1 (invalid outline)\n"
+            << failed;
+    // The damaged glyphs are not needed: nothing fails.
+    QTest::newRow("a font before it has it")
+            << QStringList { "stand-in.bdf", "damaged.ttf" } << true
+            << "font 1: stand-in.bdf (Stand-in)\n"
+               "font 2: damaged.ttf (Damaged)\n"
+               "out/c16.DZK: 16x16, 1 of 7478 characters drawn, 7477 lacking, 0 clipped\n"
+               "  from Stand-in at 16 px (bitmap strike): 1; baseline at row 14\n"
+                    + lackingInC16
+                    + "out/e16.DZK: 8x16, 3 of 95 characters drawn, 92 lacking, 0 clipped\n"
+                      "  from Stand-in at 16 px (bitmap strike): 1; Damaged at 16 px: 2; baseline at row 14\n"
+                    + lackingInE16
+            << QJsonArray { QJsonArray(), QJsonArray() };
+}
+
+void TestRender::glyphThatFailsToLoad()
+{
+    QFETCH(QStringList, chain);
+    QFETCH(bool, standIn);
+    QFETCH(QString, report);
+    QFETCH(QJsonArray, failures);
+
+    // A and C are rectangles, the outlines of 啊 and B are cut off after
+    // their header; the stand-in has 啊 and B.
+    QVERIFY(writeFile(path("damaged.ttf"),
+                      ttfFont("Damaged",
+                              { { U'A', 8, 1, 0, 6, 10 },
+                                { U'B', 8, 0, 0, 6, 6, true },
+                                { U'C', 8, 2, 0, 5, 3 },
+                                { U'啊', 16, 0, -2, 16, 14, true } })));
+    QVERIFY(writeFile(path("stand-in.bdf"),
+                      bdfFont("Stand-in", { { U'B', 8, 2, 0, solid }, { U'啊', 16, 0, -2, frameRows() } })));
+    const QStringList args = QStringList { "render" } + chain + QStringList { "-o", "out", "--slots", "c16,e16" };
+    const ProgramRun run = cli(args);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, report);
+
+    // At 16 pixels a unit of the TrueType font is a pixel: A is 5 x 10 and
+    // C 3 x 3, standing on the baseline at row 14.
+    QByteArray c16(261696, '\0'), e16(0x7F * 16, '\0');
+    if (standIn) {
+        place(c16, 15 * 94 * 32, 16, 16, frameRows(), 0, 0);
+        place(e16, 0x42 * 16, 8, 16, solid, 2, 10);
+    }
+    place(e16, 0x41 * 16, 8, 16, filled(5, 10), 1, 4);
+    place(e16, 0x43 * 16, 8, 16, filled(3, 3), 2, 11);
+    QCOMPARE(readFile(path("out/c16.DZK")), c16);
+    QCOMPARE(readFile(path("out/e16.DZK")), e16);
+
+    const ProgramRun json = cli(args + QStringList { "--json" });
+    QCOMPARE(json.exitCode, 0);
+    for (int file = 0; file < 2; ++file) {
+        const QJsonArray failed = failures.at(file).toArray();
+        QCOMPARE(reportOf(json, file).value("failed").toInt(), failed.size());
+        QCOMPARE(reportOf(json, file).value("firstFailed").toArray(), failed);
+    }
+}
+
 void TestRender::refused_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -425,6 +647,123 @@ void TestRender::refused()
     QVERIFY2(run.err.startsWith(error), qPrintable(run.err + "\n" + error));
     QCOMPARE(run.out, QString());
     QCOMPARE(snapshot(m_dir->path()), before);
+}
+
+void TestRender::namesWithoutFamilyRefused_data()
+{
+    QTest::addColumn<QString>("font");
+
+    // fontconfig would match each of them to its default font: an unset
+    // variable in a script must not draw in it.
+    QTest::newRow("empty") << "";
+    QTest::newRow("a space") << " ";
+    QTest::newRow("a colon") << ":";
+    QTest::newRow("a dash") << "-";
+    QTest::newRow("a language alone") << ":lang=zh";
+}
+
+void TestRender::namesWithoutFamilyRefused()
+{
+    QFETCH(QString, font);
+
+    const QMap<QString, QByteArray> before = snapshot(m_dir->path());
+    for (const QStringList &chain : { QStringList { font }, QStringList { "test.bdf", font } }) {
+        const ProgramRun run = cli(QStringList { "render" } + chain + QStringList { "-o", "out" });
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err,
+                 QStringLiteral("typeloom-cli: \"%1\": no such font file, and it names no font family\n").arg(font));
+        QCOMPARE(run.out, QString());
+    }
+    QCOMPARE(snapshot(m_dir->path()), before);
+}
+
+void TestRender::upperCodes_data()
+{
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<int>("characters"); // of e48, or -1
+    QTest::addColumn<QString>("error");  // the whole of stderr
+
+    // The 95 printable codes, and of 0x80-0xFF those with a character:
+    // Latin-1's 96 from 0xA0, windows-1252's 27 more below them, KOI8-R's 128.
+    QTest::newRow("latin1") << "latin1" << 95 + 96 << QString();
+    QTest::newRow("windows-1252") << "windows-1252" << 95 + 96 + 27 << QString();
+    QTest::newRow("KOI8-R") << "KOI8-R" << 95 + 128 << QString();
+    // A byte alone is no character: a lead byte, half of a code unit.
+    const QString notSingleByte = "typeloom-cli: --upper-codes: %1 is not a single-byte codec (byte 0x%2 alone is no "
+                                  "character); use one such as latin1 or windows-1252 (see typeloom-cli --help)\n";
+    QTest::newRow("UTF-8") << "UTF-8" << -1 << notSingleByte.arg("UTF-8", "C2");
+    QTest::newRow("UTF-16") << "UTF-16" << -1 << notSingleByte.arg("UTF-16", "00");
+    QTest::newRow("GB18030") << "GB18030" << -1 << notSingleByte.arg("GB18030", "81");
+    QTest::newRow("Shift_JIS") << "Shift_JIS" << -1 << notSingleByte.arg("Shift_JIS", "81");
+    QTest::newRow("ISO-2022-JP, a shift") << "ISO-2022-JP" << -1 << notSingleByte.arg("ISO-2022-JP", "1B");
+    QTest::newRow("US-ASCII, nothing above 0x7F")
+            << "US-ASCII" << -1
+            << "typeloom-cli: --upper-codes: US-ASCII has no character for any of the codes 0x80-0xFF "
+               "(see typeloom-cli --help)\n";
+}
+
+void TestRender::upperCodes()
+{
+    QFETCH(QString, codec);
+    QFETCH(int, characters);
+    QFETCH(QString, error);
+
+    const QMap<QString, QByteArray> before = snapshot(m_dir->path());
+    const ProgramRun run = cli(
+            { "render", "test.bdf", "-o", "out", "--slots", "e48", "--json", "--upper-codes", codec });
+    QCOMPARE(run.err, error);
+    if (characters < 0) {
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(snapshot(m_dir->path()), before);
+        return;
+    }
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(reportOf(run, 0).value("characters").toInt(), characters);
+}
+
+void TestRender::installedFileWithFace_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("face");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("error"); // the whole of stderr
+
+    QTest::newRow("alone") << "wqy-microhei.ttc" << 0 << 0 << "WenQuanYi Micro Hei" << QString();
+    QTest::newRow("face 0") << "wqy-microhei.ttc:0" << 0 << 0 << "WenQuanYi Micro Hei" << QString();
+    QTest::newRow("face 1") << "wqy-microhei.ttc:1" << 0 << 1 << "WenQuanYi Micro Hei Mono" << QString();
+    QTest::newRow("no such face") << "wqy-microhei.ttc:2" << 1 << 0 << QString()
+                                  << "typeloom-cli: wqy-microhei.ttc:2: no such face in the file\n";
+    QTest::newRow("no such installed file") << "no-such-font.ttc:1" << 1 << 0 << QString()
+                                            << "typeloom-cli: no-such-font.ttc: No such file or directory\n";
+    QTest::newRow("a path is a path") << "./wqy-microhei.ttc:1" << 1 << 0 << QString()
+                                      << "typeloom-cli: ./wqy-microhei.ttc: No such file or directory\n";
+}
+
+void TestRender::installedFileWithFace()
+{
+    QFETCH(QString, font);
+    QFETCH(int, exitCode);
+    QFETCH(int, face);
+    QFETCH(QString, family);
+    QFETCH(QString, error);
+
+    const char microHei[] = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    QVERIFY2(QFile::exists(microHei), "the package fonts-wqy-microhei is not installed");
+    const ProgramRun run = cli({ "render", font, "-o", "out", "--slots", "e16", "--json" });
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.err, error);
+    if (exitCode != 0)
+        return;
+    const QJsonObject entry = QJsonDocument::fromJson(run.out.toUtf8()).object().value("fonts")[0].toObject();
+    QCOMPARE(entry,
+             (QJsonObject { { "asked", font },
+                            { "file", microHei },
+                            { "face", face },
+                            { "family", family },
+                            { "lookedUp", true } }));
+    QCOMPARE(reportOf(run, 0).value("drawn").toInt(), 95);
 }
 
 QTEST_GUILESS_MAIN(TestRender)

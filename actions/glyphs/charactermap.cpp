@@ -163,24 +163,45 @@ QString glyphLabel(const GlyphLayout &layout, int index)
     return character.isEmpty() ? bytes : QStringLiteral("%1 (%2)").arg(character, bytes);
 }
 
-bool upperCodeCharacters(const QString &codecName, QVector<char32_t> *characters)
+bool upperCodeCharacters(const QString &codecName, QVector<char32_t> *characters, QString *problem)
 {
     QTextCodec *codec = QTextCodec::codecForName(codecName.toLatin1());
-    if (!codec)
+    if (!codec) {
+        *problem = QStringLiteral("Qt knows no codec named %1").arg(codecName);
         return false;
-    characters->fill(0, 0x80);
-    for (int code = 0x80; code <= 0xFF; ++code) {
+    }
+    // Each byte decoded on its own, with a state that is not flushed: in a
+    // single-byte codec every byte gives one character, where a multi-byte
+    // codec holds a lead byte back (or gives nothing for it) and a stateful
+    // one a shift.
+    QVector<char32_t> decoded(256, 0);
+    for (int code = 0; code <= 0xFF; ++code) {
         const char byte = char(code);
-        const QVector<uint> decoded = codec->toUnicode(&byte, 1).toUcs4();
-        if (decoded.size() != 1)
-            continue;
-        const char32_t character = decoded.first();
+        QTextCodec::ConverterState state;
+        const QVector<uint> given = codec->toUnicode(&byte, 1, &state).toUcs4();
+        if (given.size() != 1 || state.remainingChars != 0) {
+            *problem = QStringLiteral("%1 is not a single-byte codec (byte 0x%2 alone is no character); use one "
+                                      "such as latin1 or windows-1252")
+                               .arg(codecName, QString::number(code, 16).rightJustified(2, QLatin1Char('0')).toUpper());
+            return false;
+        }
+        decoded[code] = given.first();
+    }
+    characters->fill(0, 0x80);
+    bool any = false;
+    for (int code = 0x80; code <= 0xFF; ++code) {
+        const char32_t character = decoded.at(code);
         const QChar::Category category = QChar::category(character);
         // Control codes (C1), unassigned bytes and private use have nothing to draw.
         if (character == QChar::ReplacementCharacter || category == QChar::Other_Control
             || category == QChar::Other_NotAssigned || category == QChar::Other_PrivateUse)
             continue;
         (*characters)[code - 0x80] = character;
+        any = true;
+    }
+    if (!any) {
+        *problem = QStringLiteral("%1 has no character for any of the codes 0x80-0xFF").arg(codecName);
+        return false;
     }
     return true;
 }

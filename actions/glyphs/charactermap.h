@@ -49,8 +49,10 @@ char32_t otherSpelling(char32_t character);
 
 // The characters that the codes 0x80 to 0xFF stand for in the codec Qt
 // knows by `codecName` ("latin1", "windows-1252", "KOI8-R"), 128 of them; 0
-// for a code without a printable character. False when Qt knows no such
-// codec.
-bool upperCodeCharacters(const QString &codecName, QVector<char32_t> *characters);
+// for a code without a printable character. False with the reason when Qt
+// knows no such codec, when the codec is not one of a character per byte
+// (UTF-8, UTF-16, GB18030: a byte alone is no character there), or when it
+// has a printable character for none of the codes.
+bool upperCodeCharacters(const QString &codecName, QVector<char32_t> *characters, QString *problem);
 
 #endif // CHARACTERMAP_H

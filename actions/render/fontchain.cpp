@@ -11,6 +11,20 @@
 
 namespace {
 
+// FreeType's own words for its errors, from its list of them: its
+// FT_Error_String answers only in builds that keep the strings.
+const char *freeTypeErrorString(int error)
+{
+// clang-format off
+#undef FTERRORS_H_
+#define FT_ERROR_START_LIST switch (error) {
+#define FT_ERRORDEF(e, v, s) case v: return s;
+#define FT_ERROR_END_LIST }
+// clang-format on
+#include FT_ERRORS_H
+    return nullptr;
+}
+
 // "file.ttc:2" names face 2 of a collection; a plain path names face 0.
 // Only a suffix after an existing file counts, so that a file whose name
 // holds a colon still opens.
@@ -86,6 +100,13 @@ bool lookUpFont(const QString &name, QString *file, int *index, QString *error)
         return false;
     }
     const QString family = fcString(pattern, FC_FAMILY);
+    if (family.trimmed().isEmpty()) {
+        // "", ":" or ":lang=zh" would match any font at all: an unset
+        // variable in a script must not draw in fontconfig's default.
+        *error = QStringLiteral("\"%1\": no such font file, and it names no font family").arg(name);
+        FcPatternDestroy(pattern);
+        return false;
+    }
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -124,7 +145,7 @@ QString ChainFont::fileLabel() const
 
 QString freeTypeError(int error)
 {
-    switch (error) {
+    switch (FT_ERROR_BASE(error)) {
     case FT_Err_Unknown_File_Format:
         return QStringLiteral("not a font file FreeType can read");
     case FT_Err_Cannot_Open_Resource:
@@ -138,6 +159,8 @@ QString freeTypeError(int error)
     case FT_Err_Invalid_Pixel_Size:
         return QStringLiteral("no such size in the font");
     default:
+        if (const char *words = freeTypeErrorString(FT_ERROR_BASE(error)))
+            return QString::fromLatin1(words);
         return QStringLiteral("FreeType error 0x%1").arg(error, 2, 16, QLatin1Char('0'));
     }
 }
@@ -184,14 +207,23 @@ bool FontChain::openOne(const QString &asked, QString *error)
         *error = fileError(font.file, probe.reason);
         return false;
     case FileKind::Missing:
-        // A path is a path: only a bare name goes to fontconfig.
-        if (indexed || asked.contains(QLatin1Char('/'))) {
+        // A path is a path: only a bare name goes to fontconfig, and one with
+        // a face index ("wqy-microhei.ttc:1") only as an installed file.
+        if (font.file.contains(QLatin1Char('/'))) {
             *error = fileError(font.file, QStringLiteral("No such file or directory"));
             return false;
         }
-        if (!findInstalledFile(asked, &font.file, &font.faceIndex)
-            && !lookUpFont(asked, &font.file, &font.faceIndex, error))
+        if (indexed) {
+            const QString name = font.file;
+            int firstFace = 0;
+            if (!findInstalledFile(name, &font.file, &firstFace)) {
+                *error = fileError(name, QStringLiteral("No such file or directory"));
+                return false;
+            }
+        } else if (!findInstalledFile(asked, &font.file, &font.faceIndex)
+                   && !lookUpFont(asked, &font.file, &font.faceIndex, error)) {
             return false;
+        }
         font.lookedUp = true;
         break;
     }

@@ -28,7 +28,9 @@ struct ChainFont
 // character comes from the first font that has it. TrueType, OpenType,
 // collections (file.ttc:N for face N), OpenType bitmap, PCF (also gzipped)
 // and BDF, all read by FreeType; a name that is no file is looked up with
-// fontconfig: as an installed font's file name, else as fc-match does.
+// fontconfig: as an installed font's file name (also "wqy-microhei.ttc:1"),
+// else as fc-match does, but only when it names a family and an installed
+// family matches it.
 class FontChain
 {
 public:

@@ -27,7 +27,7 @@ QString sourcesText(const SlotRenderReport &report, const std::vector<ChainFont>
                          .arg(use.strike ? QStringLiteral(" (bitmap strike)") : QString())
                          .arg(use.glyphs);
     }
-    return parts.isEmpty() ? QStringLiteral("no font has any of its characters") : parts.join(QStringLiteral("; "));
+    return parts.isEmpty() ? QStringLiteral("no font draws any of its characters") : parts.join(QStringLiteral("; "));
 }
 
 } // namespace
@@ -46,14 +46,17 @@ QStringList renderReportLines(const QVector<RenderedFile> &files, const FontChai
         }
         const SlotRenderReport &report = file.report;
         const GlyphLayout &layout = glyphLayout(*report.group, report.slot);
-        lines << QStringLiteral("%1: %2x%3, %4 of %5 characters drawn, %6 lacking, %7 clipped")
-                         .arg(file.path)
-                         .arg(layout.width)
-                         .arg(layout.height)
-                         .arg(report.drawn)
-                         .arg(report.characters)
-                         .arg(report.lacking)
-                         .arg(report.clipped);
+        QString counts = QStringLiteral("%1: %2x%3, %4 of %5 characters drawn, %6 lacking, %7 clipped")
+                                 .arg(file.path)
+                                 .arg(layout.width)
+                                 .arg(layout.height)
+                                 .arg(report.drawn)
+                                 .arg(report.characters)
+                                 .arg(report.lacking)
+                                 .arg(report.clipped);
+        if (report.failed > 0)
+            counts += QStringLiteral(", %1 failed to load").arg(report.failed);
+        lines << counts;
         QString from
                 = QStringLiteral("  from %1; baseline at row %2").arg(sourcesText(report, fonts)).arg(report.baseline);
         if (!report.shift.isNull())
@@ -63,6 +66,15 @@ QStringList renderReportLines(const QVector<RenderedFile> &files, const FontChai
             lines << QStringLiteral("  lacking: ") + namedFirst(report.firstLacking, report.lacking);
         if (report.clipped > 0)
             lines << QStringLiteral("  clipped: ") + namedFirst(report.firstClipped, report.clipped);
+        if (report.failed > 0) {
+            QStringList failures;
+            for (const GlyphFailure &failure : report.firstFailed)
+                failures << QStringLiteral("%1 from font %2 (%3)")
+                                    .arg(failure.glyph)
+                                    .arg(failure.font + 1)
+                                    .arg(failure.reason);
+            lines << QStringLiteral("  failed to load: ") + namedFirst(failures, report.failed);
+        }
     }
     // After a failure, which files hold new glyphs and which their old ones.
     QStringList replaced, kept;

@@ -4,7 +4,10 @@
 #include "fontchain.h"
 #include "glyphraster.h"
 
+#include <QHash>
 #include <QIODevice>
+
+#include <algorithm>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -84,15 +87,15 @@ SlotRenderer::SlotRenderer(FontChain &chain, const RenderSettings &settings)
     : m_chain(chain),
       m_settings(settings)
 {
-    if (!settings.upperCodes.isEmpty())
-        m_upperKnown = upperCodeCharacters(settings.upperCodes, &m_upper);
+    if (!settings.upperCodes.isEmpty() && !upperCodeCharacters(settings.upperCodes, &m_upper, &m_upperProblem))
+        m_upper.clear();
 }
 
 bool SlotRenderer::settingsValid(QString *error) const
 {
-    if (!m_upperKnown)
-        *error = QStringLiteral("--upper-codes: Qt knows no codec named %1").arg(m_settings.upperCodes);
-    return m_upperKnown;
+    if (!m_upperProblem.isEmpty())
+        *error = QStringLiteral("--upper-codes: ") + m_upperProblem;
+    return m_upperProblem.isEmpty();
 }
 
 qint64 SlotRenderer::fileSize(const FontGroup &group, int slot)
@@ -113,19 +116,25 @@ char32_t slotCharacter(const GlyphLayout &layout, int index, const QVector<char3
 
 // Where a glyph comes from: the chain's first font that has its character,
 // under either spelling, and that font's glyph; font -1 when none has it.
+// `next` is where the search goes on when that glyph cannot be drawn.
 struct GlyphOrigin
 {
     int font = -1;
     unsigned glyph = 0;
+    int next = 0;
 };
 
-GlyphOrigin findGlyph(const std::vector<ChainFont> &fonts, char32_t character)
+GlyphOrigin findGlyph(const std::vector<ChainFont> &fonts, char32_t character, int from = 0)
 {
-    for (const char32_t spelling : { character, otherSpelling(character) }) {
-        for (size_t f = 0; spelling && f < fonts.size(); ++f) {
-            if (const FT_UInt glyph = FT_Get_Char_Index(fonts[f].face, FT_ULong(spelling)))
-                return { int(f), glyph };
-        }
+    const int count = int(fonts.size());
+    const char32_t spellings[] = { character, otherSpelling(character) };
+    for (int at = from; character && at < 2 * count; ++at) {
+        const char32_t spelling = spellings[at / count];
+        const int f = at % count;
+        if (!spelling)
+            break;
+        if (const FT_UInt glyph = FT_Get_Char_Index(fonts[size_t(f)].face, FT_ULong(spelling)))
+            return { f, glyph, at + 1 };
     }
     return {};
 }
@@ -144,8 +153,10 @@ bool chooseOutlineSize(FT_Face face, const GlyphLayout &layout, const QVector<un
         bool fits = true;
         if (layout.charset == GlyphLayout::Codes) {
             for (unsigned glyph : glyphs) {
-                if (!rasterizeGlyph(face, glyph, settings, &raster, error))
-                    return false;
+                // A glyph that cannot be drawn is named when it is drawn.
+                QString failed;
+                if (!rasterizeGlyph(face, glyph, settings, &raster, &failed))
+                    continue;
                 if (raster.width > layout.width) {
                     fits = false;
                     break;
@@ -173,31 +184,32 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
     report->slot = slot;
     report->shift = m_settings.shifts.value(fontName);
 
-    // First which font draws how many glyphs, looked up again while drawing,
-    // so that memory does not grow with the slot. The glyphs of a code slot
-    // (224 at most) are kept: its sizes are chosen by their widths.
-    QVector<int> counts(int(fonts.size()), 0);
-    QVector<QVector<unsigned>> codeGlyphs(int(fonts.size()));
-    for (int index = 0; index < layout.glyphs(); ++index) {
-        const GlyphOrigin origin = findGlyph(fonts, slotCharacter(layout, index, m_upper));
-        if (origin.font < 0)
-            continue;
-        ++counts[origin.font];
-        if (layout.charset == GlyphLayout::Codes)
-            codeGlyphs[origin.font] << origin.glyph;
-    }
+    // A glyph that fails to load counts as lacking in its font, and the next
+    // font that has its character is tried. Glyphs that failed while the
+    // slot was planned, with FreeType's reason, by font and glyph index.
+    QHash<quint64, QString> failing;
+    auto failingKey = [](int font, unsigned glyph) { return quint64(font) << 32 | glyph; };
+    auto firstUsable = [&](char32_t character) {
+        GlyphOrigin origin = findGlyph(fonts, character);
+        while (origin.font >= 0 && failing.contains(failingKey(origin.font, origin.glyph)))
+            origin = findGlyph(fonts, character, origin.next);
+        return origin;
+    };
 
     // Each font at its size; the font that draws most of the slot sets the
-    // baseline that every glyph stands on.
-    QVector<FontSize> sizes(int(fonts.size()));
-    QVector<int> useOf(int(fonts.size()), -1);
-    LineMetrics mainLine;
-    int mainCount = 0;
-    for (int f = 0; f < int(fonts.size()); ++f) {
-        if (counts.at(f) == 0)
-            continue;
+    // baseline that every glyph stands on. A font that only stands in for
+    // glyphs of a Chinese slot that another font fails to draw is sized
+    // when it is first needed: there the size depends on the line alone.
+    const int fontCount = int(fonts.size());
+    const int asked = m_settings.sizes.value(fontName);
+    QVector<int> counts;
+    QVector<QVector<unsigned>> codeGlyphs;
+    QVector<FontSize> sizes;
+    QVector<int> useOf;
+    auto prepare = [&](int f) {
+        if (useOf.at(f) >= 0)
+            return true;
         FT_Face face = fonts[size_t(f)].face;
-        const int asked = m_settings.sizes.value(fontName);
         bool sized = true;
         if (!FT_IS_SCALABLE(face))
             sizes[f] = chooseStrike(face, layout.height, asked);
@@ -210,10 +222,53 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
             return false;
         }
         useOf[f] = report->fonts.size();
-        report->fonts << FontUse { f, sizes.at(f).pixels, false, counts.at(f) };
-        if (counts.at(f) > mainCount) {
-            mainCount = counts.at(f);
-            mainLine = lineMetrics(face);
+        report->fonts << FontUse { f, sizes.at(f).pixels, false, 0 };
+        return true;
+    };
+    LineMetrics mainLine;
+    GlyphRaster raster;
+    for (bool planned = false; !planned;) {
+        // First which font draws how many glyphs, looked up again while
+        // drawing, so that memory does not grow with the slot. The glyphs
+        // of a code slot (224 at most) are kept: its sizes are chosen by
+        // their widths.
+        counts.fill(0, fontCount);
+        codeGlyphs.fill({}, fontCount);
+        sizes.fill({}, fontCount);
+        useOf.fill(-1, fontCount);
+        report->fonts.clear();
+        for (int index = 0; index < layout.glyphs(); ++index) {
+            const GlyphOrigin origin = firstUsable(slotCharacter(layout, index, m_upper));
+            if (origin.font < 0)
+                continue;
+            ++counts[origin.font];
+            if (layout.charset == GlyphLayout::Codes)
+                codeGlyphs[origin.font] << origin.glyph;
+        }
+        mainLine = LineMetrics();
+        int mainCount = 0;
+        for (int f = 0; f < fontCount; ++f) {
+            if (counts.at(f) == 0)
+                continue;
+            if (!prepare(f))
+                return false;
+            if (counts.at(f) > mainCount) {
+                mainCount = counts.at(f);
+                mainLine = lineMetrics(fonts[size_t(f)].face);
+            }
+        }
+        // A code slot's glyphs tried at their sizes: when one fails, the
+        // slot is planned again without it, so that the font standing in
+        // for it is sized by the widths of all it draws.
+        planned = true;
+        for (int f = 0; layout.charset == GlyphLayout::Codes && f < fontCount; ++f) {
+            for (const unsigned glyph : codeGlyphs.at(f)) {
+                QString reason;
+                if (!rasterizeGlyph(fonts[size_t(f)].face, glyph, m_settings, &raster, &reason)) {
+                    failing.insert(failingKey(f, glyph), reason);
+                    planned = false;
+                }
+            }
         }
     }
     // The line centred in the cell; a line taller than the cell (a strike
@@ -238,12 +293,34 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
     block.fill('\0', group.srcAddr[slot]);
 
     int appliedFont = -1;
-    GlyphRaster raster;
     QByteArray bits(glyphBytes, '\0');
     for (int index = 0; index < layout.glyphs(); ++index) {
         bits.fill('\0');
         const char32_t character = slotCharacter(layout, index, m_upper);
-        const GlyphOrigin origin = findGlyph(fonts, character);
+        // The first font that has the character and draws it.
+        GlyphOrigin origin = findGlyph(fonts, character);
+        bool failed = false;
+        for (; origin.font >= 0; origin = findGlyph(fonts, character, origin.next)) {
+            QString reason = failing.value(failingKey(origin.font, origin.glyph));
+            if (reason.isEmpty()) {
+                if (!prepare(origin.font))
+                    return false;
+                FT_Face face = fonts[size_t(origin.font)].face;
+                if (appliedFont != origin.font) {
+                    if (!applySize(face, sizes.at(origin.font), error))
+                        return false;
+                    appliedFont = origin.font;
+                }
+                if (rasterizeGlyph(face, origin.glyph, m_settings, &raster, &reason))
+                    break;
+            }
+            if (!failed) {
+                failed = true;
+                ++report->failed;
+                if (report->firstFailed.size() < SlotRenderReport::namedAtMost)
+                    report->firstFailed << GlyphFailure { glyphLabel(layout, index), origin.font, reason };
+            }
+        }
         if (character) {
             ++report->characters;
             if (origin.font < 0) {
@@ -254,19 +331,9 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
         }
         if (origin.font >= 0) {
             FT_Face face = fonts[size_t(origin.font)].face;
-            if (appliedFont != origin.font) {
-                if (!applySize(face, sizes.at(origin.font), error))
-                    return false;
-                appliedFont = origin.font;
-            }
-            if (!rasterizeGlyph(face, origin.glyph, m_settings, &raster, error)) {
-                *error = QStringLiteral("%1: drawing %2 for %3: %4")
-                                 .arg(fonts[size_t(origin.font)].fileLabel(), glyphLabel(layout, index), fontName,
-                                      *error);
-                return false;
-            }
             FontUse &use = report->fonts[useOf.at(origin.font)];
             use.strike = use.strike || raster.strike;
+            ++use.glyphs;
             // Full-width characters and proportional letters centred in the
             // cell, and slid inside when their ink fits but their advance
             // does not; a fixed-pitch font keeps its pen positions.
@@ -299,6 +366,13 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
         if (block.size() >= blockSize && !flush())
             return false;
     }
+    // The fonts in the chain's order, without one whose glyphs all failed.
+    report->fonts.erase(std::remove_if(report->fonts.begin(), report->fonts.end(),
+                                       [](const FontUse &use) { return use.glyphs == 0; }),
+                        report->fonts.end());
+    std::sort(report->fonts.begin(), report->fonts.end(),
+              [](const FontUse &a, const FontUse &b) { return a.font < b.font; });
+
     // Some slices end past their last glyph, as GB2312 files often do.
     const qint64 written = group.srcAddr[slot] + qint64(layout.glyphs()) * glyphBytes;
     block.append(int(fileSize(group, slot) - written), '\0');

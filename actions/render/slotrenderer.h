@@ -20,6 +20,14 @@ struct FontUse
     int glyphs = 0;      // characters it drew
 };
 
+// A glyph that a font of the chain has but FreeType could not load or draw.
+struct GlyphFailure
+{
+    QString glyph; // as the report names it: "A", "啊 (B0A1)"
+    int font = 0;  // index in the chain
+    QString reason;
+};
+
 // What rendering one slot did: nothing is lost without being named here.
 struct SlotRenderReport
 {
@@ -31,11 +39,16 @@ struct SlotRenderReport
     QStringList firstLacking;
     int clipped = 0; // glyphs with ink outside the cell, cut off
     QStringList firstClipped;
+    // Glyphs that failed in a font that has them, the first failure of each:
+    // the next font of the chain was tried, and with none left the character
+    // counts as lacking.
+    int failed = 0;
+    QVector<GlyphFailure> firstFailed;
     int baseline = 0; // the row every glyph stands on
     QPoint shift;
     QVector<FontUse> fonts;
 
-    static constexpr int namedAtMost = 8; // of the lacking and clipped, named by label
+    static constexpr int namedAtMost = 8; // of the lacking, clipped and failed, named by label
 };
 
 // Draws the glyphs of slots from a chain of fonts, one glyph at a time, and
@@ -51,7 +64,8 @@ public:
     bool settingsValid(QString *error) const;
 
     // Writes the font file of `slot` to `out`; false with the reason when a
-    // glyph cannot be drawn or the file not written.
+    // font cannot be set to its size or the file not written. A glyph that
+    // fails to load is taken from the next font of the chain that has it.
     bool render(const FontGroup &group, int slot, QIODevice *out, SlotRenderReport *report, QString *error);
 
     // The bytes of the font file of `slot`.
@@ -61,7 +75,7 @@ private:
     FontChain &m_chain;
     RenderSettings m_settings;
     QVector<char32_t> m_upper; // codes 0x80-0xFF, when asked
-    bool m_upperKnown = true;
+    QString m_upperProblem;
 };
 
 #endif // SLOTRENDERER_H
