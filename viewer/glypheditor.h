@@ -11,9 +11,9 @@ class QUndoStack;
 // is pressed and dragged, the right button (or the left with Alt) clears
 // it, and the arrow keys move the whole glyph by a pixel. Every change goes
 // on the undo stack; a stroke from press to release is one step, and a
-// stroke or a move that changes nothing is none. With a
-// glyph to compare with, both are shown side by side and the pixels that
-// differ are marked in both.
+// stroke or a move that changes nothing is none. With a glyph to compare
+// with, both are shown side by side and the pixels that differ are marked
+// in both.
 class GlyphEditor : public QWidget
 {
     Q_OBJECT

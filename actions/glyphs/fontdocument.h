@@ -66,9 +66,12 @@ public:
 
     enum class SaveResult {
         Saved,
-        // Another program wrote a file since it was read or saved here:
-        // nothing was written. SaveMode::OverChanges writes the glyphs
-        // changed here over the file as it is now, keeping the rest.
+        // Another program wrote a file since it was read or saved here, and
+        // it was not written. SaveMode::OverChanges writes the glyphs changed
+        // here over the file as it is now, keeping the rest. Most changes
+        // show in the stamps, before any file is written; one that shows
+        // only in the contents is found as that file is copied, when the
+        // files before it are saved already.
         ChangedOnDisk,
         // A path leads to another file now (a link put in its place, a
         // folder swapped, the file gone): nothing was written, in any mode.
@@ -91,7 +94,7 @@ private:
     struct Slot
     {
         bool loaded = false;
-        bool edited = false; // since read: the report's ink is recounted
+        bool edited = false; // since read: report() counts the ink again
         QByteArray bytes;
         QByteArray baseline;   // as the file held it when read or saved
         QByteArray openedHash; // of the bytes as first read
