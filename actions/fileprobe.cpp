@@ -1,5 +1,6 @@
 #include "fileprobe.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -91,6 +92,48 @@ WriteTarget resolveWriteTarget(const QString &path)
     return { path, QStringLiteral("%1 is a loop of symbolic links").arg(path) };
 }
 
+namespace {
+
+qint64 modifiedOf(const struct stat &status)
+{
+#ifdef Q_OS_DARWIN
+    return qint64(status.st_mtimespec.tv_sec) * 1000000000 + status.st_mtimespec.tv_nsec;
+#else
+    return qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+#endif
+}
+
+} // namespace
+
+FileStamp stampFile(const QString &path)
+{
+    FileStamp stamp;
+    stamp.path = path;
+    const WriteTarget target = resolveWriteTarget(path);
+    if (!target.problem.isEmpty()) {
+        stamp.problem = target.problem;
+        return stamp;
+    }
+    struct stat status;
+    if (::stat(QFile::encodeName(target.path).constData(), &status) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            stamp.problem = fileError(target.path, qt_error_string(errno));
+        return stamp;
+    }
+    stamp.target = target.path;
+    stamp.regular = S_ISREG(status.st_mode);
+    stamp.device = quint64(status.st_dev);
+    stamp.inode = quint64(status.st_ino);
+    stamp.size = qint64(status.st_size);
+    stamp.modified = modifiedOf(status);
+    struct stat folder;
+    if (::stat(QFile::encodeName(folderOf(target.path)).constData(), &folder) == 0) {
+        stamp.folderDevice = quint64(folder.st_dev);
+        stamp.folderInode = quint64(folder.st_ino);
+    }
+    return stamp;
+}
+
 #else
 
 FileProbe probeFile(const QString &path)
@@ -128,6 +171,23 @@ WriteTarget resolveWriteTarget(const QString &path)
     return { path, QStringLiteral("%1 is a loop of symbolic links").arg(path) };
 }
 
+// Without inodes: the canonical path stands for the file and its folder.
+FileStamp stampFile(const QString &path)
+{
+    FileStamp stamp;
+    stamp.path = path;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return stamp;
+    stamp.target = info.canonicalFilePath();
+    stamp.regular = info.isFile();
+    stamp.inode = qHash(stamp.target.toLower());
+    stamp.folderInode = qHash(QFileInfo(stamp.target).path().toLower());
+    stamp.size = info.size();
+    stamp.modified = info.lastModified().toMSecsSinceEpoch() * 1000000;
+    return stamp;
+}
+
 #endif
 
 QString fileError(const QString &path, const QString &reason)
@@ -138,4 +198,35 @@ QString fileError(const QString &path, const QString &reason)
 FileKind fileKind(const QString &path)
 {
     return probeFile(path).kind;
+}
+
+FileChange compareStamps(const FileStamp &then, const FileStamp &now)
+{
+    if (!now.exists() || !now.regular || !now.problem.isEmpty())
+        return FileChange::Elsewhere;
+    if (!then.exists())
+        return FileChange::Changed;
+    const bool sameFile = now.device == then.device && now.inode == then.inode;
+    // A file replaced in its place is the same file written anew; a path
+    // that leads to another place leads to another file.
+    const bool samePlace = now.folderDevice == then.folderDevice && now.folderInode == then.folderInode
+            && QFileInfo(now.target).fileName() == QFileInfo(then.target).fileName();
+    if (!sameFile && !samePlace)
+        return FileChange::Elsewhere;
+    if (sameFile && now.size == then.size && now.modified == then.modified)
+        return FileChange::Same;
+    return FileChange::Changed;
+}
+
+QString elsewhereReason(const FileStamp &then, const FileStamp &now)
+{
+    if (!now.problem.isEmpty())
+        return now.problem;
+    if (!now.exists())
+        return QStringLiteral("it is gone");
+    if (!now.regular)
+        return QStringLiteral("it is not a regular file now");
+    if (now.target != then.target)
+        return QStringLiteral("it now leads to %1").arg(now.target);
+    return QStringLiteral("the folder %1 is another folder now").arg(folderOf(now.target));
 }

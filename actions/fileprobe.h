@@ -41,6 +41,45 @@ WriteTarget resolveWriteTarget(const QString &path);
 // the name. Empty for an empty path.
 QString fileIdentity(const QString &path);
 
+// What a file was when it was read or written, to tell later whether
+// another program has written it since, or whether its path now leads to
+// another file altogether. Links are followed, as writing follows them.
+struct FileStamp
+{
+    QString path;    // the path asked about
+    QString target;  // the file it leads to; empty when nothing is there
+    QString problem; // why the path cannot be followed (a link loop ...)
+    bool regular = false;
+    quint64 device = 0; // of the file
+    quint64 inode = 0;
+    quint64 folderDevice = 0; // of the folder that holds it: the file's place
+    quint64 folderInode = 0;
+    qint64 size = -1;
+    qint64 modified = 0; // nanoseconds since the epoch
+
+    bool exists() const { return !target.isEmpty(); }
+};
+
+FileStamp stampFile(const QString &path);
+
+// How the file at a stamp's path is now, against the stamp.
+enum class FileChange {
+    Same,
+    // Written since: other contents, or replaced in its place by a new file
+    // (as editors, and this tool, save).
+    Changed,
+    // The path leads to another file now: a link put in its place, a folder
+    // above it swapped, or nothing at all. Writing there would not write
+    // the file that was read.
+    Elsewhere,
+};
+
+FileChange compareStamps(const FileStamp &then, const FileStamp &now);
+
+// Why a path is FileChange::Elsewhere, for a message: "<path> is no longer
+// the file that was opened: ...".
+QString elsewhereReason(const FileStamp &then, const FileStamp &now);
+
 // A failure about a file, as every message gives it: "<path>: <reason>".
 QString fileError(const QString &path, const QString &reason);
 

@@ -63,14 +63,7 @@ public:
             printText(a, diff, out);
         if (diff.equal())
             return ExitOk;
-        QStringList parts;
-        if (!diff.glyphs.isEmpty())
-            parts << (diff.glyphs.size() == 1 ? QStringLiteral("1 glyph")
-                                              : QStringLiteral("%1 glyphs").arg(diff.glyphs.size()));
-        if (!diff.onlyInA.isEmpty() || !diff.onlyInB.isEmpty())
-            parts << QStringLiteral("the font files they hold");
-        err << "typeloom-cli: " << paths.at(0) << " and " << paths.at(1) << " differ in "
-            << parts.join(QStringLiteral(" and ")) << '\n';
+        err << "typeloom-cli: " << diffSummary(diff, paths.at(0), paths.at(1)) << '\n';
         return ExitFailed;
     }
 
@@ -83,10 +76,8 @@ private:
                 << glyphLabel(source.layout(), difference.index) << " at 0x"
                 << QString::number(glyphOffset(source, difference.index), 16) << '\n';
         }
-        for (const QString &font : diff.onlyInA)
-            out << "only in A: " << font << '\n';
-        for (const QString &font : diff.onlyInB)
-            out << "only in B: " << font << '\n';
+        for (const QString &line : diffOnlyLines(diff))
+            out << line << '\n';
         if (diff.equal())
             out << "equal\n";
     }

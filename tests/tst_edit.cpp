@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
+
 // Finding, changing, saving and comparing glyphs, in the core the viewer
 // and typeloom-cli diff share; without a window.
 class TestEdit : public QObject
@@ -29,6 +31,14 @@ private slots:
     void saveChangesOnlyTheGlyph_data();
     void saveChangesOnlyTheGlyph();
     void saveFailureLeavesTheFile();
+    void saveKeepsChangesMadeOnDisk_data();
+    void saveKeepsChangesMadeOnDisk();
+    void twoDocumentsOnOneFileBothSave();
+    void saveRefusesAPathThatLeadsElsewhere_data();
+    void saveRefusesAPathThatLeadsElsewhere();
+    void saveFailureSaysWhy_data();
+    void saveFailureSaysWhy();
+    void saveOverChangesNeverCutsAGlyph();
     void diffListsTheGlyphs();
 
 private:
@@ -65,6 +75,16 @@ QStringList rowsOf(const GlyphLayout &layout, const QByteArray &bits, int rows)
 const GlyphLayout &e16()
 {
     return glyphLayout(smallGroup(), 5);
+}
+
+// Another program writing a file: in place, or by a new file renamed over it.
+bool writeMeanwhile(const QString &path, const QByteArray &bytes, bool replace)
+{
+    if (!replace)
+        return writeFile(path, bytes);
+    const QString next = path + ".next";
+    return writeFile(next, bytes)
+            && std::rename(QFile::encodeName(next).constData(), QFile::encodeName(path).constData()) == 0;
 }
 
 } // namespace
@@ -206,7 +226,7 @@ void TestEdit::saveChangesOnlyTheGlyph()
     glyph[0] = char(~glyph.at(0));
     document.setGlyph(source, index, glyph);
     QVERIFY(document.isModified());
-    QVERIFY2(document.save(&error), qPrintable(error));
+    QCOMPARE(document.save(&error), FontDocument::SaveResult::Saved);
     QVERIFY(!document.isModified());
 
     QByteArray expected = before;
@@ -236,13 +256,216 @@ void TestEdit::saveFailureLeavesTheFile()
         QVERIFY2(document.open(path, QString(), QString(), &error), qPrintable(error));
         QVERIFY2(document.load(0, &error), qPrintable(error));
         document.setGlyph(0, 0x21, QByteArray(16, '\xff'));
-        QVERIFY(!document.save(&error));
+        QCOMPARE(document.save(&error), FontDocument::SaveResult::Failed);
         QCOMPARE(error, "writing " + path + " failed: Permission denied");
         QVERIFY(document.isModified());
     }
     ReplacingFile::setAnonymousFilesAllowed(true);
     QCOMPARE(readFile(path), before);
     QCOMPARE(QDir(dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden), QStringList { "e16.DZK" });
+}
+
+void TestEdit::saveKeepsChangesMadeOnDisk_data()
+{
+    QTest::addColumn<bool>("replaced");
+
+    QTest::newRow("written in place") << false;
+    QTest::newRow("replaced by a new file") << true;
+}
+
+void TestEdit::saveKeepsChangesMadeOnDisk()
+{
+    QFETCH(bool, replaced);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ziku.bin");
+    const QByteArray opened = patternBytes(smallGroup().sampleBaseSize, 21);
+    QVERIFY(writeFile(path, opened));
+    FontDocument document;
+    QString error;
+    QVERIFY2(document.open(path, QString(), QString(), &error), qPrintable(error));
+    QVERIFY2(document.load(0, &error) && document.load(5, &error), qPrintable(error));
+
+    // Here 啊 of c16 is cleared; on disk meanwhile 阿 of c16, A of e16 and a
+    // byte past the slots change.
+    const int ah = 15 * 94 * 32, a = ah + 32, letter = smallDesAddr[5] + 0x21 * 16, tail = int(smallExtent) + 5;
+    document.setGlyph(0, 15 * 94, QByteArray(32, '\0'));
+    QByteArray onDisk = opened;
+    onDisk.replace(a, 32, QByteArray(32, '\x5a'));
+    onDisk.replace(letter, 16, QByteArray(16, '\x0f'));
+    onDisk[tail] = char(~onDisk.at(tail));
+    QVERIFY(writeMeanwhile(path, onDisk, replaced));
+
+    // Asked first: nothing is written.
+    QCOMPARE(document.save(&error), FontDocument::SaveResult::ChangedOnDisk);
+    QCOMPARE(error, path + " has been changed on disk since it was opened or last saved here");
+    QCOMPARE(readFile(path), onDisk);
+    QVERIFY(document.isModified());
+
+    // Over the changes: only 啊 is written; what is held is the file now.
+    QCOMPARE(document.save(&error, FontDocument::SaveMode::OverChanges), FontDocument::SaveResult::Saved);
+    QByteArray expected = onDisk;
+    expected.replace(ah, 32, QByteArray(32, '\0'));
+    QCOMPARE(readFile(path), expected);
+    QCOMPARE(document.glyph(0, 15 * 94), QByteArray(32, '\0'));
+    QCOMPARE(document.glyph(0, 15 * 94 + 1), QByteArray(32, '\x5a'));
+    QCOMPARE(document.glyph(5, 0x21), QByteArray(16, '\x0f'));
+    QVERIFY(!document.isModified());
+
+    // Saved here last, the file is as known: the next save asks nothing.
+    document.setGlyph(0, 15 * 94, opened.mid(ah, 32));
+    QCOMPARE(document.save(&error), FontDocument::SaveResult::Saved);
+    QCOMPARE(readFile(path), onDisk);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "ziku.bin" });
+}
+
+void TestEdit::twoDocumentsOnOneFileBothSave()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("e16.DZK");
+    const QByteArray opened = patternBytes(2032, 8);
+    QVERIFY(writeFile(path, opened));
+    FontDocument first, second;
+    QString error;
+    for (FontDocument *document : { &first, &second }) {
+        QVERIFY2(document->open(path, QString(), QString(), &error), qPrintable(error));
+        QVERIFY2(document->load(0, &error), qPrintable(error));
+    }
+    first.setGlyph(0, 0x21, QByteArray(16, '\xff'));
+    second.setGlyph(0, 0x22, QByteArray(16, '\x0f'));
+    QCOMPARE(first.save(&error), FontDocument::SaveResult::Saved);
+    QCOMPARE(second.save(&error), FontDocument::SaveResult::ChangedOnDisk);
+    QCOMPARE(second.save(&error, FontDocument::SaveMode::OverChanges), FontDocument::SaveResult::Saved);
+
+    QByteArray expected = opened;
+    expected.replace(0x41 * 16, 16, QByteArray(16, '\xff'));
+    expected.replace(0x42 * 16, 16, QByteArray(16, '\x0f'));
+    QCOMPARE(readFile(path), expected);
+    QCOMPARE(second.glyph(0, 0x21), QByteArray(16, '\xff'));
+    // The first, saved before, now finds the second's glyph on disk.
+    first.setGlyph(0, 0x23, QByteArray(16, '\x01'));
+    QCOMPARE(first.save(&error), FontDocument::SaveResult::ChangedOnDisk);
+}
+
+void TestEdit::saveRefusesAPathThatLeadsElsewhere_data()
+{
+    // The image is opened as current/ziku.bin, with current a link to a/.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("reason"); // "@" stands for the temporary folder
+
+    QTest::newRow("a link to the base image") << "link basefile/T2M.bin"
+                                              << "it now leads to @/basefile/T2M.bin";
+    QTest::newRow("a link to the other group's image") << "link large/ziku48.bin"
+                                                       << "it now leads to @/large/ziku48.bin";
+    QTest::newRow("gone") << "remove"
+                          << "it is gone";
+    QTest::newRow("a folder in its place") << "folder"
+                                           << "it is not a regular file now";
+    QTest::newRow("its folder swapped") << "swap"
+                                        << "the folder @/current is another folder now";
+}
+
+void TestEdit::saveRefusesAPathThatLeadsElsewhere()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    QVERIFY(root.mkpath("a") && root.mkpath("b") && root.mkpath("basefile") && root.mkpath("large"));
+    QVERIFY(writeFile(dir.filePath("a/ziku.bin"), patternBytes(smallGroup().sampleBaseSize, 1)));
+    QVERIFY(writeFile(dir.filePath("b/ziku.bin"), patternBytes(smallGroup().sampleBaseSize, 2)));
+    QVERIFY(writeFile(dir.filePath("basefile/T2M.bin"), patternBytes(smallGroup().sampleBaseSize, 3)));
+    QVERIFY(writeFile(dir.filePath("large/ziku48.bin"), patternBytes(largeGroup().sampleBaseSize, 4)));
+    QVERIFY(QFile::link("a", dir.filePath("current")));
+    const QString path = dir.filePath("current/ziku.bin");
+
+    FontDocument document;
+    QString error;
+    QVERIFY2(document.open(path, QString(), QString(), &error), qPrintable(error));
+    QVERIFY2(document.load(0, &error), qPrintable(error));
+    document.setGlyph(0, 15 * 94, QByteArray(32, '\0'));
+
+    if (change.startsWith("link ")) {
+        QVERIFY(QFile::remove(dir.filePath("a/ziku.bin")));
+        QVERIFY(QFile::link(dir.filePath(change.mid(5)), dir.filePath("a/ziku.bin")));
+    } else if (change == "remove") {
+        QVERIFY(QFile::remove(dir.filePath("a/ziku.bin")));
+    } else if (change == "folder") {
+        QVERIFY(QFile::remove(dir.filePath("a/ziku.bin")) && root.mkpath("a/ziku.bin"));
+    } else {
+        QVERIFY(QFile::remove(dir.filePath("current")) && QFile::link("b", dir.filePath("current")));
+    }
+    const QMap<QString, QByteArray> before = snapshot(dir.path());
+
+    // In either mode: nothing written anywhere, the change still held.
+    for (FontDocument::SaveMode mode : { FontDocument::SaveMode::IfUnchanged, FontDocument::SaveMode::OverChanges }) {
+        QCOMPARE(document.save(&error, mode), FontDocument::SaveResult::NotTheSameFile);
+        QCOMPARE(error,
+                 path + " is no longer the file that was opened: " + QString(reason).replace("@", dir.path())
+                         + ". Nothing was written.");
+        QCOMPARE(snapshot(dir.path()), before);
+        QVERIFY(document.isModified());
+        QCOMPARE(document.glyph(0, 15 * 94), QByteArray(32, '\0'));
+    }
+}
+
+void TestEdit::saveFailureSaysWhy_data()
+{
+    QTest::addColumn<qint64>("limit");
+
+    QTest::newRow("in the first chunk") << qint64(1000);
+    QTest::newRow("in a later chunk: a short write") << qint64(100000);
+}
+
+void TestEdit::saveFailureSaysWhy()
+{
+    QFETCH(qint64, limit);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ziku.bin");
+    const QByteArray before = patternBytes(smallGroup().sampleBaseSize, 6);
+    QVERIFY(writeFile(path, before));
+    FontDocument document;
+    QString error;
+    QVERIFY2(document.open(path, QString(), QString(), &error), qPrintable(error));
+    QVERIFY2(document.load(0, &error), qPrintable(error));
+    document.setGlyph(0, 15 * 94, QByteArray(32, '\0'));
+    {
+        FileSizeLimit tooSmall(limit);
+        if (!tooSmall.active())
+            QSKIP("the file size limit cannot be set here");
+        QCOMPARE(document.save(&error), FontDocument::SaveResult::Failed);
+    }
+    QCOMPARE(error, "writing " + path + " failed: File too large");
+    QCOMPARE(readFile(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "ziku.bin" });
+    QVERIFY(document.isModified());
+}
+
+void TestEdit::saveOverChangesNeverCutsAGlyph()
+{
+    // The last glyph of e16 (0x7e, at 0x7e0) is changed here; on disk the
+    // file is cut to 1 KiB meanwhile.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("e16.DZK");
+    QVERIFY(writeFile(path, patternBytes(2032, 9)));
+    FontDocument document;
+    QString error;
+    QVERIFY2(document.open(path, QString(), QString(), &error), qPrintable(error));
+    QVERIFY2(document.load(0, &error), qPrintable(error));
+    document.setGlyph(0, 0x5e, QByteArray(16, '\x3c'));
+    const QByteArray cut = patternBytes(1024, 10);
+    QVERIFY(writeFile(path, cut));
+
+    QCOMPARE(document.save(&error), FontDocument::SaveResult::ChangedOnDisk);
+    QCOMPARE(document.save(&error, FontDocument::SaveMode::OverChanges), FontDocument::SaveResult::Failed);
+    QCOMPARE(error,
+             path
+                     + " is shorter now (1024 bytes) than when it was read: a glyph changed here, at 0x7e0, lies past "
+                       "its end. Nothing was written to it.");
+    QCOMPARE(readFile(path), cut);
+    QVERIFY(document.isModified());
 }
 
 void TestEdit::diffListsTheGlyphs()

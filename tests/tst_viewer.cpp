@@ -6,6 +6,7 @@
 #include "viewerwindow.h"
 
 #include <QAbstractItemModelTester>
+#include <QAction>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -37,10 +38,48 @@ private slots:
     void compareMarksTheDifferences();
     void findFieldAndZoom();
     void savingAnImageSaysWhetherItStillMatches();
+    void saveAsksWhenTheFileChangedOnDisk_data();
+    void saveAsksWhenTheFileChangedOnDisk();
+    void saveRefusedWhenThePathLeadsElsewhere();
+    void saveFailureSaysWhy();
+    void compareOnlyTheSameFontFile_data();
+    void compareOnlyTheSameFontFile();
+    void differenceCountFollowsEdits();
+    void failedOpenKeepsTheDocument();
+    void editsThatChangeNothingRecordNothing();
+    void bothRedoShortcuts_data();
+    void bothRedoShortcuts();
+    void redoKeysEachOnce_data();
+    void redoKeysEachOnce();
 
 private:
+    void answerNextBox(const QString &button);
+
     QTemporaryDir m_dir;
+    QString m_askedName; // the last box answered: its object name
+    QString m_asked;     // and its text
 };
+
+// Answers the next modal message box once it is shown, as the user would:
+// with the button of that object name, or "cancel" or "ok". Without a box,
+// nothing.
+void TestViewer::answerNextBox(const QString &button)
+{
+    m_askedName.clear();
+    m_asked.clear();
+    QTimer::singleShot(0, this, [this, button] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        m_askedName = box->objectName();
+        m_asked = box->text();
+        QAbstractButton *chosen = button == "cancel" ? box->button(QMessageBox::Cancel)
+                : button == "ok"                     ? box->button(QMessageBox::Ok)
+                                                     : box->findChild<QAbstractButton *>(button);
+        QVERIFY(chosen);
+        chosen->click();
+    });
+}
 
 void TestViewer::initTestCase()
 {
@@ -413,6 +452,365 @@ void TestViewer::savingAnImageSaysWhetherItStillMatches()
     QCOMPARE(window.statusBar()->currentMessage(),
              "Saved " + dir.filePath("ziku.bin") + ". Its glyphs are as they were when it was opened.");
     QCOMPARE(readFile(dir.filePath("ziku.bin")), image);
+}
+
+void TestViewer::saveAsksWhenTheFileChangedOnDisk_data()
+{
+    QTest::addColumn<QString>("answer");
+
+    QTest::newRow("save only the glyphs changed here") << "saveOverChanges";
+    QTest::newRow("cancel") << "cancel";
+}
+
+void TestViewer::saveAsksWhenTheFileChangedOnDisk()
+{
+    QFETCH(QString, answer);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ziku.bin");
+    const QByteArray opened = patternBytes(smallGroup().sampleBaseSize, 12);
+    QVERIFY(writeFile(path, opened));
+    ViewerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QString error;
+    QVERIFY2(window.openImage(path, &error), qPrintable(error));
+    QVERIFY(window.find("B0A1"));
+    window.editGlyph(window.glyphView()->currentIndex());
+    window.editor()->clearGlyph();
+
+    // Another program changes 阿 of c16 and A of e16 meanwhile.
+    const int ah = 15 * 94 * 32, a = ah + 32, letter = smallDesAddr[5] + 0x21 * 16;
+    QByteArray onDisk = opened;
+    onDisk.replace(a, 32, QByteArray(32, '\x5a'));
+    onDisk.replace(letter, 16, QByteArray(16, '\x0f'));
+    QVERIFY(writeFile(path, onDisk));
+
+    const QString changed = path + " has been changed on disk since it was opened or last saved here";
+    answerNextBox(answer);
+    const bool saved = window.save(&error);
+    QCOMPARE(m_askedName, QStringLiteral("changedOnDisk"));
+    QCOMPARE(m_asked, changed + ".");
+    GlyphModel *model = window.glyphModel();
+    auto shown = [&](int index) { return model->index(index).data(GlyphModel::BitsRole).toByteArray(); };
+    if (answer == "cancel") {
+        QVERIFY(!saved);
+        QCOMPARE(error, QString()); // nothing more to say
+        QCOMPARE(window.statusBar()->currentMessage(), "Not saved: " + changed + ". The changes made here are kept.");
+        QCOMPARE(readFile(path), onDisk);
+        QVERIFY(window.isWindowModified());
+        QCOMPARE(shown(15 * 94), QByteArray(32, '\0'));
+        return;
+    }
+    QVERIFY2(saved, qPrintable(error));
+    QByteArray expected = onDisk;
+    expected.replace(ah, 32, QByteArray(32, '\0'));
+    QCOMPARE(readFile(path), expected);
+    QVERIFY(!window.isWindowModified());
+    QCOMPARE(window.statusBar()->currentMessage(),
+             "Saved " + path
+                     + " over its changes on disk: only the glyphs changed here were written, and the glyphs shown "
+                       "are read again from it. Its glyphs differ from when it was opened: it no longer matches its "
+                       "font files, and verify will say it differs.");
+    // The grid shows what the file holds now, the other program's 阿 too.
+    QCOMPARE(shown(15 * 94), QByteArray(32, '\0'));
+    QCOMPARE(shown(15 * 94 + 1), QByteArray(32, '\x5a'));
+
+    // Undo goes on working, over what was read again.
+    window.undoStack()->undo();
+    QVERIFY(window.isWindowModified());
+    QCOMPARE(shown(15 * 94), opened.mid(ah, 32));
+    QCOMPARE(shown(15 * 94 + 1), QByteArray(32, '\x5a'));
+    answerNextBox("cancel");
+    QVERIFY2(window.save(&error), qPrintable(error));
+    QCOMPARE(m_askedName, QString()); // saved here last: nothing to ask
+    QCOMPARE(readFile(path), onDisk);
+}
+
+void TestViewer::saveRefusedWhenThePathLeadsElsewhere()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("small") && QDir(dir.path()).mkpath("basefile"));
+    const QString path = dir.filePath("small/ziku.bin"), base = dir.filePath("basefile/T2M.bin");
+    const QByteArray baseBytes = patternBytes(smallGroup().sampleBaseSize, 13);
+    QVERIFY(writeFile(path, patternBytes(smallGroup().sampleBaseSize, 14)));
+    QVERIFY(writeFile(base, baseBytes));
+    ViewerWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QString error;
+    QVERIFY2(window.openImage(path, &error), qPrintable(error));
+    QVERIFY(window.find("B0A1"));
+    window.editGlyph(window.glyphView()->currentIndex());
+    window.editor()->clearGlyph();
+
+    // The image is made a link to the base image meanwhile; then Ctrl+S.
+    QVERIFY(QFile::remove(path) && QFile::link(base, path));
+    answerNextBox("ok");
+    QTest::keySequence(&window, QKeySequence::Save);
+    const QString why = path + " is no longer the file that was opened: it now leads to " + base
+            + ". Nothing was written.";
+    QCOMPARE(m_asked, why);
+    QCOMPARE(window.statusBar()->currentMessage(), why);
+    QCOMPARE(readFile(base), baseBytes);
+    QVERIFY(QFileInfo(path).isSymLink());
+    QVERIFY(window.isWindowModified());
+    QCOMPARE(window.glyphModel()->index(15 * 94).data(GlyphModel::BitsRole).toByteArray(), QByteArray(32, '\0'));
+}
+
+void TestViewer::saveFailureSaysWhy()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ziku.bin");
+    const QByteArray image = patternBytes(smallGroup().sampleBaseSize, 15);
+    QVERIFY(writeFile(path, image));
+    ViewerWindow window;
+    QString error;
+    QVERIFY2(window.openImage(path, &error), qPrintable(error));
+    QVERIFY(window.find("B0A1"));
+    window.editGlyph(window.glyphView()->currentIndex());
+    window.editor()->clearGlyph();
+    bool saved = true;
+    {
+        // The write stops short in the second chunk.
+        FileSizeLimit tooSmall(100000);
+        if (!tooSmall.active())
+            QSKIP("the file size limit cannot be set here");
+        saved = window.save(&error);
+    }
+    QVERIFY(!saved);
+    QCOMPARE(error, "writing " + path + " failed: File too large");
+    QCOMPARE(window.statusBar()->currentMessage(), error);
+    QVERIFY(window.isWindowModified());
+    QCOMPARE(readFile(path), image);
+}
+
+void TestViewer::compareOnlyTheSameFontFile_data()
+{
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("compared");
+    QTest::addColumn<QString>("message"); // "@" stands for the folder; empty when they cannot be compared
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("c16.DZK with c24.DZK")
+            << "c16.DZK"
+            << "c24.DZK" << QString()
+            << "@/c16.DZK and @/c24.DZK differ in the font files they hold, and have no font file in common: "
+               "nothing to compare (only in A: c16.DZK; only in B: c24.DZK)";
+    QTest::newRow("ziku.bin with ziku48.bin")
+            << "ziku.bin"
+            << "ziku48.bin" << QString()
+            << "@/ziku.bin and @/ziku48.bin differ in the font files they hold, and have no font file in common: "
+               "nothing to compare (only in A: c16.DZK; only in A: c24.DZK; only in A: c32.DZK; only in A: e32.DZK; "
+               "only in A: e24.DZK; only in A: e16.DZK; only in B: e48.DZK; only in B: c48.DZK; only in B: "
+               "e72.DZK; only in B: e96.DZK)";
+    QTest::newRow("c16.DZK with a file its name does not name: taken as c16")
+            << "c16.DZK"
+            << "old.bin"
+            << "1 glyph differs from @/old.bin" << QString();
+    QTest::newRow("ziku.bin with its c16.DZK") << "ziku.bin"
+                                               << "c16.DZK"
+                                               << "No glyph differs from @/c16.DZK" << QString();
+}
+
+void TestViewer::compareOnlyTheSameFontFile()
+{
+    QFETCH(QString, opened);
+    QFETCH(QString, compared);
+    QFETCH(QString, message);
+    QFETCH(QString, error);
+
+    // c16.DZK is c16 of ziku.bin; old.bin is c16.DZK with one glyph changed.
+    QTemporaryDir dir;
+    const QByteArray image = patternBytes(smallGroup().sampleBaseSize, 16);
+    const QByteArray c16 = image.mid(0, smallSrcSize[0]);
+    QByteArray old = c16;
+    old[100] = char(~old.at(100));
+    QVERIFY(writeFile(dir.filePath("ziku.bin"), image));
+    QVERIFY(writeFile(dir.filePath("ziku48.bin"), patternBytes(largeGroup().sampleBaseSize, 17)));
+    QVERIFY(writeFile(dir.filePath("c16.DZK"), c16));
+    QVERIFY(writeFile(dir.filePath("old.bin"), old));
+    QVERIFY(writeFile(dir.filePath("c24.DZK"), image.mid(smallDesAddr[1], smallSrcSize[1])));
+
+    ViewerWindow window;
+    QString reason;
+    QVERIFY2(window.openImage(dir.filePath(opened), &reason), qPrintable(reason));
+    QCOMPARE(window.compareWith(dir.filePath(compared), &reason), error.isEmpty());
+    if (error.isEmpty()) {
+        QCOMPARE(window.comparisonText(), QString(message).replace("@", dir.path()));
+        QCOMPARE(window.statusBar()->currentMessage(), window.comparisonText());
+    } else {
+        QCOMPARE(reason, QString(error).replace("@", dir.path()));
+        QCOMPARE(window.comparisonText(), QString());
+        QVERIFY(window.glyphModel()->differing().isEmpty());
+    }
+}
+
+void TestViewer::differenceCountFollowsEdits()
+{
+    // b/ziku.bin differs from a/ziku.bin in 啊 and 阿 of c16 and A of e16.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("a") && QDir(dir.path()).mkpath("b"));
+    const QByteArray a = patternBytes(smallGroup().sampleBaseSize, 18);
+    QByteArray b = a;
+    for (qint64 at : { qint64(15 * 94 * 32), qint64((15 * 94 + 1) * 32 + 5), qint64(smallDesAddr[5] + 0x21 * 16) })
+        b[int(at)] = char(~b.at(int(at)));
+    QVERIFY(writeFile(dir.filePath("a/ziku.bin"), a));
+    QVERIFY(writeFile(dir.filePath("b/ziku.bin"), b));
+    const QString other = dir.filePath("b/ziku.bin");
+
+    ViewerWindow window;
+    QString error;
+    QVERIFY2(window.openImage(dir.filePath("a/ziku.bin"), &error), qPrintable(error));
+    QVERIFY2(window.compareWith(other, &error), qPrintable(error));
+    QCOMPARE(window.comparisonText(), "3 glyphs differ from " + other);
+
+    // A glyph of c16 cleared, undone, redone.
+    QVERIFY(window.find("B0A3"));
+    window.editGlyph(window.glyphView()->currentIndex());
+    window.editor()->clearGlyph();
+    QCOMPARE(window.comparisonText(), "4 glyphs differ from " + other);
+    QCOMPARE(window.glyphModel()->differing(), (QSet<int> { 15 * 94, 15 * 94 + 1, 15 * 94 + 2 }));
+    QUndoStack *undo = window.undoStack();
+    undo->undo();
+    QCOMPARE(window.comparisonText(), "3 glyphs differ from " + other);
+    undo->redo();
+    QCOMPARE(window.comparisonText(), "4 glyphs differ from " + other);
+
+    // Every glyph of e16 moved: all 95 differ; undone, only A again.
+    window.slotList()->setCurrentRow(5);
+    window.moveSlot(0, 1);
+    QCOMPARE(window.comparisonText(), "98 glyphs differ from " + other);
+    undo->undo();
+    QCOMPARE(window.comparisonText(), "4 glyphs differ from " + other);
+    QCOMPARE(window.glyphModel()->differing(), QSet<int> { 0x21 });
+
+    // A mended to match: one fewer.
+    window.document()->setGlyph(5, 0x21, b.mid(smallDesAddr[5] + 0x21 * 16, 16));
+    QCOMPARE(window.comparisonText(), "3 glyphs differ from " + other);
+}
+
+void TestViewer::failedOpenKeepsTheDocument()
+{
+    ViewerWindow window;
+    QString error;
+    QVERIFY2(window.openImage(m_dir.filePath("ziku48.bin"), &error), qPrintable(error));
+    window.slotList()->setCurrentRow(3); // e96: 95 glyphs
+
+    // A font file that is there but cannot be read.
+    QTemporaryDir dir;
+    const QString unreadable = dir.filePath("c16.DZK");
+    QVERIFY(writeFile(unreadable, QByteArray(smallSrcSize[0], '\0')));
+    QVERIFY(openToEveryone(dir.path()));
+    QVERIFY(QFile::setPermissions(unreadable, QFileDevice::Permissions()));
+    {
+        UnprivilegedFiles unprivileged;
+        QVERIFY(!window.openPath(unreadable, QString(), QString(), &error));
+    }
+    QCOMPARE(error, unreadable + ": Permission denied");
+
+    QCOMPARE(window.document()->document().path(), m_dir.filePath("ziku48.bin"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("ziku48.bin[*] — Typeloom Viewer"));
+    QCOMPARE(window.slotList()->count(), 4);
+    QCOMPARE(window.slotList()->currentRow(), 3);
+    GlyphModel *model = window.glyphModel();
+    QCOMPARE(model->source(), 3);
+    QCOMPARE(model->rowCount(), 95);
+    QCOMPARE(model->index(94).data(GlyphModel::BitsRole).toByteArray(), QByteArray(576, '\x01'));
+}
+
+void TestViewer::editsThatChangeNothingRecordNothing()
+{
+    QTemporaryDir dir;
+    ViewerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(openLetterA(window, dir.filePath("e16.DZK")));
+    QUndoStack *undo = window.undoStack();
+
+    // On an empty glyph of an empty slot: erasing, nudging, moving the slot.
+    stroke(window.editor(), Qt::RightButton, { { 1, 1 }, { 2, 1 } });
+    QTest::keyClick(window.editor(), Qt::Key_Right);
+    window.moveSlot(1, 0);
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("No glyph of e16.DZK has ink: nothing moved."));
+    QCOMPARE(undo->count(), 0);
+    QVERIFY(!window.isWindowModified());
+
+    // Ink where there is ink already.
+    stroke(window.editor(), Qt::LeftButton, { { 3, 3 } });
+    QCOMPARE(undo->count(), 1);
+    undo->setClean();
+    stroke(window.editor(), Qt::LeftButton, { { 3, 3 } });
+    window.editor()->clearGlyph();
+    undo->undo();
+    stroke(window.editor(), Qt::LeftButton, { { 3, 3 } });
+    QCOMPARE(undo->count(), 2); // the stroke and the clearing, undone
+    QCOMPARE(undo->index(), 1);
+    QVERIFY(!window.isWindowModified());
+}
+
+void TestViewer::bothRedoShortcuts_data()
+{
+    QTest::addColumn<QString>("keys");
+
+    QTest::newRow("Ctrl+Shift+Z") << "Ctrl+Shift+Z";
+    QTest::newRow("Ctrl+Y") << "Ctrl+Y";
+}
+
+void TestViewer::bothRedoShortcuts()
+{
+    QFETCH(QString, keys);
+
+    QTemporaryDir dir;
+    ViewerWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(openLetterA(window, dir.filePath("e16.DZK")));
+    stroke(window.editor(), Qt::LeftButton, { { 2, 5 }, { 3, 5 } });
+    QTest::keySequence(&window, QKeySequence::Undo);
+    QCOMPARE(window.undoStack()->index(), 0);
+    QTest::keySequence(&window, QKeySequence(keys));
+    QCOMPARE(window.undoStack()->index(), 1);
+    QCOMPARE(window.glyphModel()->index(0x21).data(GlyphModel::BitsRole).toByteArray(),
+             e16Bits({ { 2, 5 }, { 3, 5 } }));
+
+    // Each key once: an action that has one twice reacts to neither.
+    for (QAction *action : window.findChildren<QAction *>()) {
+        if (action->text() == "&Redo")
+            QCOMPARE(action->shortcuts(), redoKeys(QKeySequence::keyBindings(QKeySequence::Redo)));
+        const QList<QKeySequence> shortcuts = action->shortcuts();
+        for (const QKeySequence &key : shortcuts)
+            QVERIFY2(shortcuts.count(key) == 1, qPrintable(action->text() + " " + key.toString()));
+    }
+}
+
+void TestViewer::redoKeysEachOnce_data()
+{
+    QTest::addColumn<QString>("platform"); // its redo keys, as QKeySequence::keyBindings() gives them
+    QTest::addColumn<QString>("keys");
+
+    QTest::newRow("X11 and macOS") << "Ctrl+Shift+Z"
+                                   << "Ctrl+Shift+Z, Ctrl+Y";
+    QTest::newRow("Windows") << "Ctrl+Y, Alt+Shift+Backspace, Ctrl+Shift+Z"
+                             << "Ctrl+Shift+Z, Ctrl+Y, Alt+Shift+Backspace";
+    QTest::newRow("none") << ""
+                          << "Ctrl+Shift+Z, Ctrl+Y";
+}
+
+void TestViewer::redoKeysEachOnce()
+{
+    QFETCH(QString, platform);
+    QFETCH(QString, keys);
+
+    QList<QKeySequence> given;
+    for (const QString &key : platform.split(", ", Qt::SkipEmptyParts))
+        given << QKeySequence(key);
+    QStringList got;
+    for (const QKeySequence &key : redoKeys(given))
+        got << key.toString();
+    QCOMPARE(got.join(", "), keys);
 }
 
 QTEST_MAIN(TestViewer)

@@ -5,6 +5,14 @@
 
 #include <QObject>
 
+// One glyph's change, for a step that changes many.
+struct GlyphChange
+{
+    int index = -1;
+    QByteArray before;
+    QByteArray after;
+};
+
 // The opened image, folder or font file as the viewer edits it: the core's
 // document, and a signal for every change so that the grid, the editing
 // pane and the sample text follow at once.
@@ -15,15 +23,23 @@ class EditableDocument : public QObject
 public:
     explicit EditableDocument(QObject *parent = nullptr);
 
+    // For reading; changes go through the functions below, which say so.
     FontDocument &document() { return m_document; }
     const FontDocument &document() const { return m_document; }
 
+    // Another document in place of this one: everything shown of the old
+    // one goes.
+    void setDocument(const FontDocument &document);
     void setGlyph(int source, int index, const QByteArray &bits);
-    void setSlotBytes(int source, const QByteArray &bytes);
+    // Several glyphs of a slot, each to its `after` (or `before`, undoing).
+    void setGlyphs(int source, const QVector<GlyphChange> &changes, bool undoing);
+    // FontDocument::save(); the slots that it read again are said changed.
+    FontDocument::SaveResult save(QString *message, FontDocument::SaveMode mode);
 
 signals:
     void glyphChanged(int source, int index);
     void slotChanged(int source);
+    void replaced();
 
 private:
     FontDocument m_document;

@@ -1,11 +1,11 @@
 #ifndef EDITCOMMANDS_H
 #define EDITCOMMANDS_H
 
+#include "editabledocument.h"
+
 #include <QByteArray>
 #include <QUndoCommand>
 #include <QVector>
-
-class EditableDocument;
 
 // One glyph from one state to another: a pixel set, a glyph moved, pasted
 // or cleared.
@@ -25,25 +25,20 @@ private:
     QByteArray m_after;
 };
 
-// Every glyph of a slot moved by whole pixels, for fonts that sit off in
-// their cells. The glyphs that lost ink at the edge are known after the
-// first redo.
-class MoveSlotCommand : public QUndoCommand
+// Several glyphs of a slot at once, such as every glyph of the slot moved
+// by whole pixels. Only the glyphs that change are held, and only they are
+// set back: glyphs read again from the file meanwhile stay as read.
+class SetGlyphsCommand : public QUndoCommand
 {
 public:
-    MoveSlotCommand(EditableDocument *document, int source, int dx, int dy, const QString &text);
+    SetGlyphsCommand(EditableDocument *document, int source, const QVector<GlyphChange> &changes, const QString &text);
     void undo() override;
     void redo() override;
-
-    const QVector<int> &lostInk() const { return m_lost; }
 
 private:
     EditableDocument *m_document;
     int m_source;
-    int m_dx;
-    int m_dy;
-    QByteArray m_before;
-    QVector<int> m_lost;
+    QVector<GlyphChange> m_changes;
 };
 
 #endif // EDITCOMMANDS_H

@@ -136,10 +136,16 @@ void GlyphEditor::paintPixel(const QPoint &pixel)
     const QByteArray before = m_document->document().glyph(m_source, m_index);
     QByteArray after = before;
     setPixel(layout, &after, pixel.x(), pixel.y(), m_strokeInk);
-    if (after != before) {
-        m_undoStack->push(new SetGlyphCommand(m_document, m_source, m_index, before, after,
-                                              m_strokeInk ? tr("Set a pixel") : tr("Clear a pixel")));
+    if (after == before)
+        return;
+    // The stroke's step begins with its first change: a stroke that
+    // changes nothing leaves no step.
+    if (!m_strokeStep) {
+        m_undoStack->beginMacro(m_strokeInk ? tr("Draw") : tr("Erase"));
+        m_strokeStep = true;
     }
+    m_undoStack->push(new SetGlyphCommand(m_document, m_source, m_index, before, after,
+                                          m_strokeInk ? tr("Set a pixel") : tr("Clear a pixel")));
 }
 
 void GlyphEditor::mousePressEvent(QMouseEvent *event)
@@ -148,7 +154,7 @@ void GlyphEditor::mousePressEvent(QMouseEvent *event)
         return;
     m_stroke = true;
     m_strokeInk = event->button() == Qt::LeftButton && !(event->modifiers() & Qt::AltModifier);
-    m_undoStack->beginMacro(m_strokeInk ? tr("Draw") : tr("Erase"));
+    m_strokeStep = false;
     paintPixel(pixelAt(event->pos()));
 }
 
@@ -163,7 +169,9 @@ void GlyphEditor::mouseReleaseEvent(QMouseEvent *)
     if (!m_stroke)
         return;
     m_stroke = false;
-    m_undoStack->endMacro();
+    if (m_strokeStep)
+        m_undoStack->endMacro();
+    m_strokeStep = false;
 }
 
 void GlyphEditor::moveGlyph(int dx, int dy)
@@ -174,6 +182,8 @@ void GlyphEditor::moveGlyph(int dx, int dy)
     const QByteArray before = m_document->document().glyph(m_source, m_index);
     QByteArray after = before;
     const bool lost = ::moveGlyph(layout, &after, dx, dy);
+    if (after == before)
+        return; // an empty glyph: nothing moves
     m_undoStack->push(new SetGlyphCommand(m_document, m_source, m_index, before, after, tr("Move the glyph")));
     if (lost)
         emit message(tr("%1: ink moved past the cell's edge is gone (Ctrl+Z brings it back)")

@@ -10,9 +10,10 @@ class QUndoStack;
 // One glyph at a large zoom, to mend it: the left button sets ink where it
 // is pressed and dragged, the right button (or the left with Alt) clears
 // it, and the arrow keys move the whole glyph by a pixel. Every change goes
-// on the undo stack; a stroke from press to release is one step. With a
-// glyph to compare with, both are shown side by side and the pixels that
-// differ are marked in both.
+// on the undo stack; a stroke from press to release is one step, and a
+// stroke or a move that changes nothing is none. With a glyph to compare
+// with, both are shown side by side and the pixels that differ are marked
+// in both.
 class GlyphEditor : public QWidget
 {
     Q_OBJECT
@@ -61,6 +62,7 @@ private:
     QByteArray m_comparison;
     bool m_stroke = false; // a button is down
     bool m_strokeInk = true;
+    bool m_strokeStep = false; // the stroke has changed a pixel: its step is open
 };
 
 #endif // GLYPHEDITOR_H

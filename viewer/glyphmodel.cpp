@@ -24,12 +24,24 @@ bool GlyphModel::setSlot(EditableDocument *document, int source, QString *error)
         m_document = document;
         connect(document, &EditableDocument::glyphChanged, this, &GlyphModel::glyphChanged);
         connect(document, &EditableDocument::slotChanged, this, &GlyphModel::slotChanged);
+        connect(document, &EditableDocument::replaced, this, &GlyphModel::documentReplaced);
     }
     m_source = source;
     m_report = document->document().report(source);
     m_differing.clear();
     endResetModel();
     return true;
+}
+
+// The slot shown was the old document's: nothing is shown until a slot of
+// the new one is.
+void GlyphModel::documentReplaced()
+{
+    beginResetModel();
+    m_source = -1;
+    m_report = SlotReport();
+    m_differing.clear();
+    endResetModel();
 }
 
 void GlyphModel::setDiffering(const QSet<int> &indices)

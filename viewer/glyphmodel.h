@@ -29,7 +29,8 @@ public:
     explicit GlyphModel(QObject *parent = nullptr);
 
     // Shows slot `source` of `document`; false, with the reason, when it
-    // cannot be read.
+    // cannot be read (what was shown stays). When the document is replaced,
+    // nothing is shown until this is called again.
     bool setSlot(EditableDocument *document, int source, QString *error);
     int source() const { return m_source; }
     const SlotReport &report() const { return m_report; }
@@ -44,6 +45,7 @@ public:
 private:
     void glyphChanged(int source, int index);
     void slotChanged(int source);
+    void documentReplaced();
 
     EditableDocument *m_document = nullptr;
     int m_source = -1;

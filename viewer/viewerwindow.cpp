@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
@@ -39,7 +40,27 @@ namespace {
 
 constexpr int maxZoom = 16;
 
+// Each key sequence once: an action that has one twice reacts to neither
+// ("Ambiguous shortcut overload"), and the platform's standard keys may
+// already hold those named beside them.
+QList<QKeySequence> distinctKeys(const QList<QKeySequence> &keys)
+{
+    QList<QKeySequence> distinct;
+    for (const QKeySequence &key : keys) {
+        if (!key.isEmpty() && !distinct.contains(key))
+            distinct << key;
+    }
+    return distinct;
+}
+
 } // namespace
+
+QList<QKeySequence> redoKeys(const QList<QKeySequence> &platform)
+{
+    return distinctKeys(
+            QList<QKeySequence> { QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y")) }
+            + platform);
+}
 
 ViewerWindow::ViewerWindow(QWidget *parent)
     : QMainWindow(parent),
@@ -55,7 +76,8 @@ ViewerWindow::ViewerWindow(QWidget *parent)
       m_onlyDiffering(new QCheckBox(tr("Only glyphs that differ"))),
       m_text(new QLineEdit(tr("字库 Typeloom 0123"))),
       m_sample(new QLabel),
-      m_summary(new QLabel)
+      m_summary(new QLabel),
+      m_comparison(new QLabel)
 {
     updateTitle();
     setAcceptDrops(true);
@@ -81,6 +103,8 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     m_find->setObjectName(QStringLiteral("find"));
     m_find->setPlaceholderText(tr("Find: 啊, B0A1, 0x41 or an offset such as 0xb040"));
     m_onlyDiffering->setEnabled(false);
+    m_comparison->setObjectName(QStringLiteral("comparison"));
+    statusBar()->addPermanentWidget(m_comparison);
     connect(m_zoom, QOverload<int>::of(&QSpinBox::valueChanged), this, &ViewerWindow::setZoom);
     connect(m_slots, &QListWidget::currentRowChanged, this, &ViewerWindow::showSlot);
     connect(m_text, &QLineEdit::textChanged, this, &ViewerWindow::drawSample);
@@ -88,11 +112,7 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     connect(m_onlyDiffering, &QCheckBox::toggled, this, &ViewerWindow::setOnlyDiffering);
     connect(m_undo, &QUndoStack::cleanChanged, this, &ViewerWindow::updateTitle);
     connect(m_document, &EditableDocument::glyphChanged, this, &ViewerWindow::glyphChanged);
-    connect(m_document, &EditableDocument::slotChanged, this, [this](int source) {
-        if (source == currentSource())
-            updateComparison();
-        drawSample();
-    });
+    connect(m_document, &EditableDocument::slotChanged, this, &ViewerWindow::slotChanged);
     connect(m_editor, &GlyphEditor::message, this, [this](const QString &text) { statusBar()->showMessage(text); });
 
     // The slot's summary on a line of its own: it is long.
@@ -151,7 +171,7 @@ void ViewerWindow::createMenus()
     file->addAction(tr("Open &Folder…"), this, &ViewerWindow::chooseFolder);
     QAction *saveAction = file->addAction(tr("&Save"), this, [this] {
         QString error;
-        if (!save(&error))
+        if (!save(&error) && !error.isEmpty())
             QMessageBox::warning(this, windowTitle(), error);
     });
     saveAction->setShortcut(QKeySequence::Save);
@@ -164,7 +184,9 @@ void ViewerWindow::createMenus()
     QAction *undo = m_undo->createUndoAction(this, tr("&Undo"));
     undo->setShortcut(QKeySequence::Undo);
     QAction *redo = m_undo->createRedoAction(this, tr("&Redo"));
-    redo->setShortcuts({ QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence::Redo });
+    redo->setShortcuts(distinctKeys(
+            QList<QKeySequence> { QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y")) }
+            + QKeySequence::keyBindings(QKeySequence::Redo)));
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
@@ -199,7 +221,8 @@ void ViewerWindow::createMenus()
     });
     findAction->setShortcut(QKeySequence::Find);
     QAction *zoomIn = view->addAction(tr("Zoom &In"), this, [this] { m_zoom->setValue(m_zoom->value() + 1); });
-    zoomIn->setShortcuts({ QKeySequence::ZoomIn, QKeySequence(QStringLiteral("Ctrl+=")) });
+    zoomIn->setShortcuts(distinctKeys(QKeySequence::keyBindings(QKeySequence::ZoomIn)
+                                      + QList<QKeySequence> { QKeySequence(QStringLiteral("Ctrl+=")) }));
     QAction *zoomOut = view->addAction(tr("Zoom &Out"), this, [this] { m_zoom->setValue(m_zoom->value() - 1); });
     zoomOut->setShortcut(QKeySequence::ZoomOut);
 }
@@ -224,15 +247,27 @@ void ViewerWindow::updateTitle()
 
 bool ViewerWindow::openPath(const QString &path, const QString &group, const QString &slot, QString *error)
 {
+    // Opened aside, and shown only once a slot of it can be read: until
+    // then the document shown stays, whole.
     FontDocument opened;
     if (!opened.open(path, group, slot, error))
         return false;
-    m_document->document() = opened;
+    int first = -1;
+    QString firstError;
+    for (int source = 0; source < opened.sources().size() && first < 0; ++source) {
+        QString reason;
+        if (opened.load(source, &reason))
+            first = source;
+        else if (firstError.isEmpty())
+            firstError = reason;
+    }
+    if (first < 0) {
+        *error = firstError;
+        return false;
+    }
+    m_document->setDocument(opened);
     m_undo->clear();
-    m_compared = FontDocument();
-    m_comparing = false;
-    m_onlyDiffering->setChecked(false);
-    m_onlyDiffering->setEnabled(false);
+    endComparison();
     m_editor->setGlyph(-1, -1);
     updateTitle();
     const QSignalBlocker blocker(m_slots);
@@ -243,8 +278,8 @@ bool ViewerWindow::openPath(const QString &path, const QString &group, const QSt
                 tr("%1  %2  %3×%4").arg(source.slot).arg(source.fontName()).arg(layout.width).arg(layout.height));
     }
     statusBar()->showMessage(path);
-    m_slots->setCurrentRow(0);
-    showSlot(0);
+    m_slots->setCurrentRow(first);
+    showSlot(first);
     drawSample();
     warnIfShort(path);
     return true;
@@ -277,6 +312,8 @@ void ViewerWindow::showSlot(int slot)
     QString error;
     if (!m_model->setSlot(m_document, slot, &error)) {
         statusBar()->showMessage(error);
+        const QSignalBlocker blocker(m_slots);
+        m_slots->setCurrentRow(m_model->source());
         return;
     }
     m_summary->setText(slotSummary(m_model->report()));
@@ -381,18 +418,71 @@ void ViewerWindow::editGlyph(const QModelIndex &index)
 
 void ViewerWindow::glyphChanged(int source, int index)
 {
-    const int other = m_comparing ? m_compared.sourceOf(m_document->document().sources().at(source)) : -1;
-    if (source == currentSource() && other >= 0 && m_compared.isLoaded(other)) {
+    const int other = m_comparing ? m_counterparts.at(source) : -1;
+    if (other >= 0) {
         // Only this glyph can have come to differ, or stopped differing.
-        QSet<int> differing = m_model->differing();
-        if (index >= m_compared.present(other)
-            || m_compared.glyph(other, index) != m_document->document().glyph(source, index))
-            differing.insert(index);
+        const FontDocument &document = m_document->document();
+        const bool here = index < document.present(source), there = index < m_compared.present(other);
+        if (here != there || (here && m_compared.glyph(other, index) != document.glyph(source, index)))
+            m_differing[source].insert(index);
         else
-            differing.remove(index);
-        m_model->setDiffering(differing);
+            m_differing[source].remove(index);
+        if (source == currentSource())
+            m_model->setDiffering(m_differing.at(source));
+        showDifferenceCount();
     }
     drawSample();
+}
+
+void ViewerWindow::slotChanged(int source)
+{
+    const int other = m_comparing ? m_counterparts.at(source) : -1;
+    if (other >= 0) {
+        const FontDocument &document = m_document->document();
+        QSet<int> differing;
+        for (int index : differingGlyphs(document.sources().at(source).layout(), document.bytes(source),
+                                         document.present(source), m_compared.bytes(other), m_compared.present(other)))
+            differing.insert(index);
+        m_differing[source] = differing;
+        showDifferenceCount();
+    }
+    if (source == currentSource())
+        updateComparison();
+    drawSample();
+}
+
+void ViewerWindow::endComparison()
+{
+    m_compared = FontDocument();
+    m_comparing = false;
+    m_counterparts.clear();
+    m_differing.clear();
+    m_comparison->clear();
+    m_onlyDiffering->setChecked(false);
+    m_onlyDiffering->setEnabled(false);
+}
+
+QString ViewerWindow::comparisonText() const
+{
+    return m_comparison->text();
+}
+
+int ViewerWindow::differenceCount() const
+{
+    int count = 0;
+    for (const QSet<int> &differing : m_differing)
+        count += differing.size();
+    return count;
+}
+
+// The count in the status bar follows every edit, undo and redo.
+void ViewerWindow::showDifferenceCount()
+{
+    const int count = differenceCount();
+    const QString path = m_compared.path();
+    m_comparison->setText(count == 0           ? tr("No glyph differs from %1").arg(path)
+                                  : count == 1 ? tr("1 glyph differs from %1").arg(path)
+                                               : tr("%1 glyphs differ from %2").arg(count).arg(path));
 }
 
 void ViewerWindow::updateComparison()
@@ -402,21 +492,11 @@ void ViewerWindow::updateComparison()
         m_model->setDiffering({});
         return;
     }
-    const FontDocument &document = m_document->document();
-    const SlotSource &here = document.sources().at(source);
-    const int other = m_compared.sourceOf(here);
-    QSet<int> differing;
-    QString error;
-    if (other < 0) {
-        statusBar()->showMessage(tr("%1 has no %2 to compare with").arg(m_compared.path(), here.fontName()));
-    } else if (!m_compared.load(other, &error)) {
-        statusBar()->showMessage(error);
-    } else {
-        for (int index : differingGlyphs(here.layout(), document.bytes(source), document.present(source),
-                                         m_compared.bytes(other), m_compared.present(other)))
-            differing.insert(index);
-    }
-    m_model->setDiffering(differing);
+    if (m_counterparts.at(source) < 0)
+        statusBar()->showMessage(
+                tr("%1 has no %2 to compare with")
+                        .arg(m_compared.path(), m_document->document().sources().at(source).fontName()));
+    m_model->setDiffering(m_differing.at(source));
     setOnlyDiffering(m_onlyDiffering->isChecked());
     updateEditorComparison();
 }
@@ -425,7 +505,7 @@ void ViewerWindow::updateEditorComparison()
 {
     if (!m_comparing || m_editor->source() < 0)
         return;
-    const int other = m_compared.sourceOf(m_document->document().sources().at(m_editor->source()));
+    const int other = m_counterparts.at(m_editor->source());
     if (other >= 0 && m_compared.isLoaded(other))
         m_editor->setComparison(m_compared.glyph(other, m_editor->index()));
 }
@@ -444,33 +524,62 @@ void ViewerWindow::setOnlyDiffering(bool only)
 bool ViewerWindow::compareWith(const QString &path, QString *error)
 {
     // A file whose name does not say what it is is taken as the same group
-    // or slot as the one open.
+    // or slot as the one open; one whose name does is what its name says.
     const FontDocument &document = m_document->document();
+    const FontGroup *namedGroup = nullptr;
+    int namedSlot = 0;
+    const bool named = groupOfImage(path) || slotNamed(path, &namedGroup, &namedSlot);
     QString group, slot;
-    if (document.kind() == FontDocument::Kind::Image && !groupOfImage(path))
-        group = QLatin1String(document.sources().first().group->name);
-    if (document.kind() == FontDocument::Kind::FontFile && !QFileInfo(path).isDir())
-        slot = document.sources().first().fontName();
+    if (!named && !QFileInfo(path).isDir()) {
+        if (document.kind() == FontDocument::Kind::Image)
+            group = QLatin1String(document.sources().first().group->name);
+        else if (document.kind() == FontDocument::Kind::FontFile)
+            slot = document.sources().first().fontName();
+    }
     FontDocument other;
     if (!other.open(path, group, slot, error))
         return false;
     DocumentDiff diff;
     if (!diffDocuments(m_document->document(), other, &diff, error))
         return false;
+    // Only slots of the same font file are compared: with none, nothing is.
+    if (diff.common == 0) {
+        *error = tr("%1, and have no font file in common: nothing to compare (%2)")
+                         .arg(diffSummary(diff, document.path(), path), diffOnlyLines(diff).join(QStringLiteral("; ")));
+        return false;
+    }
     m_compared = other;
     m_comparing = true;
+    m_counterparts.clear();
+    m_differing = QVector<QSet<int>>(document.sources().size());
+    for (const SlotSource &source : document.sources())
+        m_counterparts << m_compared.sourceOf(source);
+    for (const GlyphDifference &difference : qAsConst(diff.glyphs))
+        m_differing[difference.sourceA].insert(difference.index);
     m_onlyDiffering->setEnabled(true);
     updateComparison();
-    const int count = diff.glyphs.size();
-    statusBar()->showMessage(diff.equal()         ? tr("No glyph differs from %1").arg(path)
-                                     : count == 1 ? tr("1 glyph differs from %1").arg(path)
-                                                  : tr("%1 glyphs differ from %2").arg(count).arg(path));
+    showDifferenceCount();
+    statusBar()->showMessage(m_comparison->text());
     return true;
 }
 
 bool ViewerWindow::save(QString *error)
 {
-    if (!m_document->document().save(error)) {
+    using SaveResult = FontDocument::SaveResult;
+    // Only the glyphs changed here are written. When another program wrote
+    // the file meanwhile, that is asked about first: never undone unasked.
+    SaveResult result = m_document->save(error, FontDocument::SaveMode::IfUnchanged);
+    const bool overChanges = result == SaveResult::ChangedOnDisk;
+    if (overChanges) {
+        statusBar()->showMessage(*error);
+        if (!askSaveOverChanges(*error)) {
+            statusBar()->showMessage(tr("Not saved: %1. The changes made here are kept.").arg(*error));
+            error->clear();
+            return false;
+        }
+        result = m_document->save(error, FontDocument::SaveMode::OverChanges);
+    }
+    if (result != SaveResult::Saved) {
         statusBar()->showMessage(*error);
         return false;
     }
@@ -478,15 +587,32 @@ bool ViewerWindow::save(QString *error)
     // An image whose glyphs changed is no longer what its font files build,
     // and verify says so; one whose changes were all undone is again.
     const FontDocument &document = m_document->document();
+    const QString saved = overChanges ? tr("Saved %1 over its changes on disk: only the glyphs changed here were "
+                                           "written, and the glyphs shown are read again from it.")
+                                                .arg(document.path())
+                                      : tr("Saved %1.").arg(document.path());
     if (document.kind() != FontDocument::Kind::Image)
-        statusBar()->showMessage(tr("Saved %1.").arg(document.path()));
+        statusBar()->showMessage(saved);
     else if (document.changedSinceOpened())
-        statusBar()->showMessage(tr("Saved %1. Its glyphs differ from when it was opened: it no longer matches "
-                                    "its font files, and verify will say it differs.")
-                                         .arg(document.path()));
+        statusBar()->showMessage(saved
+                                 + tr(" Its glyphs differ from when it was opened: it no longer matches its font "
+                                      "files, and verify will say it differs."));
     else
-        statusBar()->showMessage(tr("Saved %1. Its glyphs are as they were when it was opened.").arg(document.path()));
+        statusBar()->showMessage(saved + tr(" Its glyphs are as they were when it was opened."));
     return true;
+}
+
+bool ViewerWindow::askSaveOverChanges(const QString &why)
+{
+    QMessageBox box(QMessageBox::Warning, windowTitle(), why + QLatin1Char('.'), QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("changedOnDisk"));
+    box.setInformativeText(tr("Save only the glyphs changed here over the file as it is now, keeping what was "
+                              "changed on disk? The glyphs shown are then read again from the file."));
+    QPushButton *write = box.addButton(tr("Save Only My Glyphs"), QMessageBox::AcceptRole);
+    write->setObjectName(QStringLiteral("saveOverChanges"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == write;
 }
 
 bool ViewerWindow::maybeSave()
@@ -504,7 +630,8 @@ bool ViewerWindow::maybeSave()
         QString error;
         if (save(&error))
             return true;
-        QMessageBox::warning(this, windowTitle(), error);
+        if (!error.isEmpty())
+            QMessageBox::warning(this, windowTitle(), error);
         return false;
     }
     case QMessageBox::Discard:
@@ -519,11 +646,21 @@ void ViewerWindow::moveSlot(int dx, int dy)
     const int source = currentSource();
     if (source < 0)
         return;
-    const SlotSource &slot = m_document->document().sources().at(source);
-    auto *command = new MoveSlotCommand(m_document, source, dx, dy,
-                                        tr("Move every glyph of %1 by %2,%3").arg(slot.fontName()).arg(dx).arg(dy));
-    m_undo->push(command); // runs it
-    const QVector<int> &lost = command->lostInk();
+    const FontDocument &document = m_document->document();
+    const SlotSource &slot = document.sources().at(source);
+    const int present = document.present(source);
+    QByteArray moved = document.bytes(source);
+    const QVector<int> lost = ::moveSlot(slot.layout(), &moved, present, dx, dy);
+    QVector<GlyphChange> changes;
+    const int size = slot.layout().bytesPerGlyph();
+    for (int index : differingGlyphs(slot.layout(), document.bytes(source), present, moved, present))
+        changes << GlyphChange { index, document.glyph(source, index), moved.mid(index * size, size) };
+    if (changes.isEmpty()) {
+        statusBar()->showMessage(tr("No glyph of %1 has ink: nothing moved.").arg(slot.fontName()));
+        return;
+    }
+    m_undo->push(new SetGlyphsCommand(m_document, source, changes,
+                                      tr("Move every glyph of %1 by %2,%3").arg(slot.fontName()).arg(dx).arg(dy)));
     if (lost.isEmpty()) {
         statusBar()->showMessage(
                 tr("Moved every glyph of %1 by %2,%3; no ink was lost.").arg(slot.fontName()).arg(dx).arg(dy));

@@ -3,7 +3,11 @@
 
 #include "fontdocument.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
+#include <QSet>
+#include <QVector>
 
 class EditableDocument;
 class GlyphDelegate;
@@ -16,6 +20,10 @@ class QListView;
 class QListWidget;
 class QSpinBox;
 class QUndoStack;
+
+// The keys of Edit → Redo: Ctrl+Shift+Z, Ctrl+Y and the platform's own
+// (QKeySequence::keyBindings(QKeySequence::Redo)), each once.
+QList<QKeySequence> redoKeys(const QList<QKeySequence> &platform);
 
 // Looks inside a font image, a folder of font files or one font file, and
 // mends it: its slots, each slot's glyphs as a zoomable grid, an editing
@@ -34,8 +42,14 @@ public:
     // changes are not asked about here: see maybeSave().
     bool openPath(const QString &path, const QString &group, const QString &slot, QString *error);
     bool openImage(const QString &path, QString *error) { return openPath(path, QString(), QString(), error); }
-    // Compares with a second image, folder or font file.
+    // Compares with a second image, folder or font file: the slots of the
+    // same font file only. False, with the reason, when it cannot be read or
+    // they have no font file in common.
     bool compareWith(const QString &path, QString *error);
+    // Writes the glyphs changed here (FontDocument::save). When the file was
+    // changed on disk meanwhile, asks whether to save over it; false, with
+    // the reason, when nothing was saved, or with an empty one when the
+    // user said no.
     bool save(QString *error);
     // With unsaved changes, asks: save, discard or cancel. True when it may
     // go on.
@@ -57,6 +71,8 @@ public:
     GlyphEditor *editor() const { return m_editor; }
     QUndoStack *undoStack() const { return m_undo; }
     EditableDocument *document() const { return m_document; }
+    // The count of glyphs that differ from those compared with, as shown.
+    QString comparisonText() const;
     int zoom() const;
 
 protected:
@@ -78,6 +94,11 @@ private:
     void updateComparison();
     void updateEditorComparison();
     void glyphChanged(int source, int index);
+    void slotChanged(int source);
+    void endComparison();
+    int differenceCount() const;
+    void showDifferenceCount();
+    bool askSaveOverChanges(const QString &why);
     void copyGlyph();
     void pasteGlyph();
     int currentSource() const;
@@ -85,6 +106,8 @@ private:
     EditableDocument *m_document;
     FontDocument m_compared;
     bool m_comparing = false;
+    QVector<int> m_counterparts;    // per slot: the compared document's slot, or -1
+    QVector<QSet<int>> m_differing; // per slot: the glyphs that differ
     QUndoStack *m_undo;
     GlyphModel *m_model;
     GlyphDelegate *m_delegate;
@@ -97,6 +120,7 @@ private:
     QLineEdit *m_text;
     QLabel *m_sample;
     QLabel *m_summary;
+    QLabel *m_comparison;   // how many glyphs differ
     QByteArray m_clipboard; // a copied glyph
     QSize m_clipboardCell;
 };

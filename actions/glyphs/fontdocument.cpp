@@ -6,6 +6,10 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
 bool readSlot(const SlotSource &source, QByteArray *bytes, SlotReport *report, QString *error)
 {
     if (!measureSlot(source, report, error))
@@ -70,6 +74,7 @@ bool FontDocument::open(const QString &path, const QString &group, const QString
     m_path = path;
     m_sources = sources;
     m_slots = QVector<Slot>(sources.size());
+    m_stamps.clear();
     return true;
 }
 
@@ -87,8 +92,18 @@ bool FontDocument::load(int source, QString *error)
     Slot &slot = m_slots[source];
     if (slot.loaded)
         return true;
+    // The file is stamped before its first slot is read: a change after
+    // that is one that saving must not undo.
+    const QString &path = m_sources.at(source).path;
+    bool held = false;
+    for (int s = 0; s < m_slots.size(); ++s)
+        held = held || (m_slots.at(s).loaded && m_sources.at(s).path == path);
+    const FileStamp stamp = held ? FileStamp() : stampFile(path);
     if (!readSlot(m_sources.at(source), &slot.bytes, &slot.report, error))
         return false;
+    if (!held)
+        m_stamps.insert(path, stamp);
+    slot.baseline = slot.bytes;
     slot.openedHash = QCryptographicHash::hash(slot.bytes, QCryptographicHash::Sha1);
     slot.loaded = true;
     return true;
@@ -97,7 +112,7 @@ bool FontDocument::load(int source, QString *error)
 SlotReport FontDocument::report(int source) const
 {
     const Slot &slot = m_slots.at(source);
-    if (!slot.modified)
+    if (!slot.edited)
         return slot.report;
     SlotReport report = slot.report;
     report.empty = 0;
@@ -126,18 +141,7 @@ void FontDocument::setGlyph(int source, int index, const QByteArray &bits)
     Slot &slot = m_slots[source];
     const int size = m_sources.at(source).layout().bytesPerGlyph();
     slot.bytes.replace(index * size, size, bits.left(size));
-    slot.modified = slot.touched = true;
-}
-
-void FontDocument::setSlotBytes(int source, const QByteArray &bytes)
-{
-    Slot &slot = m_slots[source];
-    if (!slot.loaded || bytes.size() != slot.bytes.size())
-        return;
-    // Glyphs past the end of the file stay as they are: zero.
-    const int present = slot.report.present() * m_sources.at(source).layout().bytesPerGlyph();
-    slot.bytes.replace(0, present, bytes.left(present));
-    slot.modified = slot.touched = true;
+    slot.edited = true;
 }
 
 bool FontDocument::glyphLine(int source, const QVector<GlyphKey> &keys, GlyphLine *line, QString *error)
@@ -159,86 +163,260 @@ bool FontDocument::glyphLine(int source, const QVector<GlyphKey> &keys, GlyphLin
     return true;
 }
 
+bool FontDocument::slotModified(int source) const
+{
+    const Slot &slot = m_slots.at(source);
+    return slot.loaded && slot.bytes != slot.baseline;
+}
+
 bool FontDocument::isModified() const
 {
-    return std::any_of(m_slots.begin(), m_slots.end(), [](const Slot &slot) { return slot.modified; });
+    for (int s = 0; s < m_slots.size(); ++s) {
+        if (slotModified(s))
+            return true;
+    }
+    return false;
+}
+
+QStringList FontDocument::modifiedFiles() const
+{
+    QStringList paths;
+    for (int s = 0; s < m_slots.size(); ++s) {
+        if (slotModified(s) && !paths.contains(m_sources.at(s).path))
+            paths << m_sources.at(s).path;
+    }
+    return paths;
 }
 
 bool FontDocument::changedSinceOpened() const
 {
     return std::any_of(m_slots.begin(), m_slots.end(), [](const Slot &slot) {
-        return slot.touched && QCryptographicHash::hash(slot.bytes, QCryptographicHash::Sha1) != slot.openedHash;
+        return slot.loaded && QCryptographicHash::hash(slot.bytes, QCryptographicHash::Sha1) != slot.openedHash;
     });
 }
 
-bool FontDocument::save(QString *error)
+namespace {
+
+QString changedMessage(const QStringList &paths)
 {
-    QStringList paths;
-    for (int s = 0; s < m_slots.size(); ++s) {
-        if (m_slots.at(s).modified && !paths.contains(m_sources.at(s).path))
-            paths << m_sources.at(s).path;
+    return paths.size() == 1
+            ? QStringLiteral("%1 has been changed on disk since it was opened or last saved here").arg(paths.first())
+            : QStringLiteral("%1 have been changed on disk since they were opened or last saved here")
+                      .arg(paths.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+FontDocument::SaveResult FontDocument::save(QString *message, SaveMode mode)
+{
+    const QStringList paths = modifiedFiles();
+    // Every file is looked at before any is written, each followed through
+    // its links once: the file found then is the one written.
+    WriteSet writes;
+    for (const QString &path : paths)
+        writes.addTarget(path);
+    writes.check();
+    QStringList changed;
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString &path = paths.at(i);
+        const FileStamp then = m_stamps.value(path);
+        const WriteRefusal &refusal = writes.refusal(i);
+        if (refusal.kind != WriteRefusal::None) {
+            const QString why = refusal.kind == WriteRefusal::NotRegular
+                    ? QStringLiteral("it is not a regular file now")
+                    : refusal.reason.isEmpty() ? refusal.message
+                                               : refusal.reason;
+            *message = QStringLiteral("%1 is no longer the file that was opened: %2. Nothing was written.")
+                               .arg(path, why);
+            return SaveResult::NotTheSameFile;
+        }
+        const FileStamp now = stampFile(writes.target(i).path());
+        switch (compareStamps(then, now)) {
+        case FileChange::Elsewhere:
+            *message = QStringLiteral("%1 is no longer the file that was opened: %2. Nothing was written.")
+                               .arg(path, elsewhereReason(then, now));
+            return SaveResult::NotTheSameFile;
+        case FileChange::Changed:
+            changed << path;
+            break;
+        case FileChange::Same:
+            break;
+        }
     }
-    for (const QString &path : qAsConst(paths)) {
-        if (!saveFile(path, error))
-            return false;
+    if (!changed.isEmpty() && mode == SaveMode::IfUnchanged) {
+        *message = changedMessage(changed);
+        return SaveResult::ChangedOnDisk;
+    }
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString &path = paths.at(i);
+        bool differed = false;
+        const SaveResult result = saveFile(path, writes.target(i), mode, &differed, message);
+        if (result != SaveResult::Saved)
+            return result;
+        m_stamps.insert(path, stampFile(path));
+        if (changed.contains(path) || differed) {
+            if (!readAgain(path, message))
+                return SaveResult::Failed;
+            continue;
+        }
         for (int s = 0; s < m_slots.size(); ++s) {
             if (m_sources.at(s).path == path)
-                m_slots[s].modified = false;
+                m_slots[s].baseline = m_slots.at(s).bytes;
         }
+    }
+    return SaveResult::Saved;
+}
+
+// After saving over another program's changes: every held slot of the file
+// as the file holds it now.
+bool FontDocument::readAgain(const QString &path, QString *error)
+{
+    for (int s = 0; s < m_slots.size(); ++s) {
+        Slot &slot = m_slots[s];
+        if (!slot.loaded || m_sources.at(s).path != path)
+            continue;
+        QByteArray bytes;
+        SlotReport report;
+        QString reason;
+        if (!readSlot(m_sources.at(s), &bytes, &report, &reason)) {
+            *error = QStringLiteral("%1 was saved, but reading it back failed: %2").arg(path, reason);
+            slot.baseline = slot.bytes;
+            return false;
+        }
+        slot.bytes = slot.baseline = bytes;
+        slot.report = report;
+        slot.edited = false;
     }
     return true;
 }
 
-// The file copied in chunks into its replacement, with the held glyphs of
-// its slots laid over their places: every other byte as it is on disk.
-bool FontDocument::saveFile(const QString &path, QString *error)
+namespace {
+
+// Writes all of `bytes`. A short write is followed by another, which fails
+// with the system's reason (a full disk, a file size limit): the short one
+// alone gives none.
+bool writeAll(QIODevice &device, const QByteArray &bytes)
 {
-    WriteSet writes;
-    writes.addTarget(path);
-    if (!writes.check()) {
-        *error = writes.problem();
-        return false;
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = device.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
     }
-    const ResolvedTarget &target = writes.target(0);
+    return true;
+}
+
+// Opens the replacement for the checked file that writing `path` writes.
+std::unique_ptr<ReplacingFile> openReplacement(const QString &path, const ResolvedTarget &target, QString *error)
+{
+    auto out = std::make_unique<ReplacingFile>(target);
+    if (!out->open()) {
+        *error = writeFailure(path, out->errorString());
+        return nullptr;
+    }
+    return out;
+}
+
+// Bytes at `offset` in a file: a glyph changed here, to be laid over the
+// file, or a held slot as read, to compare the file with.
+struct Span
+{
+    qint64 offset;
+    const char *bytes;
+    qint64 size;
+};
+
+} // namespace
+
+// The file copied in chunks into its replacement, with the glyphs changed
+// here laid over their places: every other byte as it is on disk now. The
+// held slots are compared with the file on the way: `differed` says whether
+// it no longer holds what they were read from, which a stamp cannot always
+// tell (written twice within one tick of the file system's clock). Without
+// leave to save over changes, that stops the save.
+FontDocument::SaveResult FontDocument::saveFile(const QString &path, const ResolvedTarget &target, SaveMode mode,
+                                                bool *differed, QString *error)
+{
+    QVector<Span> patches, held;
+    for (int s = 0; s < m_slots.size(); ++s) {
+        const Slot &slot = m_slots.at(s);
+        if (!slot.loaded || m_sources.at(s).path != path)
+            continue;
+        const qint64 offset = m_sources.at(s).offset;
+        const int size = m_sources.at(s).layout().bytesPerGlyph();
+        held << Span { offset, slot.baseline.constData(), qint64(slot.report.present()) * size };
+        for (int index = 0; index < slot.report.present(); ++index) {
+            const qint64 at = qint64(index) * size;
+            if (memcmp(slot.bytes.constData() + at, slot.baseline.constData() + at, size_t(size)) != 0)
+                patches << Span { offset + at, slot.bytes.constData() + at, size };
+        }
+    }
+    const std::unique_ptr<ReplacingFile> out = openReplacement(path, target, error);
+    if (!out)
+        return SaveResult::Failed;
     QFile in(target.path());
     if (!in.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("reading %1 failed: %2").arg(path, in.errorString());
-        return false;
+        return SaveResult::Failed;
     }
-    ReplacingFile out(target);
-    if (!out.open()) {
-        *error = QStringLiteral("writing %1 failed: %2").arg(path, out.errorString());
-        return false;
-    }
+    *differed = false;
     QByteArray chunk;
-    for (qint64 position = 0;; position += chunk.size()) {
+    qint64 position = 0;
+    for (;; position += chunk.size()) {
         chunk = in.read(64 * 1024);
         if (chunk.isEmpty()) {
             if (in.error() != QFileDevice::NoError || !in.atEnd()) {
                 *error = QStringLiteral("reading %1 failed: %2").arg(path, in.errorString());
-                return false;
+                return SaveResult::Failed;
             }
             break;
         }
-        for (int s = 0; s < m_slots.size(); ++s) {
-            const Slot &slot = m_slots.at(s);
-            if (!slot.loaded || m_sources.at(s).path != path)
-                continue;
-            const qint64 start = m_sources.at(s).offset;
-            const qint64 end = start + qint64(slot.report.present()) * m_sources.at(s).layout().bytesPerGlyph();
-            const qint64 from = qMax(start, position), to = qMin(end, position + chunk.size());
+        const qint64 end = position + chunk.size();
+        for (const Span &span : qAsConst(held)) {
+            const qint64 from = qMax(span.offset, position), to = qMin(span.offset + span.size, end);
+            if (from < to
+                && memcmp(chunk.constData() + (from - position), span.bytes + (from - span.offset), size_t(to - from))
+                        != 0)
+                *differed = true;
+        }
+        if (*differed && mode == SaveMode::IfUnchanged) {
+            *error = changedMessage({ path });
+            return SaveResult::ChangedOnDisk;
+        }
+        for (const Span &patch : qAsConst(patches)) {
+            const qint64 from = qMax(patch.offset, position), to = qMin(patch.offset + patch.size, end);
             if (from < to)
-                chunk.replace(int(from - position), int(to - from), slot.bytes.constData() + (from - start),
+                chunk.replace(int(from - position), int(to - from), patch.bytes + (from - patch.offset),
                               int(to - from));
         }
-        if (out.device().write(chunk) != chunk.size()) {
-            *error = QStringLiteral("writing %1 failed: %2").arg(path, out.device().errorString());
-            return false;
+        if (!writeAll(out->device(), chunk)) {
+            *error = QStringLiteral("writing %1 failed: %2").arg(path, out->device().errorString());
+            return SaveResult::Failed;
         }
     }
-    if (!out.commit()) {
-        *error = QStringLiteral("writing %1 failed: %2").arg(path, out.errorString());
-        return false;
+    // Cut short since it was read: a glyph changed here past its end now
+    // would be lost, and a file is never made longer.
+    for (const Span &span : qAsConst(held)) {
+        if (span.offset + span.size > position)
+            *differed = true;
     }
-    return true;
+    if (*differed && mode == SaveMode::IfUnchanged) {
+        *error = changedMessage({ path });
+        return SaveResult::ChangedOnDisk;
+    }
+    for (const Span &patch : qAsConst(patches)) {
+        if (patch.offset + patch.size > position) {
+            *error = QStringLiteral("%1 is shorter now (%2 bytes) than when it was read: a glyph changed here, "
+                                    "at 0x%3, lies past its end. Nothing was written to it.")
+                             .arg(path)
+                             .arg(position)
+                             .arg(patch.offset, 0, 16);
+            return SaveResult::Failed;
+        }
+    }
+    if (!out->commit()) {
+        *error = QStringLiteral("writing %1 failed: %2").arg(path, out->errorString());
+        return SaveResult::Failed;
+    }
+    return SaveResult::Saved;
 }

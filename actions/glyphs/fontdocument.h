@@ -1,10 +1,13 @@
 #ifndef FONTDOCUMENT_H
 #define FONTDOCUMENT_H
 
+#include "fileprobe.h"
 #include "glyphreader.h"
 #include "slotinspector.h"
+#include "writeset.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -15,8 +18,9 @@ bool readSlot(const SlotSource &source, QByteArray *bytes, SlotReport *report, Q
 
 // What an engineer opens to check and mend: a font image, a folder of font
 // files, or a single font file. Each slot's glyphs are read whole on first
-// use and held for editing; saving writes the changed glyphs back into the
-// files they came from, whole or not at all, and touches no other byte.
+// use and held for editing; saving writes the glyphs changed here back into
+// the files they came from, each file whole or not at all, and touches no
+// other byte: what another program wrote to a file meanwhile is kept.
 class FontDocument
 {
 public:
@@ -34,7 +38,8 @@ public:
     // slot) as `other`, or -1 when it has none.
     int sourceOf(const SlotSource &other) const;
 
-    // Reads a slot, once; false with the reason when it cannot be read.
+    // Reads a slot, once; false with the reason when it cannot be read. The
+    // first slot read from a file stamps the file (see save()).
     bool load(int source, QString *error);
     bool isLoaded(int source) const { return m_slots.at(source).loaded; }
     const QByteArray &bytes(int source) const { return m_slots.at(source).bytes; }
@@ -47,36 +52,65 @@ public:
     // Only glyphs the file has can change: a file is never made longer.
     bool canEdit(int source, int index) const;
     void setGlyph(int source, int index, const QByteArray &bits);
-    void setSlotBytes(int source, const QByteArray &bytes);
 
     // A text from the glyphs of a slot as held, edits included, as
     // readGlyphLine() reads it from the file.
     bool glyphLine(int source, const QVector<GlyphKey> &keys, GlyphLine *line, QString *error);
 
+    // Whether any glyph held differs from its file as last read or saved.
     bool isModified() const;
+    // The files with such glyphs, which save() writes.
+    QStringList modifiedFiles() const;
     // Whether any glyph differs from what the files held when opened (an
     // edit undone, or saved back, does not count).
     bool changedSinceOpened() const;
-    // Writes every file with changed glyphs; false with the file and the
-    // reason at the first that cannot be written (those before it are saved).
-    bool save(QString *error);
+
+    enum class SaveResult {
+        Saved,
+        // Another program wrote a file since it was read or saved here, and
+        // it was not written. SaveMode::OverChanges writes the glyphs changed
+        // here over the file as it is now, keeping the rest. Most changes
+        // show in the stamps, before any file is written; one that shows
+        // only in the contents is found as that file is copied, when the
+        // files before it are saved already.
+        ChangedOnDisk,
+        // A path leads to another file now (a link put in its place, a
+        // folder swapped, the file gone): nothing was written, in any mode.
+        NotTheSameFile,
+        // Reading or writing failed: the system's reason. Files before the
+        // one that failed are saved.
+        Failed,
+    };
+    enum class SaveMode { IfUnchanged, OverChanges };
+
+    // Writes the glyphs changed here (those that differ from their file as
+    // last read or saved), and no other byte, into the files they came
+    // from. Each file is first compared with its stamp from when it was read
+    // or saved: see SaveResult. `message` says what stopped the save. A file
+    // saved over changes is read again: its held slots then show what it
+    // holds, the other program's glyphs included.
+    SaveResult save(QString *message, SaveMode mode = SaveMode::IfUnchanged);
 
 private:
     struct Slot
     {
         bool loaded = false;
-        bool modified = false; // since opened or saved
-        bool touched = false;  // since opened
+        bool edited = false; // since read: report() counts the ink again
         QByteArray bytes;
+        QByteArray baseline;   // as the file held it when read or saved
         QByteArray openedHash; // of the bytes as first read
         SlotReport report;
     };
-    bool saveFile(const QString &path, QString *error);
+    bool slotModified(int source) const;
+    SaveResult saveFile(const QString &path, const ResolvedTarget &target, SaveMode mode, bool *differed,
+                        QString *error);
+    bool readAgain(const QString &path, QString *error);
 
     Kind m_kind = Kind::None;
     QString m_path;
     QVector<SlotSource> m_sources;
     QVector<Slot> m_slots;
+    QHash<QString, FileStamp> m_stamps; // by path: when read or saved
 };
 
 #endif // FONTDOCUMENT_H
