@@ -14,6 +14,18 @@ namespace {
 // Links followed before a chain counts as a loop, as the system counts them.
 constexpr int maxLinks = 40;
 
+std::function<void(const QString &)> &probeWatcher()
+{
+    static std::function<void(const QString &)> watcher;
+    return watcher;
+}
+
+void watch(const QString &path)
+{
+    if (probeWatcher())
+        probeWatcher()(path);
+}
+
 QString folderOf(const QString &path)
 {
     return QFileInfo(path).path();
@@ -28,6 +40,7 @@ FileProbe probeFile(const QString &path)
     FileProbe probe;
     if (path.isEmpty())
         return probe;
+    watch(path);
     struct stat status;
     if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
         // Only "no such file" is missing; any other failure hides what is there.
@@ -46,6 +59,7 @@ QString fileIdentity(const QString &path)
 {
     if (path.isEmpty())
         return QString();
+    watch(path);
     struct stat status;
     if (::stat(QFile::encodeName(path).constData(), &status) == 0)
         return QStringLiteral("inode %1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
@@ -57,6 +71,7 @@ WriteTarget resolveWriteTarget(const QString &path)
 {
     QString current = path;
     for (int links = 0; links <= maxLinks; ++links) {
+        watch(current);
         const QByteArray native = QFile::encodeName(current);
         struct stat status;
         if (::lstat(native.constData(), &status) == 0) {
@@ -96,8 +111,11 @@ WriteTarget resolveWriteTarget(const QString &path)
 FileProbe probeFile(const QString &path)
 {
     FileProbe probe;
+    if (path.isEmpty())
+        return probe;
+    watch(path);
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
+    if (!info.exists())
         return probe;
     probe.kind = info.isFile() ? FileKind::Regular : FileKind::Other;
     probe.size = info.size();
@@ -108,6 +126,7 @@ QString fileIdentity(const QString &path)
 {
     if (path.isEmpty())
         return QString();
+    watch(path);
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (!canonical.isEmpty())
         return canonical.toLower();
@@ -118,6 +137,7 @@ WriteTarget resolveWriteTarget(const QString &path)
 {
     QFileInfo info(path);
     for (int links = 0; links <= maxLinks; ++links) {
+        watch(info.filePath());
         if (!info.isSymLink()) {
             if (links > 0 && !QFileInfo(info.path()).isDir())
                 return { path, QStringLiteral("%1 links into the missing folder %2").arg(path, info.path()) };
@@ -129,6 +149,11 @@ WriteTarget resolveWriteTarget(const QString &path)
 }
 
 #endif
+
+void setProbeWatcher(std::function<void(const QString &)> watcher)
+{
+    probeWatcher() = std::move(watcher);
+}
 
 QString fileError(const QString &path, const QString &reason)
 {

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // What stands at a path, following symbolic links. Only regular files are
 // ever opened: opening a pipe or a device can block, or read forever.
 enum class FileKind {
@@ -40,6 +42,11 @@ WriteTarget resolveWriteTarget(const QString &path);
 // the device and inode of an existing file, otherwise the canonical folder and
 // the name. Empty for an empty path.
 QString fileIdentity(const QString &path);
+
+// For tests: while set, `watcher` is told each path that probeFile(),
+// fileKind(), resolveWriteTarget() and fileIdentity() look at, before they
+// look. An empty function stops it.
+void setProbeWatcher(std::function<void(const QString &path)> watcher);
 
 // A failure about a file, as every message gives it: "<path>: <reason>".
 QString fileError(const QString &path, const QString &reason);

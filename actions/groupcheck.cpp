@@ -146,11 +146,13 @@ GroupResult checkGroup(const GroupJob &job)
 {
     GroupResult result;
     result.group = job.group;
-    const QString &imageDirectory = job.imageDirectory.isEmpty() ? job.directory : job.imageDirectory;
-    result.imagePath = imageDirectory + QLatin1Char('/') + QLatin1String(job.group->imageName);
     result.baseImagePath = job.baseImagePath;
+    // A group without a folder has no image path at all: one made from the
+    // empty folder would name a file at the root of the file system.
     if (job.directory.isEmpty())
         return result;
+    const QString &imageDirectory = job.imageDirectory.isEmpty() ? job.directory : job.imageDirectory;
+    result.imagePath = imageDirectory + QLatin1Char('/') + QLatin1String(job.group->imageName);
 
     result.outcome = GroupResult::Ready;
     const FileProbe folder = probeFile(job.directory + QLatin1String("/."));
@@ -209,11 +211,16 @@ QVector<GroupResult> checkRun(const QVector<GroupJob> &jobs)
     }
     // Every chosen group's image, also of a group refused for another
     // reason: two groups must never write one file.
+    // A group not chosen has none, and nothing is looked up for it.
     QVector<QString> images;
     for (const GroupResult &result : qAsConst(results)) {
-        const WriteTarget target = resolveWriteTarget(result.imagePath);
-        const bool chosen = result.outcome != GroupResult::NotSelected && target.problem.isEmpty();
-        images << (chosen ? fileIdentity(target.path) : QString());
+        QString image;
+        if (result.outcome != GroupResult::NotSelected) {
+            const WriteTarget target = resolveWriteTarget(result.imagePath);
+            if (target.problem.isEmpty())
+                image = fileIdentity(target.path);
+        }
+        images << image;
     }
 
     for (int g = 0; g < results.size(); ++g) {

@@ -52,7 +52,7 @@ struct GroupResult
 
     const FontGroup *group = nullptr;
     Outcome outcome = NotSelected;
-    QString imagePath;
+    QString imagePath;   // empty when no folder was chosen
     QString imageTarget; // the file writing the image replaces: links followed
     QString baseImagePath;
     qint64 baseSize = -1;
