@@ -296,6 +296,28 @@ void TestGlyphs::refused_data()
             << QStringList { "show", "small/ziku.bin", "--font", "e96.DZK", "--text", "A" } << 2
             << "typeloom-cli: --font: small/ziku.bin holds no font e96.DZK; it holds c16.DZK, c24.DZK, c32.DZK, "
                "e32.DZK, e24.DZK, e16.DZK (see typeloom-cli --help)\n";
+    // An option's value that names nothing is a usage error, whether or not
+    // the paths need it.
+    const QString noGroup = "typeloom-cli: --group: use small or large (see typeloom-cli --help)\n";
+    QTest::newRow("inspect --group bogus")
+            << QStringList { "inspect", "empty/font.bin", "--group", "bogus" } << 2 << noGroup;
+    QTest::newRow("show --group bogus") << QStringList { "show", "small/ziku.bin", "--group", "bogus", "--text", "A" }
+                                        << 2 << noGroup;
+    QTest::newRow("diff --group bogus") << QStringList { "diff", "small/ziku.bin", "small/ziku.bin", "--group",
+                                                         "bogus" }
+                                        << 2 << noGroup;
+    const QString noSlot = "typeloom-cli: --slot: bogus is no slot; use a font file's name such as c16 or e16.DZK "
+                           "(see typeloom-cli --help)\n";
+    QTest::newRow("diff --slot bogus, font files")
+            << QStringList { "diff", "small/c16.DZK", "small/c16.DZK", "--slot", "bogus" } << 2 << noSlot;
+    QTest::newRow("diff --slot bogus, unnamed files")
+            << QStringList { "diff", "empty/font.bin", "empty/font.bin", "--slot", "bogus" } << 2 << noSlot;
+    QTest::newRow("diff --slot bogus, images")
+            << QStringList { "diff", "small/ziku.bin", "small/ziku.bin", "--slot", "bogus" } << 2 << noSlot;
+    QTest::newRow("diff --slot of a group's name")
+            << QStringList { "diff", "small", "small", "--slot", "small" } << 2
+            << "typeloom-cli: --slot: small is no slot; use a font file's name such as c16 or e16.DZK "
+               "(see typeloom-cli --help)\n";
 }
 
 void TestGlyphs::refused()
