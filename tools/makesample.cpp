@@ -1,4 +1,5 @@
 // Writes a sample set of base images and font files for trying Typeloom.
+#include "filenames.h"
 #include "sampleset.h"
 #include "standardoptions.h"
 
@@ -11,6 +12,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("typeloom-sample"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TYPELOOM_VERSION));
+    // A folder whose name is not valid UTF-8 is written as given.
+    keepFileNameBytes();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -34,6 +37,12 @@ int main(int argc, char *argv[])
         return done;
 
     QTextStream err(stderr);
+    const QString notKept = argumentNotKept(argc, argv, QCoreApplication::arguments());
+    if (!notKept.isEmpty()) {
+        err << "typeloom-sample: the argument " << notKept
+            << " is not valid UTF-8, and this build cannot name files that way\n";
+        return 1;
+    }
     if (parser.positionalArguments().size() != 1) {
         err << "typeloom-sample: give one FOLDER (see typeloom-sample --help)\n";
         return 2;
