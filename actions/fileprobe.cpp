@@ -15,6 +15,18 @@ namespace {
 // Links followed before a chain counts as a loop, as the system counts them.
 constexpr int maxLinks = 40;
 
+std::function<void(const QString &)> &probeWatcher()
+{
+    static std::function<void(const QString &)> watcher;
+    return watcher;
+}
+
+void watch(const QString &path)
+{
+    if (probeWatcher())
+        probeWatcher()(path);
+}
+
 QString folderOf(const QString &path)
 {
     return QFileInfo(path).path();
@@ -29,6 +41,7 @@ FileProbe probeFile(const QString &path)
     FileProbe probe;
     if (path.isEmpty())
         return probe;
+    watch(path);
     struct stat status;
     if (::stat(QFile::encodeName(path).constData(), &status) != 0) {
         // Only "no such file" is missing; any other failure hides what is there.
@@ -47,6 +60,7 @@ QString fileIdentity(const QString &path)
 {
     if (path.isEmpty())
         return QString();
+    watch(path);
     struct stat status;
     if (::stat(QFile::encodeName(path).constData(), &status) == 0)
         return QStringLiteral("inode %1:%2").arg(quint64(status.st_dev)).arg(quint64(status.st_ino));
@@ -58,6 +72,7 @@ WriteTarget resolveWriteTarget(const QString &path)
 {
     QString current = path;
     for (int links = 0; links <= maxLinks; ++links) {
+        watch(current);
         const QByteArray native = QFile::encodeName(current);
         struct stat status;
         if (::lstat(native.constData(), &status) == 0) {
@@ -139,8 +154,11 @@ FileStamp stampFile(const QString &path)
 FileProbe probeFile(const QString &path)
 {
     FileProbe probe;
+    if (path.isEmpty())
+        return probe;
+    watch(path);
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists())
+    if (!info.exists())
         return probe;
     probe.kind = info.isFile() ? FileKind::Regular : FileKind::Other;
     probe.size = info.size();
@@ -151,6 +169,7 @@ QString fileIdentity(const QString &path)
 {
     if (path.isEmpty())
         return QString();
+    watch(path);
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (!canonical.isEmpty())
         return canonical.toLower();
@@ -161,6 +180,7 @@ WriteTarget resolveWriteTarget(const QString &path)
 {
     QFileInfo info(path);
     for (int links = 0; links <= maxLinks; ++links) {
+        watch(info.filePath());
         if (!info.isSymLink()) {
             if (links > 0 && !QFileInfo(info.path()).isDir())
                 return { path, QStringLiteral("%1 links into the missing folder %2").arg(path, info.path()) };
@@ -189,6 +209,11 @@ FileStamp stampFile(const QString &path)
 }
 
 #endif
+
+void setProbeWatcher(std::function<void(const QString &)> watcher)
+{
+    probeWatcher() = std::move(watcher);
+}
 
 QString fileError(const QString &path, const QString &reason)
 {

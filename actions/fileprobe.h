@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // What stands at a path, following symbolic links. Only regular files are
 // ever opened: opening a pipe or a device can block, or read forever.
 enum class FileKind {
@@ -79,6 +81,11 @@ FileChange compareStamps(const FileStamp &then, const FileStamp &now);
 // Why a path is FileChange::Elsewhere, for a message: "<path> is no longer
 // the file that was opened: ...".
 QString elsewhereReason(const FileStamp &then, const FileStamp &now);
+
+// For tests: while set, `watcher` is told each path that probeFile(),
+// fileKind(), resolveWriteTarget() and fileIdentity() look at, before they
+// look. An empty function stops it.
+void setProbeWatcher(std::function<void(const QString &path)> watcher);
 
 // A failure about a file, as every message gives it: "<path>: <reason>".
 QString fileError(const QString &path, const QString &reason);

@@ -191,6 +191,8 @@ GroupResult checkInputs(const GroupJob &job)
     result.group = job.group;
     const QString &imageDirectory = job.imageDirectory.isEmpty() ? job.directory : job.imageDirectory;
     result.baseImagePath = job.baseImagePath;
+    // A group without a folder has no image path at all: one made from the
+    // empty folder would name a file at the root of the file system.
     if (job.directory.isEmpty())
         return result;
     result.imagePath = imageDirectory + QLatin1Char('/') + QLatin1String(job.group->imageName);

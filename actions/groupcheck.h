@@ -54,7 +54,7 @@ struct GroupResult
 
     const FontGroup *group = nullptr;
     Outcome outcome = NotSelected;
-    QString imagePath;
+    QString imagePath;          // empty when no folder was chosen
     ResolvedTarget imageTarget; // the checked file writing the image replaces
     QString baseImagePath;
     qint64 baseSize = -1;

@@ -1,4 +1,5 @@
 #include "desktopintegration.h"
+#include "filenames.h"
 #include "filesizelimit.h"
 #include "mainwindow.h"
 #include "windowtext.h"
@@ -10,6 +11,8 @@ int main(int argc, char *argv[])
 {
     ignoreFileSizeSignal();
     QApplication application(argc, argv);
+    // Folders whose names are not valid UTF-8 are used as chosen.
+    keepFileNameBytes();
     integrateWithDesktop(application, QStringLiteral("typeloom"));
     installWindowTranslation(application, QLocale());
     MainWindow window;

@@ -1,5 +1,7 @@
 #include "command.h"
 
+#include "filenames.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
@@ -65,6 +67,16 @@ QString repeatedOption(const QCommandLineParser &parser, const QList<QCommandLin
             return QStringLiteral("--%1 given more than once").arg(option.names().last());
     }
     return QString();
+}
+
+bool argumentsKept(int argc, char *argv[], QTextStream &err)
+{
+    const QString argument = argumentNotKept(argc, argv, QCoreApplication::arguments());
+    if (argument.isEmpty())
+        return true;
+    err << program() << ": the argument " << argument
+        << " is not valid UTF-8, and this build cannot name files that way\n";
+    return false;
 }
 
 int runCommandLine(const Commands &commands, const QStringList &arguments, QTextStream &out, QTextStream &err,

@@ -41,6 +41,10 @@ int usageError(QTextStream &err, const QString &message);
 // when there is none.
 QString repeatedOption(const QCommandLineParser &parser, const QList<QCommandLineOption> &options);
 
+// Says on `err` which argument did not survive Qt's decoding byte for byte
+// (see argumentNotKept()), and returns false; true when every one did.
+bool argumentsKept(int argc, char *argv[], QTextStream &err);
+
 using Commands = std::vector<std::unique_ptr<Command>>;
 
 // Runs a whole command line (without the program's name): the command and

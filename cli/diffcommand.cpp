@@ -1,6 +1,7 @@
 #include "diffcommand.h"
 
 #include "charactermap.h"
+#include "fontslots.h"
 #include "glyphdiff.h"
 
 #include <QCommandLineParser>
@@ -28,8 +29,11 @@ public:
     {
         return QStringLiteral("Compares two images, folders of font files or font files glyph by glyph, between\n"
                               "the slots of the same font file, and lists each glyph that differs: its slot,\n"
-                              "its character and its offset in A. Exit status 0 when they are equal, 1 when\n"
-                              "they differ or one cannot be read, 2 on usage errors.\n"
+                              "its character and its offset in A. Of two folders, the images they hold\n"
+                              "(ziku.bin, ziku48.bin) are compared too, slot by slot; a folder's images are\n"
+                              "not compared with an image or a font file, and are named as not compared.\n"
+                              "Exit status 0 when they are equal, 1 when they differ, have nothing in common\n"
+                              "or one cannot be read, 2 on usage errors.\n"
                               "\n"
                               "Example: typeloom-cli diff small/ziku.bin old/ziku.bin --json");
     }
@@ -45,61 +49,96 @@ public:
         const QString group = parser.value(m_group);
         if (!group.isEmpty() && !groupNamed(group))
             return usageError(err, QStringLiteral("--group: use small or large"));
-        FontDocument a, b;
+        const QString slot = parser.value(m_slot);
+        const FontGroup *slotGroup = nullptr;
+        int slotIndex = 0;
+        if (!slot.isEmpty() && !slotNamed(slot, &slotGroup, &slotIndex))
+            return usageError(
+                    err,
+                    QStringLiteral("--slot: %1 is no slot; use a font file's name such as c16 or e16.DZK").arg(slot));
+        PathDiff diff;
         QString error;
-        if (!a.open(paths.at(0), group, parser.value(m_slot), &error)
-            || !b.open(paths.at(1), group, parser.value(m_slot), &error)) {
-            err << "typeloom-cli: " << error << '\n';
-            return ExitFailed;
-        }
-        DocumentDiff diff;
-        if (!diffDocuments(a, b, &diff, &error)) {
+        if (!diffPaths(paths.at(0), paths.at(1), group, slot, &diff, &error)) {
             err << "typeloom-cli: " << error << '\n';
             return ExitFailed;
         }
         if (parser.isSet(m_json))
-            printJson(a, b, diff, out);
+            printJson(diff, out);
         else
-            printText(a, diff, out);
+            printText(diff, out);
+        const QString a = paths.at(0), b = paths.at(1);
+        if (!diff.inCommon()) {
+            err << "typeloom-cli: " << nothingInCommon(a, b) << '\n';
+            return ExitFailed;
+        }
         if (diff.equal())
             return ExitOk;
-        err << "typeloom-cli: " << diffSummary(diff, paths.at(0), paths.at(1)) << '\n';
+        QStringList parts;
+        const int glyphs = diff.differingGlyphs();
+        if (glyphs > 0)
+            parts << (glyphs == 1 ? QStringLiteral("1 glyph") : QStringLiteral("%1 glyphs").arg(glyphs));
+        const QStringList onlyInOne = diff.onlyInA + diff.onlyInB;
+        const bool fonts = std::any_of(onlyInOne.begin(), onlyInOne.end(),
+                                       [](const QString &name) { return !groupOfImage(name); });
+        const bool images = std::any_of(onlyInOne.begin(), onlyInOne.end(),
+                                        [](const QString &name) { return groupOfImage(name) != nullptr; });
+        if (fonts || images) {
+            parts << (fonts && images ? QStringLiteral("the font files and images they hold")
+                              : fonts ? QStringLiteral("the font files they hold")
+                                      : QStringLiteral("the images they hold"));
+        }
+        err << "typeloom-cli: " << a << " and " << b << " differ in " << parts.join(QStringLiteral(" and ")) << '\n';
         return ExitFailed;
     }
 
 private:
-    static void printText(const FontDocument &a, const DocumentDiff &diff, QTextStream &out)
+    static void printText(const PathDiff &diff, QTextStream &out)
     {
-        for (const GlyphDifference &difference : diff.glyphs) {
-            const SlotSource &source = a.sources().at(difference.sourceA);
-            out << "slot " << source.slot << " (" << source.fontName() << ") "
-                << glyphLabel(source.layout(), difference.index) << " at 0x"
-                << QString::number(glyphOffset(source, difference.index), 16) << '\n';
+        for (const PathDiff::Part &part : diff.parts) {
+            for (const GlyphDifference &difference : part.diff.glyphs) {
+                const SlotSource &source = part.a.sources().at(difference.sourceA);
+                if (!part.image.isEmpty())
+                    out << part.image << ": ";
+                out << "slot " << source.slot << " (" << source.fontName() << ") "
+                    << glyphLabel(source.layout(), difference.index) << " at 0x"
+                    << QString::number(glyphOffset(source, difference.index), 16) << '\n';
+            }
         }
-        for (const QString &line : diffOnlyLines(diff))
-            out << line << '\n';
+        for (const QString &name : diff.onlyInA)
+            out << "only in A: " << name << '\n';
+        for (const QString &name : diff.onlyInB)
+            out << "only in B: " << name << '\n';
+        for (const QString &path : diff.notCompared)
+            out << "not compared: " << path << " (a folder's images are compared only with another folder's)\n";
         if (diff.equal())
             out << "equal\n";
     }
 
-    static void printJson(const FontDocument &a, const FontDocument &b, const DocumentDiff &diff, QTextStream &out)
+    static void printJson(const PathDiff &diff, QTextStream &out)
     {
         QJsonArray glyphs;
-        for (const GlyphDifference &difference : diff.glyphs) {
-            const SlotSource &source = a.sources().at(difference.sourceA);
-            glyphs << QJsonObject { { QStringLiteral("group"), QLatin1String(source.group->name) },
+        for (const PathDiff::Part &part : diff.parts) {
+            for (const GlyphDifference &difference : part.diff.glyphs) {
+                const SlotSource &source = part.a.sources().at(difference.sourceA);
+                QJsonObject glyph { { QStringLiteral("group"), QLatin1String(source.group->name) },
                                     { QStringLiteral("slot"), source.slot },
                                     { QStringLiteral("font"), source.fontName() },
                                     { QStringLiteral("index"), difference.index },
                                     { QStringLiteral("glyph"), glyphLabel(source.layout(), difference.index) },
                                     { QStringLiteral("offset"), glyphOffset(source, difference.index) },
                                     { QStringLiteral("offsetB"),
-                                      glyphOffset(b.sources().at(difference.sourceB), difference.index) } };
+                                      glyphOffset(part.b.sources().at(difference.sourceB), difference.index) } };
+                if (!part.image.isEmpty())
+                    glyph.insert(QStringLiteral("image"), part.image);
+                glyphs << glyph;
+            }
         }
         const QJsonObject report { { QStringLiteral("equal"), diff.equal() },
+                                   { QStringLiteral("inCommon"), diff.inCommon() },
                                    { QStringLiteral("differences"), glyphs },
                                    { QStringLiteral("onlyInA"), QJsonArray::fromStringList(diff.onlyInA) },
-                                   { QStringLiteral("onlyInB"), QJsonArray::fromStringList(diff.onlyInB) } };
+                                   { QStringLiteral("onlyInB"), QJsonArray::fromStringList(diff.onlyInB) },
+                                   { QStringLiteral("notCompared"), QJsonArray::fromStringList(diff.notCompared) } };
         out << QString::fromUtf8(QJsonDocument(report).toJson());
     }
 

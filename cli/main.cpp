@@ -2,6 +2,7 @@
 // with the same core, file names and safeguards as the window.
 #include "command.h"
 #include "diffcommand.h"
+#include "filenames.h"
 #include "filesizelimit.h"
 #include "glyphcommands.h"
 #include "imagecommands.h"
@@ -111,6 +112,8 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("typeloom-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TYPELOOM_VERSION));
+    // File names that are not valid UTF-8 are named and opened as given.
+    keepFileNameBytes();
 
     Commands commands;
     commands.push_back(makeBuildCommand());
@@ -121,6 +124,8 @@ int main(int argc, char *argv[])
     commands.push_back(std::make_unique<RenderInHelper>());
     QTextStream out(stdout);
     QTextStream err(stderr);
+    if (!argumentsKept(argc, argv, err))
+        return ExitFailed;
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.value(0) == QLatin1String("render"))
         return commands.back()->run(QCommandLineParser(), arguments, out, err);

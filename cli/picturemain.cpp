@@ -2,6 +2,7 @@
 // runs it with its own arguments. It alone of the command-line programs
 // loads Qt's GUI libraries, which labels and PNG files need.
 #include "command.h"
+#include "filenames.h"
 #include "filesizelimit.h"
 #include "glyphcommands.h"
 #include "showpicture.h"
@@ -30,10 +31,14 @@ int main(int argc, char *argv[])
     // Messages name the program the user ran.
     QCoreApplication::setApplicationName(QStringLiteral("typeloom-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TYPELOOM_VERSION));
+    // File names that are not valid UTF-8 are named and opened as given.
+    keepFileNameBytes();
 
     Commands commands;
     commands.push_back(makeShowCommand(showPicture));
     QTextStream out(stdout);
     QTextStream err(stderr);
+    if (!argumentsKept(argc, argv, err))
+        return ExitFailed;
     return runCommandLine(commands, QCoreApplication::arguments().mid(1), out, err);
 }

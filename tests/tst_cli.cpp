@@ -1,4 +1,5 @@
 #include "dialogdriver.h"
+#include "fileprobe.h"
 #include "fontslots.h"
 #include "glyphcommands.h"
 #include "imagecommands.h"
@@ -38,6 +39,8 @@ private slots:
     void verify_data();
     void verify();
     void outputDir();
+    void oneGroupLooksNowhereElse_data();
+    void oneGroupLooksNowhereElse();
     void jsonReports();
     void usageErrors_data();
     void usageErrors();
@@ -440,6 +443,44 @@ void TestCli::outputDir()
     const Run verify = cli({ "verify", "--small", small(), "--large", large(), "-o", output.path() });
     QCOMPARE(verify.exitCode, 0);
     QCOMPARE(verify.out, output.path() + "/ziku48.bin: OK\n" + output.path() + "/ziku.bin: OK\n");
+}
+
+void TestCli::oneGroupLooksNowhereElse_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("folder"); // the chosen one, below the fixture
+    QTest::addColumn<QString>("image");  // the one image looked at
+
+    QTest::newRow("build small") << QStringList { "build", "--small", "small" } << "small"
+                                 << "small/ziku.bin";
+    QTest::newRow("build large") << QStringList { "build", "--large", "large" } << "large"
+                                 << "large/ziku48.bin";
+    QTest::newRow("verify small") << QStringList { "verify", "--small", "small" } << "small"
+                                  << "small/ziku.bin";
+    QTest::newRow("build small into a folder") << QStringList { "build", "--small", "small", "-o", "out" } << "small"
+                                               << "out/ziku.bin";
+    QTest::newRow("verify large in a folder") << QStringList { "verify", "--large", "large", "-o", "out" } << "large"
+                                              << "out/ziku48.bin";
+}
+
+void TestCli::oneGroupLooksNowhereElse()
+{
+    // The group not asked for has no folder: no image path is made for it,
+    // neither at the root (/ziku48.bin) nor in the output folder.
+    QFETCH(QStringList, args);
+    QFETCH(QString, folder);
+    QFETCH(QString, image);
+    QVERIFY(QDir(m_fixture->root()).mkpath("out"));
+    QStringList looked;
+    setProbeWatcher([&](const QString &path) { looked << path; });
+    const Run run = commandLine(args);
+    setProbeWatcher({});
+
+    QVERIFY2(run.exitCode == 0 || args.first() == "verify", qPrintable(run.err));
+    QVERIFY(looked.contains(image));
+    const QString bases = m_fixture->root() + QStringLiteral("/basefile/");
+    for (const QString &path : qAsConst(looked))
+        QVERIFY2(path.startsWith(folder + '/') || path.startsWith(bases) || path == image, qPrintable(path));
 }
 
 void TestCli::jsonReports()

@@ -40,6 +40,9 @@ private slots:
     void saveFailureSaysWhy();
     void saveOverChangesNeverCutsAGlyph();
     void diffListsTheGlyphs();
+    void diffFolders_data();
+    void diffFolders();
+    void diffFoldersJson();
 
 private:
     QTemporaryDir m_dir;
@@ -525,6 +528,165 @@ void TestEdit::diffListsTheGlyphs()
     const ProgramRun same = runProgram(TYPELOOM_CLI, { "diff", "a/ziku.bin", "a/ziku.bin" }, dir.path());
     QCOMPARE(same.exitCode, 0);
     QCOMPARE(same.out, QStringLiteral("equal\n"));
+}
+
+namespace {
+
+// Files for diff, by key: a small image, the same with A of e16 changed
+// ("ziku*"), a large image, e16.DZK as the small image holds it, the same
+// with A changed ("e16*"), and an e24.DZK.
+QByteArray diffContent(const QString &key)
+{
+    const int glyphA = 0x21 * 16 + 4; // a byte of A's glyph, from the slot's start
+    QByteArray ziku = patternBytes(smallGroup().sampleBaseSize, 5);
+    QByteArray e16 = QByteArray(smallSrcAddr[5], '\0') + ziku.mid(smallDesAddr[5], smallSrcSize[5]);
+    if (key == "ziku*")
+        ziku[smallDesAddr[5] + glyphA] = char(~ziku.at(smallDesAddr[5] + glyphA));
+    if (key == "e16*")
+        e16[smallSrcAddr[5] + glyphA] = char(~e16.at(smallSrcAddr[5] + glyphA));
+    if (key.startsWith("ziku48"))
+        return patternBytes(largeGroup().sampleBaseSize, 6);
+    if (key.startsWith("ziku"))
+        return ziku;
+    if (key.startsWith("e16"))
+        return e16;
+    return patternBytes(smallSrcAddr[4] + smallSrcSize[4], 9);
+}
+
+// Writes "name=key" files into `folder`.
+bool writeDiffFolder(const QString &folder, const QStringList &files)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    for (const QString &file : files) {
+        const QStringList parts = file.split('=');
+        if (!writeFile(folder + '/' + parts.at(0), diffContent(parts.at(1))))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void TestEdit::diffFolders_data()
+{
+    QTest::addColumn<QStringList>("a"); // files in folder a, as name=content
+    QTest::addColumn<QStringList>("b");
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    const QStringList folders { "a", "b" };
+    const QString imageA = "ziku.bin: slot 5 (e16.DZK) A at 0x1d1f10\n";
+    const QString notCompared = "not compared: a/ziku.bin (a folder's images are compared only with another "
+                                "folder's)\n";
+    const QString nothingInCommon = "typeloom-cli: %1 and %2 have nothing in common: no slot of one is in the other\n";
+
+    QTest::newRow("font folders, equal") << QStringList { "e16.DZK=e16" } << QStringList { "e16.DZK=e16" } << folders
+                                         << 0 << "equal\n"
+                                         << "";
+    QTest::newRow("font folders, a glyph differs") << QStringList { "e16.DZK=e16" } << QStringList { "e16.DZK=e16*" }
+                                                   << folders << 1 << "slot 5 (e16.DZK) A at 0x410\n"
+                                                   << "typeloom-cli: a and b differ in 1 glyph\n";
+    QTest::newRow("folders, fonts and images equal")
+            << QStringList { "e16.DZK=e16", "ziku.bin=ziku", "ziku48.bin=ziku48" }
+            << QStringList { "e16.DZK=e16", "ziku.bin=ziku", "ziku48.bin=ziku48" } << folders << 0 << "equal\n"
+            << "";
+    QTest::newRow("folders, an image differs")
+            << QStringList { "e16.DZK=e16", "ziku.bin=ziku" } << QStringList { "e16.DZK=e16", "ziku.bin=ziku*" }
+            << folders << 1 << imageA << "typeloom-cli: a and b differ in 1 glyph\n";
+    QTest::newRow("folders, a font file and an image differ")
+            << QStringList { "e16.DZK=e16", "ziku.bin=ziku" } << QStringList { "e16.DZK=e16*", "ziku.bin=ziku*" }
+            << folders << 1 << "slot 5 (e16.DZK) A at 0x410\n" + imageA << "typeloom-cli: a and b differ in 2 glyphs\n";
+    QTest::newRow("folders of images only") << QStringList { "ziku.bin=ziku" } << QStringList { "ziku.bin=ziku*" }
+                                            << folders << 1 << imageA << "typeloom-cli: a and b differ in 1 glyph\n";
+    QTest::newRow("image names in any case")
+            << QStringList { "ZIKU.BIN=ziku" } << QStringList { "ziku.bin=ziku" } << folders << 0 << "equal\n"
+            << "";
+    QTest::newRow("an image in one folder only")
+            << QStringList { "e16.DZK=e16", "ziku.bin=ziku" } << QStringList { "e16.DZK=e16" } << folders << 1
+            << "only in A: ziku.bin\n"
+            << "typeloom-cli: a and b differ in the images they hold\n";
+    QTest::newRow("a font file and an image in one folder only")
+            << QStringList { "e16.DZK=e16" } << QStringList { "e16.DZK=e16", "e24.DZK=e24", "ziku48.bin=ziku48" }
+            << folders << 1 << "only in B: e24.DZK\nonly in B: ziku48.bin\n"
+            << "typeloom-cli: a and b differ in the font files and images they hold\n";
+    QTest::newRow("folders with nothing in common")
+            << QStringList { "ziku.bin=ziku" } << QStringList { "e24.DZK=e24", "ziku48.bin=ziku48" } << folders << 1
+            << "only in A: ziku.bin\nonly in B: e24.DZK\nonly in B: ziku48.bin\n"
+            << nothingInCommon.arg("a", "b");
+    QTest::newRow("font files of two slots")
+            << QStringList { "e16.DZK=e16" } << QStringList { "e24.DZK=e24" }
+            << QStringList { "a/e16.DZK", "b/e24.DZK" } << 1 << "only in A: e16.DZK\nonly in B: e24.DZK\n"
+            << nothingInCommon.arg("a/e16.DZK", "b/e24.DZK");
+    QTest::newRow("images of two groups")
+            << QStringList { "ziku.bin=ziku" } << QStringList { "ziku48.bin=ziku48" }
+            << QStringList { "a/ziku.bin", "b/ziku48.bin" } << 1
+            << "only in A: c16.DZK\nonly in A: c24.DZK\nonly in A: c32.DZK\nonly in A: e32.DZK\n"
+               "only in A: e24.DZK\nonly in A: e16.DZK\nonly in B: e48.DZK\nonly in B: c48.DZK\n"
+               "only in B: e72.DZK\nonly in B: e96.DZK\n"
+            << nothingInCommon.arg("a/ziku.bin", "b/ziku48.bin");
+    // A folder's font files against an image: its own images are not part
+    // of that question, and are named.
+    QTest::newRow("a folder against an image") << QStringList { "e16.DZK=e16", "ziku.bin=ziku*" }
+                                               << QStringList { "ziku.bin=ziku" } << QStringList { "a", "b/ziku.bin" }
+                                               << 1
+                                               << "only in B: c16.DZK\n"
+                                                  "only in B: c24.DZK\nonly in B: c32.DZK\nonly in B: e32.DZK\n"
+                                                  "only in B: e24.DZK\n"
+                    + notCompared << "typeloom-cli: a and b/ziku.bin differ in the font files they hold\n";
+    QTest::newRow("a font file against a folder")
+            << QStringList { "e16.DZK=e16", "ziku.bin=ziku*" } << QStringList { "e16.DZK=e16" }
+            << QStringList { "b/e16.DZK", "a" } << 0 << notCompared + "equal\n"
+            << "";
+}
+
+void TestEdit::diffFolders()
+{
+    QFETCH(QStringList, a);
+    QFETCH(QStringList, b);
+    QFETCH(QStringList, paths);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QTemporaryDir dir;
+    QVERIFY(writeDiffFolder(dir.filePath("a"), a) && writeDiffFolder(dir.filePath("b"), b));
+
+    const ProgramRun run = saysWhy(runProgram(TYPELOOM_CLI, QStringList { "diff" } + paths, dir.path()));
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.exitCode, exitCode);
+}
+
+void TestEdit::diffFoldersJson()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeDiffFolder(dir.filePath("a"), { "e16.DZK=e16", "ziku.bin=ziku" }));
+    QVERIFY(writeDiffFolder(dir.filePath("b"), { "e16.DZK=e16*", "ziku.bin=ziku*", "ziku48.bin=ziku48" }));
+    const ProgramRun run = saysWhy(runProgram(TYPELOOM_CLI, { "diff", "a", "b", "--json" }, dir.path()));
+    QCOMPARE(run.exitCode, 1);
+    const QJsonObject glyph {
+        { "group", "small" }, { "slot", 5 }, { "font", "e16.DZK" }, { "index", 0x21 }, { "glyph", "A" }
+    };
+    QJsonObject inFont = glyph, inImage = glyph;
+    inFont.insert("offset", 0x410);
+    inFont.insert("offsetB", 0x410);
+    inImage.insert("image", "ziku.bin");
+    inImage.insert("offset", smallDesAddr[5] + 0x21 * 16);
+    inImage.insert("offsetB", smallDesAddr[5] + 0x21 * 16);
+    const QJsonObject expected { { "equal", false },
+                                 { "inCommon", true },
+                                 { "differences", QJsonArray { inFont, inImage } },
+                                 { "onlyInA", QJsonArray() },
+                                 { "onlyInB", QJsonArray { "ziku48.bin" } },
+                                 { "notCompared", QJsonArray() } };
+    QCOMPARE(QJsonDocument::fromJson(run.out.toUtf8()).object(), expected);
+
+    const ProgramRun against = saysWhy(runProgram(TYPELOOM_CLI, { "diff", "a", "b/e16.DZK", "--json" }, dir.path()));
+    const QJsonObject report = QJsonDocument::fromJson(against.out.toUtf8()).object();
+    QCOMPARE(report.value("notCompared").toArray(), QJsonArray { "a/ziku.bin" });
+    QCOMPARE(report.value("equal").toBool(), false);
 }
 
 QTEST_GUILESS_MAIN(TestEdit)

@@ -5,9 +5,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 // Looking inside fonts and images with typeloom-cli: font files that are all
 // zero but for a few glyphs set by hand, at characters and codes whose
@@ -30,6 +38,8 @@ private slots:
     void lackingNamedOnce();
     void pictureWrittenWholeOrNotAtAll_data();
     void pictureWrittenWholeOrNotAtAll();
+    void fileNamesNotUtf8_data();
+    void fileNamesNotUtf8();
 
 private:
     struct HandGlyph
@@ -296,6 +306,28 @@ void TestGlyphs::refused_data()
             << QStringList { "show", "small/ziku.bin", "--font", "e96.DZK", "--text", "A" } << 2
             << "typeloom-cli: --font: small/ziku.bin holds no font e96.DZK; it holds c16.DZK, c24.DZK, c32.DZK, "
                "e32.DZK, e24.DZK, e16.DZK (see typeloom-cli --help)\n";
+    // An option's value that names nothing is a usage error, whether or not
+    // the paths need it.
+    const QString noGroup = "typeloom-cli: --group: use small or large (see typeloom-cli --help)\n";
+    QTest::newRow("inspect --group bogus")
+            << QStringList { "inspect", "empty/font.bin", "--group", "bogus" } << 2 << noGroup;
+    QTest::newRow("show --group bogus") << QStringList { "show", "small/ziku.bin", "--group", "bogus", "--text", "A" }
+                                        << 2 << noGroup;
+    QTest::newRow("diff --group bogus") << QStringList { "diff", "small/ziku.bin", "small/ziku.bin", "--group",
+                                                         "bogus" }
+                                        << 2 << noGroup;
+    const QString noSlot = "typeloom-cli: --slot: bogus is no slot; use a font file's name such as c16 or e16.DZK "
+                           "(see typeloom-cli --help)\n";
+    QTest::newRow("diff --slot bogus, font files")
+            << QStringList { "diff", "small/c16.DZK", "small/c16.DZK", "--slot", "bogus" } << 2 << noSlot;
+    QTest::newRow("diff --slot bogus, unnamed files")
+            << QStringList { "diff", "empty/font.bin", "empty/font.bin", "--slot", "bogus" } << 2 << noSlot;
+    QTest::newRow("diff --slot bogus, images")
+            << QStringList { "diff", "small/ziku.bin", "small/ziku.bin", "--slot", "bogus" } << 2 << noSlot;
+    QTest::newRow("diff --slot of a group's name")
+            << QStringList { "diff", "small", "small", "--slot", "small" } << 2
+            << "typeloom-cli: --slot: small is no slot; use a font file's name such as c16 or e16.DZK "
+               "(see typeloom-cli --help)\n";
 }
 
 void TestGlyphs::refused()
@@ -384,6 +416,181 @@ void TestGlyphs::pictureWrittenWholeOrNotAtAll()
     // Nothing written, nothing left behind, nothing replaced.
     QCOMPARE(snapshot(m_dir.path()), before);
     QVERIFY(!QFileInfo("/dev/full").isFile());
+}
+
+namespace {
+
+#ifdef Q_OS_UNIX
+
+bool writeRaw(const QByteArray &path, const QByteArray &bytes)
+{
+    const int fd = ::open(path.constData(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && written;
+}
+
+QByteArray readRaw(const QByteArray &path)
+{
+    QByteArray bytes;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return bytes;
+    char buffer[65536];
+    ssize_t got;
+    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+        bytes.append(buffer, int(got));
+    ::close(fd);
+    return bytes;
+}
+
+// Flat folders, removed with everything in them when it goes.
+struct FlatFolders
+{
+    QList<QByteArray> paths;
+
+    ~FlatFolders()
+    {
+        for (const QByteArray &path : qAsConst(paths)) {
+            if (DIR *folder = ::opendir(path.constData())) {
+                while (const dirent *entry = ::readdir(folder)) {
+                    if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+                        ::unlink((path + '/' + entry->d_name).constData());
+                }
+                ::closedir(folder);
+            }
+            ::rmdir(path.constData());
+        }
+    }
+};
+
+struct RawRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs typeloom-cli through the shell, which makes the folder's name and
+// the image's with printf from `folder` and `image` (octal escapes): bytes
+// that a QString need not carry. In `args`, %1 stands for the folder and %2
+// for the image in it. The output is kept as bytes.
+RawRun runThroughShell(const QString &dir, const QString &lang, const QStringList &args, const QByteArray &folder,
+                       const QByteArray &image)
+{
+    QString script = QStringLiteral("F=$(printf '%1'); I=$(printf '%2'); exec \"$0\"")
+                             .arg(QString::fromLatin1(folder), QString::fromLatin1(image));
+    for (QString arg : args) {
+        arg.replace(QLatin1String("%2"), QLatin1String("'\"$F/$I\"'"));
+        arg.replace(QLatin1String("%1"), QLatin1String("'\"$F\"'"));
+        script += QStringLiteral(" '%1'").arg(arg);
+    }
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : { "LC_ALL", "LC_CTYPE", "LANGUAGE" })
+        environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("LANG"), lang);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(dir);
+    process.start(QStringLiteral("/bin/sh"), { QStringLiteral("-c"), script, QStringLiteral(TYPELOOM_CLI) });
+    RawRun run;
+    if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
+        run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+#endif
+
+} // namespace
+
+void TestGlyphs::fileNamesNotUtf8_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("args"); // %1: a folder, %2: an image in it named as no group's
+
+    const QStringList commands[] = {
+        { "inspect", "%2", "--group", "small" },
+        { "inspect", "%1" },
+        { "show", "%2", "--group", "small", "--font", "e16.DZK", "--text", "A" },
+        { "show", "%2", "--group", "small", "--font", "e16.DZK", "--text", "A", "--png", "%1/A.png", "--scale", "1" },
+        { "diff", "small", "%1" },
+        { "diff", "small/ziku.bin", "%2", "--group", "small", "--json" },
+        { "build", "--small", "%1" },
+        { "verify", "--small", "%1", "--json" },
+        { "inspect", "%1/none.bin", "--group", "small" },
+    };
+    // Under CTest the locale may be C, which Qt takes as UTF-8 too.
+    for (const QString lang : { "C.UTF-8", "C" }) {
+        for (const QStringList &args : commands) {
+            const QString tag = lang + ": " + args.join(' ');
+            QTest::newRow(tag.toUtf8().constData()) << lang << args;
+        }
+    }
+}
+
+void TestGlyphs::fileNamesNotUtf8()
+{
+#ifdef Q_OS_UNIX
+    // The same command on a folder and an image named in plain ASCII, and
+    // on copies named in bytes that are not UTF-8 (r\xff/\xfe.bin, as a
+    // card written on another system may hold): the same result, naming
+    // the paths exactly as given.
+    QFETCH(QString, lang);
+    QFETCH(QStringList, args);
+    const QByteArray root = QFile::encodeName(m_dir.path());
+    const QByteArray plainFolder = "plain", plainImage = "img.bin";
+    const QByteArray rawFolder = "r\xff", rawImage = "\xfe.bin";
+    // Removed with the system's calls: Qt here cannot name what is inside.
+    const FlatFolders folders { { root + '/' + plainFolder, root + '/' + rawFolder } };
+    for (const QByteArray &folder : folders.paths) {
+        QCOMPARE(::mkdir(folder.constData(), 0755), 0);
+        for (int i = 0; i < smallGroup().slotCount; ++i) {
+            const QByteArray font = smallGroup().fontNames[i].toLatin1();
+            QVERIFY(writeRaw(folder + '/' + font, readFile(fonts(smallGroup()) + '/' + font)));
+        }
+        const QByteArray imageBytes = readFile(image(smallGroup()));
+        QVERIFY(writeRaw(folder + "/ziku.bin", imageBytes));
+        QVERIFY(writeRaw(folder + '/' + (folder.endsWith(rawFolder) ? rawImage : plainImage), imageBytes));
+    }
+
+    const RawRun plain = runThroughShell(m_dir.path(), lang, args, plainFolder, plainImage);
+    const RawRun raw = runThroughShell(m_dir.path(), lang, args, "r\\377", "\\376.bin");
+    QVERIFY2(plain.exitCode == (args.contains("%1/none.bin") ? 1 : 0), (plain.out + plain.err).constData());
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    // In JSON, which holds text only, a byte that is not UTF-8 is written
+    // as the escape it was carried as.
+    const auto asGiven = [&](QByteArray text, bool json) {
+        const QByteArray folder = json ? "r\\udcff" : rawFolder, image = json ? "\\udcfe.bin" : rawImage;
+        return text.replace(plainFolder + '/' + plainImage, folder + '/' + image).replace(plainFolder, folder);
+    };
+    QCOMPARE(raw.err, asGiven(plain.err, false));
+    QCOMPARE(raw.out, asGiven(plain.out, args.contains("--json")));
+    QCOMPARE(raw.exitCode, plain.exitCode);
+    if (args.contains("--png"))
+        QCOMPARE(readRaw(root + '/' + rawFolder + "/A.png"), readRaw(root + '/' + plainFolder + "/A.png"));
+#else
+    // Qt 6 takes every argument as UTF-8: refused, rather than a file that
+    // "does not exist" or one written under another name.
+    QString first;
+    for (const QString &arg : qAsConst(args)) {
+        if (arg.contains('%')) {
+            first = QString(arg).replace("%2", "r\\xff/\\xfe.bin").replace("%1", "r\\xff");
+            break;
+        }
+    }
+    QCOMPARE(raw.exitCode, 1);
+    QCOMPARE(raw.out, QByteArray());
+    QCOMPARE(readRaw(root + "/r\xef\xbf\xbd/ziku.bin"), QByteArray()); // U+FFFD: nothing under another name
+    QCOMPARE(QString::fromUtf8(raw.err),
+             "typeloom-cli: the argument " + first
+                     + " is not valid UTF-8, and this build cannot name files that way\n");
+#endif
+#else
+    QSKIP("file names are bytes on Unix only");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestGlyphs)

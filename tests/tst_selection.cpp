@@ -1,4 +1,5 @@
 #include "dialogdriver.h"
+#include "fileprobe.h"
 #include "mainwindowaccess.h"
 #include "testsupport.h"
 
@@ -24,6 +25,8 @@ private slots:
     void secondFolderReplacesFirst();
     void cancelDeselects();
     void chooseThenGenerate();
+    void oneFolderLooksNowhereElse_data();
+    void oneFolderLooksNowhereElse();
 
 private:
     // Presses `button` and answers its dialog with `directory`, or cancels
@@ -191,6 +194,46 @@ void TestSelection::chooseThenGenerate()
     QCOMPARE(m_window->statusBar()->currentMessage().mid(9), // after the time
              QStringLiteral("ziku48.bin 已生成（4/4 个字库）；ziku.bin 已生成（6/6 个字库）"));
     QCOMPARE(m_window->statusBar()->toolTip(), m_window->statusBar()->currentMessage());
+}
+
+void TestSelection::oneFolderLooksNowhereElse_data()
+{
+    QTest::addColumn<bool>("small");
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("small fonts only") << true << QStringLiteral("ziku48.bin 未选择目录；ziku.bin 已生成（6/6 个字库）");
+    QTest::newRow("large fonts only") << false
+                                      << QStringLiteral("ziku48.bin 已生成（4/4 个字库）；ziku.bin 未选择目录");
+}
+
+void TestSelection::oneFolderLooksNowhereElse()
+{
+    // With one folder chosen, a run looks at that folder and the base
+    // images, and at nothing else: above all not at the other group's image
+    // in a folder never chosen (/ziku.bin at the root).
+    QFETCH(bool, small);
+    QFETCH(QString, status);
+    FontFixture fixture(m_dir->path());
+    QVERIFY(fixture.create());
+    const FontGroup &group = small ? smallGroup() : largeGroup();
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(fixture.root()));
+    const QString bases = QDir::currentPath() + QStringLiteral("/basefile/");
+
+    QStringList looked;
+    setProbeWatcher([&](const QString &path) { looked << path; });
+    press(small ? "pushButton" : "pushButton_3", fixture.groupDir(group));
+    press("pushButton_2", QString());
+    setProbeWatcher({});
+    QDir::setCurrent(previous);
+
+    const QString folder = (small ? MainWindowAccess::smallDir(*m_window) : MainWindowAccess::largeDir(*m_window))
+            + QLatin1Char('/');
+    QVERIFY(looked.contains(fixture.imagePath(group))); // the watch sees the run
+    for (const QString &path : qAsConst(looked))
+        QVERIFY2(path.startsWith(folder) || path.startsWith(bases), qPrintable(path));
+    QCOMPARE(m_window->statusBar()->currentMessage().mid(9), status);
+    QVERIFY(!QFile::exists(fixture.imagePath(small ? largeGroup() : smallGroup())));
 }
 
 QTEST_MAIN(TestSelection)

@@ -596,15 +596,11 @@ void TestViewer::compareOnlyTheSameFontFile_data()
     QTest::newRow("c16.DZK with c24.DZK")
             << "c16.DZK"
             << "c24.DZK" << QString()
-            << "@/c16.DZK and @/c24.DZK differ in the font files they hold, and have no font file in common: "
-               "nothing to compare (only in A: c16.DZK; only in B: c24.DZK)";
+            << "@/c16.DZK and @/c24.DZK have nothing in common: no slot of one is in the other";
     QTest::newRow("ziku.bin with ziku48.bin")
             << "ziku.bin"
             << "ziku48.bin" << QString()
-            << "@/ziku.bin and @/ziku48.bin differ in the font files they hold, and have no font file in common: "
-               "nothing to compare (only in A: c16.DZK; only in A: c24.DZK; only in A: c32.DZK; only in A: e32.DZK; "
-               "only in A: e24.DZK; only in A: e16.DZK; only in B: e48.DZK; only in B: c48.DZK; only in B: "
-               "e72.DZK; only in B: e96.DZK)";
+            << "@/ziku.bin and @/ziku48.bin have nothing in common: no slot of one is in the other";
     QTest::newRow("c16.DZK with a file its name does not name: taken as c16")
             << "c16.DZK"
             << "old.bin"

@@ -1,4 +1,5 @@
 // Writes a sample set of base images and font files for trying Typeloom.
+#include "filenames.h"
 #include "filesizelimit.h"
 #include "sampleset.h"
 #include "standardoptions.h"
@@ -13,6 +14,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("typeloom-sample"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TYPELOOM_VERSION));
+    // A folder whose name is not valid UTF-8 is written as given.
+    keepFileNameBytes();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -36,6 +39,12 @@ int main(int argc, char *argv[])
         return done;
 
     QTextStream err(stderr);
+    const QString notKept = argumentNotKept(argc, argv, QCoreApplication::arguments());
+    if (!notKept.isEmpty()) {
+        err << "typeloom-sample: the argument " << notKept
+            << " is not valid UTF-8, and this build cannot name files that way\n";
+        return 1;
+    }
     if (parser.positionalArguments().size() != 1) {
         err << "typeloom-sample: give one FOLDER (see typeloom-sample --help)\n";
         return 2;

@@ -1,6 +1,7 @@
 // typeloom-view: looks inside a font image, a folder of font files or a
 // font file, and mends its glyphs.
 #include "desktopintegration.h"
+#include "filenames.h"
 #include "filesizelimit.h"
 #include "standardoptions.h"
 #include "viewerwindow.h"
@@ -13,6 +14,8 @@ int main(int argc, char *argv[])
 {
     ignoreFileSizeSignal(); // a save past ulimit -f fails with its reason
     QApplication application(argc, argv);
+    // File names that are not valid UTF-8 are named and opened as given.
+    keepFileNameBytes();
     QApplication::setApplicationName(QStringLiteral("typeloom-view"));
     QApplication::setApplicationVersion(QStringLiteral(TYPELOOM_VERSION));
     integrateWithDesktop(application, QStringLiteral("typeloom-view"));
@@ -40,7 +43,13 @@ int main(int argc, char *argv[])
 
     ViewerWindow window;
     window.show();
-    if (!parser.positionalArguments().isEmpty()) {
+    const QString notKept = argumentNotKept(argc, argv, QCoreApplication::arguments());
+    if (!notKept.isEmpty()) {
+        QMessageBox::warning(&window, window.windowTitle(),
+                             QStringLiteral("The argument %1 is not valid UTF-8, and this build cannot name files "
+                                            "that way.")
+                                     .arg(notKept));
+    } else if (!parser.positionalArguments().isEmpty()) {
         QString error;
         if (!window.openPath(parser.positionalArguments().first(), parser.value(groupOption), parser.value(slotOption),
                              &error))

@@ -543,9 +543,8 @@ bool ViewerWindow::compareWith(const QString &path, QString *error)
     if (!diffDocuments(m_document->document(), other, &diff, error))
         return false;
     // Only slots of the same font file are compared: with none, nothing is.
-    if (diff.common == 0) {
-        *error = tr("%1, and have no font file in common: nothing to compare (%2)")
-                         .arg(diffSummary(diff, document.path(), path), diffOnlyLines(diff).join(QStringLiteral("; ")));
+    if (diff.compared == 0) {
+        *error = nothingInCommon(document.path(), path);
         return false;
     }
     m_compared = other;

@@ -1,6 +1,10 @@
 #include "glyphdiff.h"
 
+#include "fileprobe.h"
+#include "fontfiles.h"
 #include "glyphedit.h"
+
+#include <QFileInfo>
 
 bool diffDocuments(FontDocument &a, FontDocument &b, DocumentDiff *diff, QString *error)
 {
@@ -14,7 +18,7 @@ bool diffDocuments(FontDocument &a, FontDocument &b, DocumentDiff *diff, QString
             continue;
         }
         matched[sb] = true;
-        ++diff->common;
+        ++diff->compared;
         if (!a.load(sa, error) || !b.load(sb, error))
             return false;
         const QVector<int> differing = differingGlyphs(source.layout(), a.bytes(sa), a.present(sa), b.bytes(sb),
@@ -29,25 +33,104 @@ bool diffDocuments(FontDocument &a, FontDocument &b, DocumentDiff *diff, QString
     return true;
 }
 
-QString diffSummary(const DocumentDiff &diff, const QString &a, const QString &b)
+QString nothingInCommon(const QString &a, const QString &b)
 {
-    if (diff.equal())
-        return QString();
-    QStringList parts;
-    if (!diff.glyphs.isEmpty())
-        parts << (diff.glyphs.size() == 1 ? QStringLiteral("1 glyph")
-                                          : QStringLiteral("%1 glyphs").arg(diff.glyphs.size()));
-    if (!diff.onlyInA.isEmpty() || !diff.onlyInB.isEmpty())
-        parts << QStringLiteral("the font files they hold");
-    return QStringLiteral("%1 and %2 differ in %3").arg(a, b, parts.join(QStringLiteral(" and ")));
+    return QStringLiteral("%1 and %2 have nothing in common: no slot of one is in the other").arg(a, b);
 }
 
-QStringList diffOnlyLines(const DocumentDiff &diff)
+int PathDiff::differingGlyphs() const
 {
-    QStringList lines;
-    for (const QString &font : diff.onlyInA)
-        lines << QStringLiteral("only in A: ") + font;
-    for (const QString &font : diff.onlyInB)
-        lines << QStringLiteral("only in B: ") + font;
-    return lines;
+    int count = 0;
+    for (const Part &part : parts)
+        count += part.diff.glyphs.size();
+    return count;
+}
+
+bool PathDiff::inCommon() const
+{
+    return std::any_of(parts.begin(), parts.end(), [](const Part &part) { return part.diff.compared > 0; });
+}
+
+bool PathDiff::equal() const
+{
+    return inCommon() && differingGlyphs() == 0 && onlyInA.isEmpty() && onlyInB.isEmpty();
+}
+
+namespace {
+
+bool isFolder(const QString &path)
+{
+    return probeFile(path).kind == FileKind::Other && QFileInfo(path).isDir();
+}
+
+// The images in a folder, by group in slot table order (small first), found
+// as font files are; empty where a group has none.
+QStringList imagesIn(const QString &folder)
+{
+    QStringList images;
+    for (const FontGroup *group : fontGroups()) {
+        const QString path = fileIn(folder, QLatin1String(group->imageName));
+        const FileKind kind = fileKind(path);
+        images << (kind == FileKind::Regular || kind == FileKind::Unreachable ? path : QString());
+    }
+    return images;
+}
+
+bool holdsAny(const QStringList &images)
+{
+    return std::any_of(images.begin(), images.end(), [](const QString &image) { return !image.isEmpty(); });
+}
+
+} // namespace
+
+bool diffPaths(const QString &a, const QString &b, const QString &group, const QString &slot, PathDiff *diff,
+               QString *error)
+{
+    *diff = PathDiff();
+    const bool folders = isFolder(a) && isFolder(b);
+    const QStringList imagesA = isFolder(a) ? imagesIn(a) : QStringList();
+    const QStringList imagesB = isFolder(b) ? imagesIn(b) : QStringList();
+
+    // The paths' own slots. Of two folders, one that holds images and no
+    // font file has no slots of its own.
+    PathDiff::Part own;
+    const auto open = [&](const QString &path, const QStringList &images, FontDocument *document) {
+        if (folders && holdsAny(images) && folderSlots(path).isEmpty())
+            return true;
+        return document->open(path, group, slot, error);
+    };
+    if (!open(a, imagesA, &own.a) || !open(b, imagesB, &own.b) || !diffDocuments(own.a, own.b, &own.diff, error))
+        return false;
+    diff->onlyInA = own.diff.onlyInA;
+    diff->onlyInB = own.diff.onlyInB;
+    diff->parts << own;
+
+    if (!folders) {
+        for (const QString &image : imagesA + imagesB) {
+            if (!image.isEmpty())
+                diff->notCompared << image;
+        }
+        return true;
+    }
+    int g = 0;
+    for (const FontGroup *imageGroup : fontGroups()) {
+        const QString name = QLatin1String(imageGroup->imageName);
+        const QString &imageA = imagesA.at(g), &imageB = imagesB.at(g);
+        ++g;
+        if (imageA.isEmpty() || imageB.isEmpty()) {
+            if (!imageA.isEmpty())
+                diff->onlyInA << name;
+            if (!imageB.isEmpty())
+                diff->onlyInB << name;
+            continue;
+        }
+        PathDiff::Part part;
+        part.image = name;
+        const QString byName = QLatin1String(imageGroup->name);
+        if (!part.a.open(imageA, byName, QString(), error) || !part.b.open(imageB, byName, QString(), error)
+            || !diffDocuments(part.a, part.b, &part.diff, error))
+            return false;
+        diff->parts << part;
+    }
+    return true;
 }
