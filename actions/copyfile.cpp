@@ -25,15 +25,20 @@ CopyResult failure(CopyStatus status, const QString &file, const QString &reason
     return result;
 }
 
-enum class KernelCopy { Done, Unsupported, ReadFailed, WriteFailed };
+} // namespace
 
-// Copies `length` bytes from the start of `in` into `out` inside the
-// kernel. Unsupported (another file system, an old kernel) before the first
-// byte moved: the caller copies by blocks instead.
-KernelCopy copyInKernel(int in, int out, qint64 length, qint64 *copied, int *error)
+void setKernelCopyAllowed(bool allowed)
 {
+    kernelCopyAllowed = allowed;
+}
+
+KernelCopy copyInKernel(int in, qint64 from, int out, qint64 to, qint64 length, qint64 *copied, int *error)
+{
+    *copied = 0;
 #ifdef Q_OS_LINUX
-    loff_t inOffset = 0, outOffset = 0;
+    if (!kernelCopyAllowed)
+        return KernelCopy::Unsupported;
+    loff_t inOffset = from, outOffset = to;
     while (*copied < length) {
         const ssize_t moved = ::copy_file_range(in, &inOffset, out, &outOffset, size_t(length - *copied), 0);
         if (moved < 0 && errno == EINTR)
@@ -55,19 +60,13 @@ KernelCopy copyInKernel(int in, int out, qint64 length, qint64 *copied, int *err
     return KernelCopy::Done;
 #else
     Q_UNUSED(in)
+    Q_UNUSED(from)
     Q_UNUSED(out)
+    Q_UNUSED(to)
     Q_UNUSED(length)
-    Q_UNUSED(copied)
     Q_UNUSED(error)
     return KernelCopy::Unsupported;
 #endif
-}
-
-} // namespace
-
-void setKernelCopyAllowed(bool allowed)
-{
-    kernelCopyAllowed = allowed;
 }
 
 CopyResult copyFileTo(const QString &source, const ResolvedTarget &destination)
@@ -87,12 +86,7 @@ CopyResult copyFileTo(const QString &source, const ResolvedTarget &destination)
     const qint64 length = in.size();
     qint64 copied = 0;
     int error = 0;
-    KernelCopy kernel = KernelCopy::Unsupported;
-#ifdef Q_OS_UNIX
-    if (kernelCopyAllowed)
-        kernel = copyInKernel(in.handle(), out->handle(), length, &copied, &error);
-#endif
-    switch (kernel) {
+    switch (copyInKernel(in.handle(), 0, out->handle(), 0, length, &copied, &error)) {
     case KernelCopy::Done:
         if (!out->device().seek(copied))
             return failure(CopyStatus::WriteFailed, destination.asked(), out->errorString());

@@ -42,4 +42,16 @@ CopyResult copyFileTo(const QString &source, const ResolvedTarget &destination);
 // Tests and the benchmark: copy in 1024-byte blocks only.
 void setKernelCopyAllowed(bool allowed);
 
+enum class KernelCopy {
+    Done,        // `copied` bytes moved: all, or up to the end of the source
+    Unsupported, // nothing moved: the kernel cannot copy between these files; copy by blocks
+    ReadFailed,  // `error` says why
+    WriteFailed,
+};
+
+// Copies up to `length` bytes of the file `in` from offset `from` into the
+// file `out` at offset `to` inside the kernel (copy_file_range), leaving
+// both files' positions alone.
+KernelCopy copyInKernel(int in, qint64 from, int out, qint64 to, qint64 length, qint64 *copied, int *error);
+
 #endif // COPYFILE_H

@@ -54,7 +54,7 @@ GroupResult FontImageBuilder::build(const GroupJob &job, GroupResult result)
     }
 
     ReplacingFile &image = *copied.file;
-    overlay(image.device(), result);
+    overlay(image, result);
     if (result.failed())
         return result; // the new file is discarded with `copied`
 
@@ -66,9 +66,10 @@ GroupResult FontImageBuilder::build(const GroupJob &job, GroupResult result)
     return result;
 }
 
-void FontImageBuilder::overlay(QIODevice &image, GroupResult &result)
+void FontImageBuilder::overlay(ReplacingFile &file, GroupResult &result)
 {
     const FontGroup &group = *result.group;
+    QIODevice &image = file.device();
     QDataStream out(&image);
 
     for (int i = 0; i < group.slotCount; ++i) {
@@ -103,9 +104,29 @@ void FontImageBuilder::overlay(QIODevice &image, GroupResult &result)
             fail(result, GroupResult::ReadFailed, path, font.errorString());
             return;
         }
-        QDataStream in(&font);
+        // The kernel moves the slot where it can; elsewhere it goes in
+        // 1024-byte blocks.
         const qint32 length = group.srcSize[i];
-        const TransferResult moved = transferBlocks(in, out, length, m_buffer);
+        TransferResult moved;
+        int error = 0;
+        switch (copyInKernel(font.handle(), group.srcAddr[i], file.handle(), group.desAddr[i], length,
+                             &moved.bytesMoved, &error)) {
+        case KernelCopy::Done:
+            break;
+        case KernelCopy::ReadFailed:
+            moved.readFailed = true;
+            moved.reason = qt_error_string(error);
+            break;
+        case KernelCopy::WriteFailed:
+            moved.writeFailed = true;
+            moved.reason = qt_error_string(error);
+            break;
+        case KernelCopy::Unsupported: {
+            QDataStream in(&font);
+            moved = transferBlocks(in, out, length, m_buffer);
+            break;
+        }
+        }
         if (moved.readFailed) {
             fail(result, GroupResult::ReadFailed, path, moved.reason);
             return;

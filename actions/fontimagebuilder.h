@@ -30,7 +30,7 @@ public:
 
 private:
     GroupResult build(const GroupJob &job, GroupResult checked);
-    void overlay(QIODevice &image, GroupResult &result);
+    void overlay(ReplacingFile &image, GroupResult &result);
     void fail(GroupResult &result, GroupResult::Outcome outcome, const QString &file, const QString &reason);
 
     CopyFunction m_copy;

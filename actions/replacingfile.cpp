@@ -332,4 +332,9 @@ bool ReplacingFile::writeFailed() const
     return m_save && m_save->error() != QFileDevice::NoError;
 }
 
+int ReplacingFile::handle() const
+{
+    return -1;
+}
+
 #endif

@@ -39,19 +39,15 @@ public:
     // Writes go straight to the file, unbuffered: a failed write fails at
     // once, with the system's reason in errorString().
     QIODevice &device();
-#ifdef Q_OS_UNIX
-    // The new file's descriptor, for copies the kernel makes (copyFileInto).
+    // The new file's descriptor, for copies the kernel makes (copyInKernel);
+    // -1 where there is none.
     int handle() const;
-#endif
     bool commit();
     // The system's reason for the last failure, also of a write to device().
     QString errorString() const;
     // Whether a write to device() failed.
     bool writeFailed() const;
-    QString target() const
-    {
-        return m_target;
-    }
+    QString target() const { return m_target; }
 
     // The name pattern's start for `target`'s left-behind files.
     static QString leftoverPrefix(const QString &target);

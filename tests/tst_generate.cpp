@@ -22,6 +22,7 @@ class TestGenerate : public QObject
 private slots:
     void initTestCase();
     void init();
+    void bothGroups_data();
     void bothGroups();
     void nothingChosen();
     void onlySmallGroup();
@@ -91,8 +92,20 @@ void TestGenerate::init()
     QVERIFY(m_fixture->create());
 }
 
+// The kernel copies where it can; elsewhere bytes move in 1024-byte blocks.
+// Both ways must give the same image.
+void TestGenerate::bothGroups_data()
+{
+    QTest::addColumn<bool>("kernel");
+    QTest::newRow("copied by the kernel") << true;
+    QTest::newRow("copied in blocks") << false;
+}
+
 void TestGenerate::bothGroups()
 {
+    QFETCH(bool, kernel);
+    setKernelCopyAllowed(kernel);
+    const auto restore = qScopeGuard([] { setKernelCopyAllowed(true); });
     const auto inputs = snapshot(m_fixture->root());
     const Choice large = chosen(largeGroup()), small = chosen(smallGroup());
 
@@ -200,15 +213,20 @@ void TestGenerate::shortFontFiles_data()
     QTest::addColumn<int>("slot");
     QTest::addColumn<qint64>("size");
     QTest::addColumn<QString>("summary");
+    QTest::addColumn<bool>("kernel");
 
     // c48.DZK takes 2544768 bytes from offset 0; e48.DZK 32256 from 4608.
-    QTest::newRow("ends mid-slot") << 1 << qint64(1000000)
-                                   << "ziku48.bin 已生成（4/4 个字库），字库文件不完整：c48.DZK";
-    QTest::newRow("ends mid-block") << 1 << qint64(2544768 - 100)
-                                    << "ziku48.bin 已生成（4/4 个字库），字库文件不完整：c48.DZK";
-    QTest::newRow("ends before its range")
-            << 0 << qint64(100) << "ziku48.bin 已生成（4/4 个字库），字库文件不完整：e48.DZK";
-    QTest::newRow("empty") << 0 << qint64(0) << "ziku48.bin 已生成（4/4 个字库），字库文件不完整：e48.DZK";
+    for (const bool kernel : { true, false }) {
+        const char *how = kernel ? "by the kernel" : "in blocks";
+        QTest::addRow("ends mid-slot, %s", how)
+                << 1 << qint64(1000000) << "ziku48.bin 已生成（4/4 个字库），字库文件不完整：c48.DZK" << kernel;
+        QTest::addRow("ends mid-block, %s", how)
+                << 1 << qint64(2544768 - 100) << "ziku48.bin 已生成（4/4 个字库），字库文件不完整：c48.DZK" << kernel;
+        QTest::addRow("ends before its range, %s", how)
+                << 0 << qint64(100) << "ziku48.bin 已生成（4/4 个字库），字库文件不完整：e48.DZK" << kernel;
+        QTest::addRow("empty, %s", how) << 0 << qint64(0) << "ziku48.bin 已生成（4/4 个字库），字库文件不完整：e48.DZK"
+                                        << kernel;
+    }
 }
 
 void TestGenerate::shortFontFiles()
@@ -216,6 +234,9 @@ void TestGenerate::shortFontFiles()
     QFETCH(int, slot);
     QFETCH(qint64, size);
     QFETCH(QString, summary);
+    QFETCH(bool, kernel);
+    setKernelCopyAllowed(kernel);
+    const auto restore = qScopeGuard([] { setKernelCopyAllowed(true); });
     QVERIFY(QFile::resize(m_fixture->fontPath(largeGroup(), slot), size));
 
     const Choice large = chosen(largeGroup());
