@@ -44,7 +44,6 @@ public:
         : m_fd(fd)
     {
         QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-        m_pending.reserve(gathered);
     }
     ~FileWriter() override { closeFile(); }
 
@@ -97,26 +96,22 @@ protected:
     {
         if (m_failed)
             return -1;
-        if (m_pending.size() + length <= gathered) {
-            m_pending.append(data, int(length));
-            if (m_pending.size() == gathered && !handOver())
+        // Large writes go as they are, after what was gathered before them.
+        if (length >= direct) {
+            if (!handOver() || !writeAll(data, length))
                 return -1;
+            m_pendingAt += length;
             return length;
         }
-        if (!handOver())
+        if (m_pending.size() + length > gathered && !handOver())
             return -1;
-        if (length < gathered) {
-            m_pending.append(data, int(length));
-            return length;
-        }
-        if (!writeAll(data, length))
-            return -1;
-        m_pendingAt += length;
+        m_pending.append(data, int(length));
         return length;
     }
 
 private:
     static constexpr int gathered = 64 * 1024;
+    static constexpr int direct = 16 * 1024;
 
     // All of it or a failure: a short write is followed by another, which
     // then says why the file takes no more.
