@@ -1,6 +1,6 @@
-#include "form.h"
+#include "app/form.h"
 
-#include "windowtext.h"
+#include "app/windowtext.h"
 
 #include <QLabel>
 #include <QMainWindow>

@@ -1,8 +1,8 @@
-#include "desktopintegration.h"
-#include "filenames.h"
-#include "filesizelimit.h"
-#include "mainwindow.h"
-#include "windowtext.h"
+#include "app/mainwindow.h"
+#include "app/windowtext.h"
+#include "desktop/desktopintegration.h"
+#include "program/filenames.h"
+#include "program/filesizelimit.h"
 
 #include <QApplication>
 #include <QLocale>

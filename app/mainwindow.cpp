@@ -1,10 +1,10 @@
-#include "mainwindow.h"
+#include "app/mainwindow.h"
 
-#include "fontfiles.h"
-#include "fontimagebuilder.h"
-#include "form.h"
-#include "statustext.h"
-#include "windowtext.h"
+#include "actions/images/fontfiles.h"
+#include "actions/images/fontimagebuilder.h"
+#include "app/form.h"
+#include "app/statustext.h"
+#include "app/windowtext.h"
 
 #include <QDebug>
 #include <QDir>

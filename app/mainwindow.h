@@ -1,8 +1,8 @@
 #ifndef MAINWINDOW_H
 #define MAINWINDOW_H
 
-#include "copyfile.h"
-#include "fontslots.h"
+#include "actions/files/copyfile.h"
+#include "model/fontslots.h"
 
 #include <QMainWindow>
 

@@ -1,10 +1,10 @@
-#include "statustext.h"
+#include "app/statustext.h"
 
-#include "fileprobe.h"
-#include "fontfiles.h"
-#include "fontslots.h"
-#include "glyphlayout.h"
-#include "windowtext.h"
+#include "actions/files/fileprobe.h"
+#include "actions/images/fontfiles.h"
+#include "app/windowtext.h"
+#include "model/fontslots.h"
+#include "model/glyphlayout.h"
 
 namespace {
 

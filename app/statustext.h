@@ -1,7 +1,7 @@
 #ifndef STATUSTEXT_H
 #define STATUSTEXT_H
 
-#include "groupcheck.h"
+#include "actions/images/groupcheck.h"
 
 #include <QStringList>
 #include <QTime>

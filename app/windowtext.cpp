@@ -1,4 +1,4 @@
-#include "windowtext.h"
+#include "app/windowtext.h"
 
 #include <QLocale>
 #include <QTranslator>

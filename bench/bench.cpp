@@ -1,15 +1,15 @@
 // What a generate run costs, against a lower bound for writing the same
 // bytes, and what the base copy costs as files grow. Heap figures come from
 // counting every allocation of one run outside the timed loop.
-#include "benchsupport.h"
-#include "copyfile.h"
-#include "fontfiles.h"
-#include "fontimagebuilder.h"
-#include "fontslots.h"
-#include "heapcounter.h"
-#include "sampleset.h"
-#include "slotinspector.h"
-#include "writeset.h"
+#include "actions/files/copyfile.h"
+#include "actions/files/writeset.h"
+#include "actions/glyphs/slotinspector.h"
+#include "actions/images/fontfiles.h"
+#include "actions/images/fontimagebuilder.h"
+#include "bench/benchsupport.h"
+#include "bench/heapcounter.h"
+#include "model/fontslots.h"
+#include "tools/sampleset.h"
 
 #include <benchmark/benchmark.h>
 

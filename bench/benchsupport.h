@@ -1,7 +1,7 @@
 #ifndef BENCHSUPPORT_H
 #define BENCHSUPPORT_H
 
-#include "heapcounter.h"
+#include "bench/heapcounter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "heapcounter.h"
+#include "bench/heapcounter.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 // Drawing all ten font files from an outline CJK font and a Latin one,
 // against a lower bound that only loads and draws the same glyphs with
 // FreeType, at the same sizes, and writes nothing.
-#include "benchsupport.h"
-#include "charactermap.h"
-#include "fontchain.h"
-#include "fontrender.h"
+#include "actions/glyphs/charactermap.h"
+#include "actions/render/fontchain.h"
+#include "actions/render/fontrender.h"
+#include "bench/benchsupport.h"
 
 #include <benchmark/benchmark.h>
 

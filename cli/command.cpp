@@ -1,6 +1,6 @@
-#include "command.h"
+#include "cli/command.h"
 
-#include "filenames.h"
+#include "program/filenames.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

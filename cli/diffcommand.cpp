@@ -1,8 +1,8 @@
-#include "diffcommand.h"
+#include "cli/diffcommand.h"
 
-#include "charactermap.h"
-#include "fontslots.h"
-#include "glyphdiff.h"
+#include "actions/glyphs/charactermap.h"
+#include "actions/glyphs/glyphdiff.h"
+#include "model/fontslots.h"
 
 #include <QCommandLineParser>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #ifndef DIFFCOMMAND_H
 #define DIFFCOMMAND_H
 
-#include "command.h"
+#include "cli/command.h"
 
 // The command diff: the glyphs in which two images, folders or font files
 // differ.

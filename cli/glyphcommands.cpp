@@ -1,9 +1,9 @@
-#include "glyphcommands.h"
+#include "cli/glyphcommands.h"
 
-#include "fileprobe.h"
-#include "glyphreader.h"
-#include "imagecommands.h"
-#include "slotinspector.h"
+#include "actions/files/fileprobe.h"
+#include "actions/glyphs/glyphreader.h"
+#include "actions/glyphs/slotinspector.h"
+#include "cli/imagecommands.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>

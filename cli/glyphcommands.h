@@ -1,8 +1,8 @@
 #ifndef GLYPHCOMMANDS_H
 #define GLYPHCOMMANDS_H
 
-#include "command.h"
-#include "slotsource.h"
+#include "actions/glyphs/slotsource.h"
+#include "cli/command.h"
 
 #include <QStringList>
 

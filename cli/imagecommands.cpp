@@ -1,12 +1,12 @@
-#include "imagecommands.h"
+#include "cli/imagecommands.h"
 
-#include "charactermap.h"
-#include "fileprobe.h"
-#include "fontfiles.h"
-#include "fontimagebuilder.h"
-#include "fontslots.h"
-#include "glyphlayout.h"
-#include "imageverifier.h"
+#include "actions/files/fileprobe.h"
+#include "actions/glyphs/charactermap.h"
+#include "actions/images/fontfiles.h"
+#include "actions/images/fontimagebuilder.h"
+#include "actions/images/imageverifier.h"
+#include "model/fontslots.h"
+#include "model/glyphlayout.h"
 
 #include <QCommandLineParser>
 #include <QCryptographicHash>

@@ -1,7 +1,7 @@
 #ifndef IMAGECOMMANDS_H
 #define IMAGECOMMANDS_H
 
-#include "command.h"
+#include "cli/command.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
 // typeloom-cli: builds, checks and looks inside font images from scripts,
 // with the same core, file names and safeguards as the window.
-#include "command.h"
-#include "diffcommand.h"
-#include "filenames.h"
-#include "filesizelimit.h"
-#include "glyphcommands.h"
-#include "imagecommands.h"
-#include "rendercommand.h"
+#include "cli/command.h"
+#include "cli/diffcommand.h"
+#include "cli/glyphcommands.h"
+#include "cli/imagecommands.h"
+#include "cli/rendercommand.h"
+#include "program/filenames.h"
+#include "program/filesizelimit.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,11 +1,11 @@
 // typeloom-picture: draws the pictures of `typeloom-cli show --png`, which
 // runs it with its own arguments. It alone of the command-line programs
 // loads Qt's GUI libraries, which labels and PNG files need.
-#include "command.h"
-#include "filenames.h"
-#include "filesizelimit.h"
-#include "glyphcommands.h"
-#include "showpicture.h"
+#include "cli/command.h"
+#include "cli/glyphcommands.h"
+#include "cli/showpicture.h"
+#include "program/filenames.h"
+#include "program/filesizelimit.h"
 
 #include <QGuiApplication>
 #include <QTextStream>

@@ -1,9 +1,9 @@
-#include "rendercommand.h"
+#include "cli/rendercommand.h"
 
-#include "charactermap.h"
-#include "fontchain.h"
-#include "fontrender.h"
-#include "renderreport.h"
+#include "actions/glyphs/charactermap.h"
+#include "actions/render/fontchain.h"
+#include "actions/render/fontrender.h"
+#include "actions/render/renderreport.h"
 
 #include <QCommandLineParser>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #ifndef RENDERCOMMAND_H
 #define RENDERCOMMAND_H
 
-#include "command.h"
+#include "cli/command.h"
 
 // The command render: font files drawn from desktop and bitmap fonts.
 std::unique_ptr<Command> makeRenderCommand();

@@ -1,10 +1,10 @@
 // typeloom-render: the command `typeloom-cli render`, which runs it with its
 // own arguments. It alone of the command-line programs loads FreeType and
 // fontconfig.
-#include "command.h"
-#include "filenames.h"
-#include "filesizelimit.h"
-#include "rendercommand.h"
+#include "cli/command.h"
+#include "cli/rendercommand.h"
+#include "program/filenames.h"
+#include "program/filesizelimit.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,10 +1,10 @@
-#include "showpicture.h"
+#include "cli/showpicture.h"
 
-#include "charactermap.h"
-#include "fileprobe.h"
-#include "glyphreader.h"
-#include "textpicture.h"
-#include "writeset.h"
+#include "actions/files/fileprobe.h"
+#include "actions/files/writeset.h"
+#include "actions/glyphs/charactermap.h"
+#include "actions/glyphs/glyphreader.h"
+#include "actions/pictures/textpicture.h"
 
 #include <QBuffer>
 #include <QImageWriter>

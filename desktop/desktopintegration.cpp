@@ -1,4 +1,4 @@
-#include "desktopintegration.h"
+#include "desktop/desktopintegration.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "fontslots.h"
+#include "model/fontslots.h"
 
 #include <QFileInfo>
 

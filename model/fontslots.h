@@ -1,7 +1,7 @@
 #ifndef FONTSLOTS_H
 #define FONTSLOTS_H
 
-#include "glyphlayout.h"
+#include "model/glyphlayout.h"
 
 #include <QString>
 #include <QtGlobal>

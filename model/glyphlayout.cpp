@@ -1,6 +1,6 @@
-#include "glyphlayout.h"
+#include "model/glyphlayout.h"
 
-#include "fontslots.h"
+#include "model/fontslots.h"
 
 namespace {
 

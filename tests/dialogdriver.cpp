@@ -1,4 +1,4 @@
-#include "dialogdriver.h"
+#include "tests/dialogdriver.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,8 +1,8 @@
 #ifndef MAINWINDOWACCESS_H
 #define MAINWINDOWACCESS_H
 
-#include "form.h"
-#include "mainwindow.h"
+#include "app/form.h"
+#include "app/mainwindow.h"
 
 #include <QStringList>
 

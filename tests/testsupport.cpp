@@ -1,6 +1,6 @@
-#include "testsupport.h"
+#include "tests/testsupport.h"
 
-#include "fontslots.h"
+#include "model/fontslots.h"
 
 #include <QDirIterator>
 #include <QProcess>

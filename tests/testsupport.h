@@ -1,7 +1,7 @@
 #ifndef TESTSUPPORT_H
 #define TESTSUPPORT_H
 
-#include "writeset.h"
+#include "actions/files/writeset.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "dialogdriver.h"
-#include "fileprobe.h"
-#include "fontslots.h"
-#include "glyphcommands.h"
-#include "imagecommands.h"
-#include "mainwindow.h"
-#include "testsupport.h"
+#include "actions/files/fileprobe.h"
+#include "app/mainwindow.h"
+#include "cli/glyphcommands.h"
+#include "cli/imagecommands.h"
+#include "model/fontslots.h"
+#include "tests/dialogdriver.h"
+#include "tests/testsupport.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>

@@ -1,5 +1,5 @@
-#include "copyfile.h"
-#include "testsupport.h"
+#include "actions/files/copyfile.h"
+#include "tests/testsupport.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
-#include "fontdocument.h"
-#include "fontslots.h"
-#include "glyphdiff.h"
-#include "glyphedit.h"
-#include "glyphfinder.h"
-#include "replacingfile.h"
-#include "testsupport.h"
+#include "actions/files/replacingfile.h"
+#include "actions/glyphs/fontdocument.h"
+#include "actions/glyphs/glyphdiff.h"
+#include "actions/glyphs/glyphedit.h"
+#include "actions/glyphs/glyphfinder.h"
+#include "model/fontslots.h"
+#include "tests/testsupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
-#include "filenames.h"
-#include "testsupport.h"
+#include "program/filenames.h"
+#include "tests/testsupport.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
-#include "fontimagebuilder.h"
-#include "fontslots.h"
-#include "replacingfile.h"
-#include "statustext.h"
-#include "testsupport.h"
+#include "actions/files/replacingfile.h"
+#include "actions/images/fontimagebuilder.h"
+#include "app/statustext.h"
+#include "model/fontslots.h"
+#include "tests/testsupport.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>

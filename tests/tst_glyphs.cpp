@@ -1,5 +1,5 @@
-#include "fontslots.h"
-#include "testsupport.h"
+#include "model/fontslots.h"
+#include "tests/testsupport.h"
 
 #include <QImage>
 #include <QJsonArray>

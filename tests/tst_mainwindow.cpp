@@ -1,8 +1,8 @@
-#include "desktopintegration.h"
-#include "dialogdriver.h"
-#include "mainwindowaccess.h"
-#include "testsupport.h"
-#include "windowtext.h"
+#include "app/windowtext.h"
+#include "desktop/desktopintegration.h"
+#include "tests/dialogdriver.h"
+#include "tests/mainwindowaccess.h"
+#include "tests/testsupport.h"
 
 #include <QLabel>
 #include <QMenuBar>

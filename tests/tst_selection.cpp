@@ -1,7 +1,7 @@
-#include "dialogdriver.h"
-#include "fileprobe.h"
-#include "mainwindowaccess.h"
-#include "testsupport.h"
+#include "actions/files/fileprobe.h"
+#include "tests/dialogdriver.h"
+#include "tests/mainwindowaccess.h"
+#include "tests/testsupport.h"
 
 #include <QPushButton>
 #include <QStandardPaths>

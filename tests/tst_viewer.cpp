@@ -1,9 +1,9 @@
-#include "editabledocument.h"
-#include "glyphedit.h"
-#include "glypheditor.h"
-#include "glyphmodel.h"
-#include "testsupport.h"
-#include "viewerwindow.h"
+#include "actions/glyphs/glyphedit.h"
+#include "tests/testsupport.h"
+#include "viewer/editabledocument.h"
+#include "viewer/glypheditor.h"
+#include "viewer/glyphmodel.h"
+#include "viewer/viewerwindow.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>

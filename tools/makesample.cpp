@@ -1,8 +1,8 @@
 // Writes a sample set of base images and font files for trying Typeloom.
-#include "filenames.h"
-#include "filesizelimit.h"
-#include "sampleset.h"
-#include "standardoptions.h"
+#include "program/filenames.h"
+#include "program/filesizelimit.h"
+#include "program/standardoptions.h"
+#include "tools/sampleset.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

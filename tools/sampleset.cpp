@@ -1,12 +1,12 @@
-#include "sampleset.h"
+#include "tools/sampleset.h"
 
-#include "charactermap.h"
-#include "fileprobe.h"
-#include "fontchain.h"
-#include "fontrender.h"
-#include "fontslots.h"
-#include "renderreport.h"
-#include "writeset.h"
+#include "actions/files/fileprobe.h"
+#include "actions/files/writeset.h"
+#include "actions/glyphs/charactermap.h"
+#include "actions/render/fontchain.h"
+#include "actions/render/fontrender.h"
+#include "actions/render/renderreport.h"
+#include "model/fontslots.h"
 
 #include <QDir>
 #include <QFile>

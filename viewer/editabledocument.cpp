@@ -1,4 +1,4 @@
-#include "editabledocument.h"
+#include "viewer/editabledocument.h"
 
 EditableDocument::EditableDocument(QObject *parent)
     : QObject(parent)

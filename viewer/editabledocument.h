@@ -1,7 +1,7 @@
 #ifndef EDITABLEDOCUMENT_H
 #define EDITABLEDOCUMENT_H
 
-#include "fontdocument.h"
+#include "actions/glyphs/fontdocument.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "editcommands.h"
+#include "viewer/editcommands.h"
 
 SetGlyphCommand::SetGlyphCommand(EditableDocument *document, int source, int index, const QByteArray &before,
                                  const QByteArray &after, const QString &text)

@@ -1,7 +1,7 @@
 #ifndef EDITCOMMANDS_H
 #define EDITCOMMANDS_H
 
-#include "editabledocument.h"
+#include "viewer/editabledocument.h"
 
 #include <QByteArray>
 #include <QUndoCommand>

@@ -1,7 +1,7 @@
-#include "glyphdelegate.h"
+#include "viewer/glyphdelegate.h"
 
-#include "glyphlayout.h"
-#include "glyphmodel.h"
+#include "model/glyphlayout.h"
+#include "viewer/glyphmodel.h"
 
 #include <QApplication>
 #include <QPainter>

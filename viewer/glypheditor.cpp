@@ -1,9 +1,9 @@
-#include "glypheditor.h"
+#include "viewer/glypheditor.h"
 
-#include "charactermap.h"
-#include "editabledocument.h"
-#include "editcommands.h"
-#include "glyphedit.h"
+#include "actions/glyphs/charactermap.h"
+#include "actions/glyphs/glyphedit.h"
+#include "viewer/editabledocument.h"
+#include "viewer/editcommands.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

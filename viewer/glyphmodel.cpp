@@ -1,7 +1,7 @@
-#include "glyphmodel.h"
+#include "viewer/glyphmodel.h"
 
-#include "charactermap.h"
-#include "editabledocument.h"
+#include "actions/glyphs/charactermap.h"
+#include "viewer/editabledocument.h"
 
 #include <QRect>
 #include <QSize>

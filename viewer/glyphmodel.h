@@ -1,7 +1,7 @@
 #ifndef GLYPHMODEL_H
 #define GLYPHMODEL_H
 
-#include "slotinspector.h"
+#include "actions/glyphs/slotinspector.h"
 
 #include <QAbstractListModel>
 #include <QSet>

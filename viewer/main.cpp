@@ -1,10 +1,10 @@
 // typeloom-view: looks inside a font image, a folder of font files or a
 // font file, and mends its glyphs.
-#include "desktopintegration.h"
-#include "filenames.h"
-#include "filesizelimit.h"
-#include "standardoptions.h"
-#include "viewerwindow.h"
+#include "desktop/desktopintegration.h"
+#include "program/filenames.h"
+#include "program/filesizelimit.h"
+#include "program/standardoptions.h"
+#include "viewer/viewerwindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,15 +1,15 @@
-#include "viewerwindow.h"
+#include "viewer/viewerwindow.h"
 
-#include "charactermap.h"
-#include "editabledocument.h"
-#include "editcommands.h"
-#include "glyphdelegate.h"
-#include "glyphdiff.h"
-#include "glyphedit.h"
-#include "glypheditor.h"
-#include "glyphfinder.h"
-#include "glyphmodel.h"
-#include "textpicture.h"
+#include "actions/glyphs/charactermap.h"
+#include "actions/glyphs/glyphdiff.h"
+#include "actions/glyphs/glyphedit.h"
+#include "actions/glyphs/glyphfinder.h"
+#include "actions/pictures/textpicture.h"
+#include "viewer/editabledocument.h"
+#include "viewer/editcommands.h"
+#include "viewer/glyphdelegate.h"
+#include "viewer/glypheditor.h"
+#include "viewer/glyphmodel.h"
 
 #include <QAction>
 #include <QCheckBox>

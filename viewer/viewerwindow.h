@@ -1,7 +1,7 @@
 #ifndef VIEWERWINDOW_H
 #define VIEWERWINDOW_H
 
-#include "fontdocument.h"
+#include "actions/glyphs/fontdocument.h"
 
 #include <QKeySequence>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "charactermap.h"
+#include "actions/glyphs/charactermap.h"
 
 #include <QTextCodec>
 

@@ -1,7 +1,7 @@
 #ifndef CHARACTERMAP_H
 #define CHARACTERMAP_H
 
-#include "glyphlayout.h"
+#include "model/glyphlayout.h"
 
 #include <QString>
 #include <QVector>

@@ -1,7 +1,7 @@
-#include "fontdocument.h"
+#include "actions/glyphs/fontdocument.h"
 
-#include "fileprobe.h"
-#include "writeset.h"
+#include "actions/files/fileprobe.h"
+#include "actions/files/writeset.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #ifndef FONTDOCUMENT_H
 #define FONTDOCUMENT_H
 
-#include "fileprobe.h"
-#include "glyphreader.h"
-#include "slotinspector.h"
-#include "writeset.h"
+#include "actions/files/fileprobe.h"
+#include "actions/files/writeset.h"
+#include "actions/glyphs/glyphreader.h"
+#include "actions/glyphs/slotinspector.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,8 +1,8 @@
-#include "glyphdiff.h"
+#include "actions/glyphs/glyphdiff.h"
 
-#include "fileprobe.h"
-#include "fontfiles.h"
-#include "glyphedit.h"
+#include "actions/files/fileprobe.h"
+#include "actions/glyphs/glyphedit.h"
+#include "actions/images/fontfiles.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #ifndef GLYPHDIFF_H
 #define GLYPHDIFF_H
 
-#include "fontdocument.h"
+#include "actions/glyphs/fontdocument.h"
 
 // Where two opened images, folders or font files differ: glyph by glyph,
 // between the slots of the same font file name.

@@ -1,4 +1,4 @@
-#include "glyphedit.h"
+#include "actions/glyphs/glyphedit.h"
 
 void setPixel(const GlyphLayout &layout, QByteArray *bits, int x, int y, bool ink)
 {

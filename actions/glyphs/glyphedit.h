@@ -1,7 +1,7 @@
 #ifndef GLYPHEDIT_H
 #define GLYPHEDIT_H
 
-#include "glyphlayout.h"
+#include "model/glyphlayout.h"
 
 #include <QByteArray>
 #include <QVector>

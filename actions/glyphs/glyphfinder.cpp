@@ -1,6 +1,6 @@
-#include "glyphfinder.h"
+#include "actions/glyphs/glyphfinder.h"
 
-#include "charactermap.h"
+#include "actions/glyphs/charactermap.h"
 
 #include <QRegularExpression>
 

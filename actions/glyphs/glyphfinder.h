@@ -1,7 +1,7 @@
 #ifndef GLYPHFINDER_H
 #define GLYPHFINDER_H
 
-#include "slotsource.h"
+#include "actions/glyphs/slotsource.h"
 
 #include <QString>
 #include <QVector>

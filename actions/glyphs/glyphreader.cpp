@@ -1,6 +1,6 @@
-#include "glyphreader.h"
+#include "actions/glyphs/glyphreader.h"
 
-#include "fileprobe.h"
+#include "actions/files/fileprobe.h"
 
 GlyphReader::GlyphReader(const SlotSource &source)
     : m_source(source),

@@ -1,8 +1,8 @@
 #ifndef GLYPHREADER_H
 #define GLYPHREADER_H
 
-#include "charactermap.h"
-#include "slotsource.h"
+#include "actions/glyphs/charactermap.h"
+#include "actions/glyphs/slotsource.h"
 
 #include <QByteArray>
 #include <QFile>

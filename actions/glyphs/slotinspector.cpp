@@ -1,7 +1,7 @@
-#include "slotinspector.h"
+#include "actions/glyphs/slotinspector.h"
 
-#include "charactermap.h"
-#include "fileprobe.h"
+#include "actions/files/fileprobe.h"
+#include "actions/glyphs/charactermap.h"
 
 #include <cstring>
 #include <vector>

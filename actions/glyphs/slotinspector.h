@@ -1,7 +1,7 @@
 #ifndef SLOTINSPECTOR_H
 #define SLOTINSPECTOR_H
 
-#include "slotsource.h"
+#include "actions/glyphs/slotsource.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "slotsource.h"
+#include "actions/glyphs/slotsource.h"
 
-#include "fileprobe.h"
-#include "fontfiles.h"
+#include "actions/files/fileprobe.h"
+#include "actions/images/fontfiles.h"
 
 QVector<SlotSource> imageSlots(const FontGroup &group, const QString &imagePath)
 {

@@ -1,7 +1,7 @@
 #ifndef SLOTSOURCE_H
 #define SLOTSOURCE_H
 
-#include "fontslots.h"
+#include "model/fontslots.h"
 
 #include <QString>
 #include <QVector>

@@ -1,6 +1,6 @@
-#include "fontchain.h"
+#include "actions/render/fontchain.h"
 
-#include "fileprobe.h"
+#include "actions/files/fileprobe.h"
 
 #include <QFile>
 #include <QFileInfo>

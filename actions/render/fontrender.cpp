@@ -1,8 +1,8 @@
-#include "fontrender.h"
+#include "actions/render/fontrender.h"
 
-#include "fileprobe.h"
-#include "fontchain.h"
-#include "writeset.h"
+#include "actions/files/fileprobe.h"
+#include "actions/files/writeset.h"
+#include "actions/render/fontchain.h"
 
 #include <QDir>
 #include <QSet>

@@ -1,8 +1,8 @@
 #ifndef FONTRENDER_H
 #define FONTRENDER_H
 
-#include "rendersettings.h"
-#include "slotrenderer.h"
+#include "actions/render/rendersettings.h"
+#include "actions/render/slotrenderer.h"
 
 #include <QString>
 #include <QStringList>

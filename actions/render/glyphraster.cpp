@@ -1,6 +1,6 @@
-#include "glyphraster.h"
+#include "actions/render/glyphraster.h"
 
-#include "fontchain.h"
+#include "actions/render/fontchain.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,7 +1,7 @@
 #ifndef GLYPHRASTER_H
 #define GLYPHRASTER_H
 
-#include "rendersettings.h"
+#include "actions/render/rendersettings.h"
 
 #include <vector>
 

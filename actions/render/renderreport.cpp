@@ -1,6 +1,6 @@
-#include "renderreport.h"
+#include "actions/render/renderreport.h"
 
-#include "fontchain.h"
+#include "actions/render/fontchain.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #ifndef RENDERREPORT_H
 #define RENDERREPORT_H
 
-#include "fontrender.h"
+#include "actions/render/fontrender.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
-#include "slotrenderer.h"
+#include "actions/render/slotrenderer.h"
 
-#include "charactermap.h"
-#include "fontchain.h"
-#include "glyphraster.h"
+#include "actions/glyphs/charactermap.h"
+#include "actions/render/fontchain.h"
+#include "actions/render/glyphraster.h"
 
 #include <QHash>
 #include <QIODevice>

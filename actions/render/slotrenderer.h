@@ -1,8 +1,8 @@
 #ifndef SLOTRENDERER_H
 #define SLOTRENDERER_H
 
-#include "fontslots.h"
-#include "rendersettings.h"
+#include "actions/render/rendersettings.h"
+#include "model/fontslots.h"
 
 #include <QPoint>
 #include <QStringList>

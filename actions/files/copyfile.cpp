@@ -1,7 +1,7 @@
-#include "copyfile.h"
+#include "actions/files/copyfile.h"
 
-#include "blocktransfer.h"
-#include "writeset.h"
+#include "actions/files/blocktransfer.h"
+#include "actions/files/writeset.h"
 
 #include <QDataStream>
 #include <QDebug>

@@ -1,4 +1,4 @@
-#include "blocktransfer.h"
+#include "actions/files/blocktransfer.h"
 
 #include <QDataStream>
 #include <QIODevice>

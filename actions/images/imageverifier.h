@@ -1,7 +1,7 @@
 #ifndef IMAGEVERIFIER_H
 #define IMAGEVERIFIER_H
 
-#include "groupcheck.h"
+#include "actions/images/groupcheck.h"
 
 // How an existing font image compares with what a build from the same
 // inputs writes: each slot's range holds its font file's bytes (the base

@@ -1,4 +1,4 @@
-#include "textpicture.h"
+#include "actions/pictures/textpicture.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

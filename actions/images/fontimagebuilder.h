@@ -1,9 +1,9 @@
 #ifndef FONTIMAGEBUILDER_H
 #define FONTIMAGEBUILDER_H
 
-#include "blocktransfer.h"
-#include "copyfile.h"
-#include "groupcheck.h"
+#include "actions/files/blocktransfer.h"
+#include "actions/files/copyfile.h"
+#include "actions/images/groupcheck.h"
 
 #include <functional>
 

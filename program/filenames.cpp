@@ -1,4 +1,4 @@
-#include "filenames.h"
+#include "program/filenames.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "standardoptions.h"
+#include "program/standardoptions.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "fontfiles.h"
+#include "actions/images/fontfiles.h"
 
-#include "fileprobe.h"
-#include "fontslots.h"
+#include "actions/files/fileprobe.h"
+#include "model/fontslots.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "filesizelimit.h"
+#include "program/filesizelimit.h"
 
 #include <QtGlobal>
 

@@ -1,8 +1,8 @@
-#include "imageverifier.h"
+#include "actions/images/imageverifier.h"
 
-#include "fileprobe.h"
-#include "fontslots.h"
-#include "glyphlayout.h"
+#include "actions/files/fileprobe.h"
+#include "model/fontslots.h"
+#include "model/glyphlayout.h"
 
 #include <QFile>
 

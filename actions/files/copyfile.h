@@ -1,7 +1,7 @@
 #ifndef COPYFILE_H
 #define COPYFILE_H
 
-#include "replacingfile.h"
+#include "actions/files/replacingfile.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #ifndef TEXTPICTURE_H
 #define TEXTPICTURE_H
 
-#include "glyphreader.h"
+#include "actions/glyphs/glyphreader.h"
 
 #include <QImage>
 

@@ -1,4 +1,4 @@
-#include "fileprobe.h"
+#include "actions/files/fileprobe.h"
 
 #include <QDateTime>
 #include <QDir>

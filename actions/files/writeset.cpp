@@ -1,6 +1,6 @@
-#include "writeset.h"
+#include "actions/files/writeset.h"
 
-#include "fileprobe.h"
+#include "actions/files/fileprobe.h"
 
 #include <QFileInfo>
 

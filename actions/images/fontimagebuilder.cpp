@@ -1,7 +1,7 @@
-#include "fontimagebuilder.h"
+#include "actions/images/fontimagebuilder.h"
 
-#include "fileprobe.h"
-#include "fontslots.h"
+#include "actions/files/fileprobe.h"
+#include "model/fontslots.h"
 
 #include <QDataStream>
 #include <QDebug>

@@ -1,6 +1,6 @@
-#include "replacingfile.h"
+#include "actions/files/replacingfile.h"
 
-#include "writeset.h"
+#include "actions/files/writeset.h"
 
 #include <QDir>
 #include <QFileInfo>

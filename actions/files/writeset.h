@@ -1,7 +1,7 @@
 #ifndef WRITESET_H
 #define WRITESET_H
 
-#include "replacingfile.h"
+#include "actions/files/replacingfile.h"
 
 #include <QString>
 #include <QVector>
