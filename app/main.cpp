@@ -2,14 +2,14 @@
 #include "app/windowtext.h"
 #include "desktop/desktopintegration.h"
 #include "program/filenames.h"
-#include "program/filesizelimit.h"
+#include "program/programsetup.h"
 
 #include <QApplication>
 #include <QLocale>
 
 int main(int argc, char *argv[])
 {
-    ignoreFileSizeSignal();
+    prepareProgram();
     QApplication application(argc, argv);
     // Folders whose names are not valid UTF-8 are used as chosen.
     keepFileNameBytes();

@@ -6,7 +6,7 @@
 #include "cli/imagecommands.h"
 #include "cli/rendercommand.h"
 #include "program/filenames.h"
-#include "program/filesizelimit.h"
+#include "program/programsetup.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -107,13 +107,10 @@ public:
 
 int main(int argc, char *argv[])
 {
-    ignoreFileSizeSignal();
+    prepareProgram();
     qInstallMessageHandler(printMessage);
     QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("typeloom-cli"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TYPELOOM_VERSION));
-    // File names that are not valid UTF-8 are named and opened as given.
-    keepFileNameBytes();
+    identifyProgram(QStringLiteral("typeloom-cli"));
 
     Commands commands;
     commands.push_back(makeBuildCommand());

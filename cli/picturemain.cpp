@@ -5,34 +5,21 @@
 #include "cli/glyphcommands.h"
 #include "cli/showpicture.h"
 #include "program/filenames.h"
-#include "program/filesizelimit.h"
+#include "program/programsetup.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
 
-namespace {
-
-void quiet(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtFatalMsg)
-        QTextStream(stderr) << message << '\n';
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
-    ignoreFileSizeSignal();
-    qInstallMessageHandler(quiet);
+    prepareProgram();
+    showOnlyFatalMessages();
     // It never shows a window.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     // Messages name the program the user ran.
-    QCoreApplication::setApplicationName(QStringLiteral("typeloom-cli"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TYPELOOM_VERSION));
-    // File names that are not valid UTF-8 are named and opened as given.
-    keepFileNameBytes();
+    identifyProgram(QStringLiteral("typeloom-cli"));
 
     Commands commands;
     commands.push_back(makeShowCommand(showPicture));

@@ -1,6 +1,6 @@
 // Writes a sample set of base images and font files for trying Typeloom.
 #include "program/filenames.h"
-#include "program/filesizelimit.h"
+#include "program/programsetup.h"
 #include "program/standardoptions.h"
 #include "tools/sampleset.h"
 
@@ -10,12 +10,9 @@
 
 int main(int argc, char *argv[])
 {
-    ignoreFileSizeSignal();
+    prepareProgram();
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("typeloom-sample"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TYPELOOM_VERSION));
-    // A folder whose name is not valid UTF-8 is written as given.
-    keepFileNameBytes();
+    identifyProgram(QStringLiteral("typeloom-sample"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

@@ -2,7 +2,7 @@
 // font file, and mends its glyphs.
 #include "desktop/desktopintegration.h"
 #include "program/filenames.h"
-#include "program/filesizelimit.h"
+#include "program/programsetup.h"
 #include "program/standardoptions.h"
 #include "viewer/viewerwindow.h"
 
@@ -12,12 +12,9 @@
 
 int main(int argc, char *argv[])
 {
-    ignoreFileSizeSignal(); // a save past ulimit -f fails with its reason
+    prepareProgram();
     QApplication application(argc, argv);
-    // File names that are not valid UTF-8 are named and opened as given.
-    keepFileNameBytes();
-    QApplication::setApplicationName(QStringLiteral("typeloom-view"));
-    QApplication::setApplicationVersion(QStringLiteral(TYPELOOM_VERSION));
+    identifyProgram(QStringLiteral("typeloom-view"));
     integrateWithDesktop(application, QStringLiteral("typeloom-view"));
 
     QCommandLineParser parser;
