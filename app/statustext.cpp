@@ -23,7 +23,7 @@ QString builtSummary(const GroupResult &result)
     QStringList oversized;
     for (int slot : result.oversizedFonts()) {
         oversized << WindowText::tr("%1（%2 字节，应不超过 %3 字节）")
-                             .arg(result.group->fontNames[slot])
+                             .arg(result.group->slot(slot).fontName())
                              .arg(result.fontSizes.at(slot))
                              .arg(glyphLayout(*result.group, slot).largestFontFile());
     }
@@ -86,7 +86,7 @@ QStringList foundFontLines(const FontGroup &group, const QString *files)
     QStringList lines;
     for (int i = 0; i < group.slotCount; ++i) {
         if (!files[i].isEmpty())
-            lines << QStringLiteral("[%1] %2").arg(i).arg(group.fontNames[i]);
+            lines << QStringLiteral("[%1] %2").arg(i).arg(group.slot(i).fontName());
     }
     return lines;
 }

@@ -38,7 +38,7 @@ struct Inputs
     QString largeFiles[largeSlotCount];
 
     QString dir(const FontGroup &group) const { return root + QLatin1Char('/') + QLatin1String(group.name); }
-    QString base(const FontGroup &group) const { return root + QLatin1String(group.basePath); }
+    QString base(const FontGroup &group) const { return root + group.basePath(); }
     const QString *files(const FontGroup &group) const
     {
         return group.name == QLatin1String("small") ? smallFiles : largeFiles;
@@ -128,7 +128,8 @@ void lowerBound(const Inputs &set, Assembly &assembly)
         if (!readExactly(set.base(group), group.extent, bytes + group.extent, image.size() - group.extent))
             qFatal("lower bound: cannot read %s", qPrintable(set.base(group)));
         for (int i = 0; i < group.slotCount; ++i) {
-            if (!readExactly(set.files(group)[i], group.srcAddr[i], bytes + group.desAddr[i], group.srcSize[i]))
+            if (!readExactly(set.files(group)[i], group.slot(i).sourceOffset, bytes + group.slot(i).imageOffset,
+                             group.slot(i).sourceSize))
                 qFatal("lower bound: cannot read %s", qPrintable(set.files(group)[i]));
         }
         WriteSet writes;

@@ -144,7 +144,7 @@ QStringList oversizedNames(const GroupResult &result)
 {
     QStringList names;
     for (int slot : result.oversizedFonts())
-        names << result.group->fontNames[slot];
+        names << result.group->slot(slot).fontName();
     return names;
 }
 
@@ -200,7 +200,7 @@ QString builtText(const GroupResult &result)
     for (int i = 0; i < result.slotOutcomes.size(); ++i) {
         const GroupResult::SlotOutcome slot = result.slotOutcomes.at(i);
         if (slot == GroupResult::SlotWritten || slot == GroupResult::SlotShort)
-            written << result.group->fontNames[i];
+            written << result.group->slot(i).fontName();
     }
     if (!written.isEmpty())
         built += QStringLiteral(": ") + written.join(QLatin1Char(' '));
@@ -247,7 +247,7 @@ QString oversizedWarning(const QString &path, qint64 size, const FontGroup &grou
             .arg(layout.largestFontFile())
             .arg(layout.width)
             .arg(layout.height)
-            .arg(group.fontNames[slot]);
+            .arg(group.slot(slot).fontName());
 }
 
 int runBuild(const ImageRequest &request, QTextStream &out, QTextStream &err)
@@ -339,10 +339,11 @@ int runVerify(const ImageRequest &request, QTextStream &out, QTextStream &err)
             const qint64 at = result.slotMismatch.at(i);
             if (at < 0)
                 continue;
-            QString line = QStringLiteral("slot %1 (%2) differs at offset %3").arg(i).arg(group.fontNames[i], hex(at));
+            QString line
+                    = QStringLiteral("slot %1 (%2) differs at offset %3").arg(i).arg(group.slot(i).fontName(), hex(at));
             QJsonObject difference { { QStringLiteral("offset"), at },
                                      { QStringLiteral("slot"), i },
-                                     { QStringLiteral("font"), group.fontNames[i] } };
+                                     { QStringLiteral("font"), group.slot(i).fontName() } };
             // Which characters differ: what an engineer would see on the device.
             const int first = result.firstGlyph.at(i), count = result.glyphsDiffering.at(i);
             if (first >= 0) {

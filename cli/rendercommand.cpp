@@ -31,7 +31,7 @@ QJsonObject fileJson(const RenderedFile &file)
                                  { QStringLiteral("glyphs"), use.glyphs } };
     }
     object.insert(QStringLiteral("group"), QLatin1String(report.group->name));
-    object.insert(QStringLiteral("font"), report.group->fontNames[report.slot]);
+    object.insert(QStringLiteral("font"), report.group->slot(report.slot).fontName());
     object.insert(QStringLiteral("width"), layout.width);
     object.insert(QStringLiteral("height"), layout.height);
     object.insert(QStringLiteral("characters"), report.characters);

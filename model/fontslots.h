@@ -8,56 +8,64 @@
 
 #include <array>
 
-// The fixed layout of the two font images. Slot i of a group takes
-// <SrcSize[i]> bytes of font file <FontNames[i]>, starting at <SrcAddr[i]>,
-// and writes them at <DesAddr[i]> of the group's image.
-//
-// The tables are parallel and indexed by slot; the index is also the number
-// shown next to a found file in the window's lists.
+// The fixed layout of the two font images, one row per slot: slot i of a
+// group takes `sourceSize` bytes of its font file, starting at
+// `sourceOffset`, and writes them at `imageOffset` of the group's image. The
+// slot's number is also the number shown next to a found file in the
+// window's lists.
 
 constexpr int smallSlotCount = 6;
 constexpr int largeSlotCount = 4;
 
-extern const QString smallFontNames[smallSlotCount];
-extern const QString largeFontNames[largeSlotCount];
+struct FontSlot
+{
+    const char *fontFile; // "c16.DZK"
+    qint32 sourceOffset;
+    qint32 sourceSize;
+    qint32 imageOffset;
+    GlyphLayout layout; // how the glyphs in those bytes are laid out
 
-constexpr qint32 smallSrcAddr[smallSlotCount] = { 0, 0, 0, 2048, 1536, 512 };
-constexpr qint32 smallSrcSize[smallSlotCount] = { 261696, 588832, 1046800, 6080, 4560, 1520 };
-constexpr qint32 smallDesAddr[smallSlotCount] = { 0, 261696, 850528, 1897328, 1903408, 1907968 };
+    QString fontName() const { return QLatin1String(fontFile); }
+};
 
-constexpr qint32 largeSrcAddr[largeSlotCount] = { 4608, 0, 11520, 18432 };
-constexpr qint32 largeSrcSize[largeSlotCount] = { 32256, 2544768, 80640, 54720 };
-constexpr qint32 largeDesAddr[largeSlotCount] = { 0, 32256, 2577024, 2657664 };
+constexpr FontSlot smallSlots[smallSlotCount] = {
+    { "c16.DZK", 0, 261696, 0, { 16, 16, GlyphLayout::Gb2312, 0xF7 } },
+    { "c24.DZK", 0, 588832, 261696, { 24, 24, GlyphLayout::Gb2312, 0xF7 } },
+    { "c32.DZK", 0, 1046800, 850528, { 32, 32, GlyphLayout::Gb2312, 0xF7 } },
+    { "e32.DZK", 2048, 6080, 1897328, { 16, 32, GlyphLayout::Codes, 0x7E } },
+    { "e24.DZK", 1536, 4560, 1903408, { 16, 24, GlyphLayout::Codes, 0x7E } },
+    { "e16.DZK", 512, 1520, 1907968, { 8, 16, GlyphLayout::Codes, 0x7E } },
+};
 
-// Image and base image names. A base path starts with its own "/" and is
-// appended to the current directory as it stands.
-constexpr char smallImageName[] = "ziku.bin";
-constexpr char largeImageName[] = "ziku48.bin";
-constexpr char smallBasePath[] = "/basefile/T2M.bin";
-constexpr char largeBasePath[] = "/basefile/B3M.bin";
+constexpr FontSlot largeSlots[largeSlotCount] = {
+    { "e48.DZK", 4608, 32256, 0, { 24, 48, GlyphLayout::Codes, 0xFF } },
+    { "c48.DZK", 0, 2544768, 32256, { 48, 48, GlyphLayout::Gb2312, 0xFE } },
+    { "e72.DZK", 11520, 80640, 2577024, { 40, 72, GlyphLayout::Codes, 0xFF } },
+    { "e96.DZK", 18432, 54720, 2657664, { 48, 96, GlyphLayout::Codes, 0x7E } },
+};
 
 // Bytes covered by a group's slots, from offset 0.
 constexpr qint64 smallExtent = 1909488;
 constexpr qint64 largeExtent = 2712384;
 
-// One group's tables and names, so that code can serve both groups alike.
+// One group's slots and names, so that code can serve both groups alike.
 // Code tells the groups apart by these fields, never by their addresses.
 struct FontGroup
 {
     int slotCount;
-    const QString *fontNames;
-    const qint32 *srcAddr;
-    const qint32 *srcSize;
-    const qint32 *desAddr;
-    const char *imageName;
-    const char *basePath;
+    const FontSlot *slotTable;
+    const char *imageName;  // "ziku.bin"
+    const char *baseFolder; // "basefile": the base image's folder in the folder the tool starts in
+    const char *baseFile;   // "T2M.bin"
     qint64 extent;
-    const char *name;          // "small" or "large", as scripts, reports and the sample set call it
-    const GlyphLayout *glyphs; // per slot: how its glyphs are laid out
-    qint64 sampleBaseSize;     // the sample set's base image: the slots and a tail past them
+    const char *name;      // "small" or "large", as scripts, reports and the sample set call it
+    qint64 sampleBaseSize; // the sample set's base image: the slots and a tail past them
 
-    QString baseFolderName() const; // "basefile", from the base path
-    QString baseFileName() const;   // "T2M.bin", from the base path
+    const FontSlot &slot(int i) const { return slotTable[i]; }
+    QString baseFolderName() const { return QLatin1String(baseFolder); }
+    QString baseFileName() const { return QLatin1String(baseFile); }
+    // "/basefile/T2M.bin", as the window appends it to the current folder.
+    QString basePath() const;
 };
 
 const FontGroup &smallGroup();
@@ -79,7 +87,7 @@ const FontGroup *groupOfImage(const QString &path);
 
 inline const GlyphLayout &glyphLayout(const FontGroup &group, int slot)
 {
-    return group.glyphs[slot];
+    return group.slotTable[slot].layout;
 }
 
 #endif // FONTSLOTS_H

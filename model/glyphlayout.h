@@ -50,20 +50,4 @@ struct GlyphLayout
     }
 };
 
-constexpr GlyphLayout smallGlyphs[6] = {
-    { 16, 16, GlyphLayout::Gb2312, 0xF7 }, // c16.DZK
-    { 24, 24, GlyphLayout::Gb2312, 0xF7 }, // c24.DZK
-    { 32, 32, GlyphLayout::Gb2312, 0xF7 }, // c32.DZK
-    { 16, 32, GlyphLayout::Codes, 0x7E },  // e32.DZK
-    { 16, 24, GlyphLayout::Codes, 0x7E },  // e24.DZK
-    { 8, 16, GlyphLayout::Codes, 0x7E },   // e16.DZK
-};
-
-constexpr GlyphLayout largeGlyphs[4] = {
-    { 24, 48, GlyphLayout::Codes, 0xFF },  // e48.DZK
-    { 48, 48, GlyphLayout::Gb2312, 0xFE }, // c48.DZK
-    { 40, 72, GlyphLayout::Codes, 0xFF },  // e72.DZK
-    { 48, 96, GlyphLayout::Codes, 0x7E },  // e96.DZK
-};
-
 #endif // GLYPHLAYOUT_H

@@ -99,7 +99,7 @@ QString FontFixture::groupDir(const FontGroup &group) const
 
 QString FontFixture::basePath(const FontGroup &group) const
 {
-    return m_root + QLatin1String(group.basePath);
+    return m_root + group.basePath();
 }
 
 QString FontFixture::imagePath(const FontGroup &group) const
@@ -109,7 +109,7 @@ QString FontFixture::imagePath(const FontGroup &group) const
 
 QString FontFixture::fontPath(const FontGroup &group, int slot) const
 {
-    return groupDir(group) + QLatin1Char('/') + group.fontNames[slot];
+    return groupDir(group) + QLatin1Char('/') + group.slot(slot).fontName();
 }
 
 QStringList FontFixture::fontPaths(const FontGroup &group) const
@@ -132,7 +132,7 @@ bool FontFixture::create() const
     for (const FontGroup *group : { &smallGroup(), &largeGroup() }) {
         const quint32 seedBase = group->name == QLatin1String("small") ? 10 : 20;
         for (int i = 0; i < group->slotCount; ++i) {
-            const qint64 size = qint64(group->srcAddr[i]) + group->srcSize[i] + fontTail;
+            const qint64 size = qint64(group->slot(i).sourceOffset) + group->slot(i).sourceSize + fontTail;
             if (!writeFile(fontPath(*group, i), patternBytes(size, seedBase + i)))
                 return false;
         }
@@ -147,8 +147,8 @@ QByteArray FontFixture::expectedImage(const FontGroup &group, const QStringList 
         if (fonts.value(i).isEmpty() || !QFile::exists(fonts.at(i)))
             continue;
         const QByteArray font = readFile(fonts.at(i));
-        const QByteArray range = font.mid(group.srcAddr[i], group.srcSize[i]);
-        std::copy(range.begin(), range.end(), image.begin() + group.desAddr[i]);
+        const QByteArray range = font.mid(group.slot(i).sourceOffset, group.slot(i).sourceSize);
+        std::copy(range.begin(), range.end(), image.begin() + group.slot(i).imageOffset);
     }
     return image;
 }
@@ -160,7 +160,7 @@ QStringList FontFixture::expectedTrace(const FontGroup &group, const QStringList
                         quoted(imagePath(group)) + QLatin1String(" open ok"), quoted(groupDir(group)) };
     for (int i = 0; i < group.slotCount; ++i) {
         if (!fonts.value(i).isEmpty() && QFile::exists(fonts.at(i)))
-            trace << slotTrace(i, group.desAddr[i], group.srcAddr[i], group.srcSize[i]);
+            trace << slotTrace(i, group.slot(i).imageOffset, group.slot(i).sourceOffset, group.slot(i).sourceSize);
     }
     return trace;
 }

@@ -201,7 +201,7 @@ void TestEdit::saveChangesOnlyTheGlyph_data()
     QTest::newRow("font file e16.DZK, A") << "e16.DZK" << 0 << qint64(0x41 * 16) << 0x21;
     QTest::newRow("font file c16.DZK, 啊") << "c16.DZK" << 0 << qint64(15 * 94 * 32) << 15 * 94;
     QTest::newRow("image, 啊 of c16") << "ziku.bin" << 0 << qint64(15 * 94 * 32) << 15 * 94;
-    QTest::newRow("image, A of e16") << "ziku.bin" << 5 << qint64(smallDesAddr[5] + 0x21 * 16) << 0x21;
+    QTest::newRow("image, A of e16") << "ziku.bin" << 5 << qint64(smallSlots[5].imageOffset + 0x21 * 16) << 0x21;
     QTest::newRow("unnamed font file, --slot e16") << "font.bin" << 0 << qint64(0x41 * 16) << 0x21;
 }
 
@@ -291,7 +291,8 @@ void TestEdit::saveKeepsChangesMadeOnDisk()
 
     // Here 啊 of c16 is cleared; on disk meanwhile 阿 of c16, A of e16 and a
     // byte past the slots change.
-    const int ah = 15 * 94 * 32, a = ah + 32, letter = smallDesAddr[5] + 0x21 * 16, tail = int(smallExtent) + 5;
+    const int ah = 15 * 94 * 32, a = ah + 32, letter = smallSlots[5].imageOffset + 0x21 * 16,
+              tail = int(smallExtent) + 5;
     document.setGlyph(0, 15 * 94, QByteArray(32, '\0'));
     QByteArray onDisk = opened;
     onDisk.replace(a, 32, QByteArray(32, '\x5a'));
@@ -477,7 +478,7 @@ void TestEdit::diffListsTheGlyphs()
     QTemporaryDir dir;
     const QByteArray a = patternBytes(smallGroup().sampleBaseSize, 5);
     QByteArray b = a;
-    const qint64 ah = 15 * 94 * 32 + 9, letter = smallDesAddr[5] + 0x21 * 16 + 4;
+    const qint64 ah = 15 * 94 * 32 + 9, letter = smallSlots[5].imageOffset + 0x21 * 16 + 4;
     b[int(ah)] = char(b.at(int(ah)) ^ 0x10);
     b[int(letter)] = char(~b.at(int(letter)));
     // Past the slots, where no glyph is: not a glyph's difference.
@@ -516,8 +517,8 @@ void TestEdit::diffListsTheGlyphs()
                                               { "font", "e16.DZK" },
                                               { "index", 0x21 },
                                               { "glyph", "A" },
-                                              { "offset", smallDesAddr[5] + 0x21 * 16 },
-                                              { "offsetB", smallDesAddr[5] + 0x21 * 16 } } };
+                                              { "offset", smallSlots[5].imageOffset + 0x21 * 16 },
+                                              { "offsetB", smallSlots[5].imageOffset + 0x21 * 16 } } };
     QCOMPARE(report.value("differences").toArray(), expected);
 
     const ProgramRun text = runProgram(TYPELOOM_CLI, { "diff", "a/ziku.bin", "b/ziku.bin" }, dir.path());
@@ -539,18 +540,19 @@ QByteArray diffContent(const QString &key)
 {
     const int glyphA = 0x21 * 16 + 4; // a byte of A's glyph, from the slot's start
     QByteArray ziku = patternBytes(smallGroup().sampleBaseSize, 5);
-    QByteArray e16 = QByteArray(smallSrcAddr[5], '\0') + ziku.mid(smallDesAddr[5], smallSrcSize[5]);
+    QByteArray e16 = QByteArray(smallSlots[5].sourceOffset, '\0')
+            + ziku.mid(smallSlots[5].imageOffset, smallSlots[5].sourceSize);
     if (key == "ziku*")
-        ziku[smallDesAddr[5] + glyphA] = char(~ziku.at(smallDesAddr[5] + glyphA));
+        ziku[smallSlots[5].imageOffset + glyphA] = char(~ziku.at(smallSlots[5].imageOffset + glyphA));
     if (key == "e16*")
-        e16[smallSrcAddr[5] + glyphA] = char(~e16.at(smallSrcAddr[5] + glyphA));
+        e16[smallSlots[5].sourceOffset + glyphA] = char(~e16.at(smallSlots[5].sourceOffset + glyphA));
     if (key.startsWith("ziku48"))
         return patternBytes(largeGroup().sampleBaseSize, 6);
     if (key.startsWith("ziku"))
         return ziku;
     if (key.startsWith("e16"))
         return e16;
-    return patternBytes(smallSrcAddr[4] + smallSrcSize[4], 9);
+    return patternBytes(smallSlots[4].sourceOffset + smallSlots[4].sourceSize, 9);
 }
 
 // Writes "name=key" files into `folder`.
@@ -673,8 +675,8 @@ void TestEdit::diffFoldersJson()
     inFont.insert("offset", 0x410);
     inFont.insert("offsetB", 0x410);
     inImage.insert("image", "ziku.bin");
-    inImage.insert("offset", smallDesAddr[5] + 0x21 * 16);
-    inImage.insert("offsetB", smallDesAddr[5] + 0x21 * 16);
+    inImage.insert("offset", smallSlots[5].imageOffset + 0x21 * 16);
+    inImage.insert("offsetB", smallSlots[5].imageOffset + 0x21 * 16);
     const QJsonObject expected { { "equal", false },
                                  { "inCommon", true },
                                  { "differences", QJsonArray { inFont, inImage } },

@@ -46,36 +46,36 @@ void TestFontSlots::rows()
 
     // Both the named tables and the group view must carry the row.
     const FontGroup &group = small ? smallGroup() : largeGroup();
-    const QString &tableName = small ? smallFontNames[index] : largeFontNames[index];
-    const qint32 tableSrc = small ? smallSrcAddr[index] : largeSrcAddr[index];
-    const qint32 tableSize = small ? smallSrcSize[index] : largeSrcSize[index];
-    const qint32 tableDes = small ? smallDesAddr[index] : largeDesAddr[index];
+    const QString tableName = small ? smallSlots[index].fontName() : largeSlots[index].fontName();
+    const qint32 tableSrc = small ? smallSlots[index].sourceOffset : largeSlots[index].sourceOffset;
+    const qint32 tableSize = small ? smallSlots[index].sourceSize : largeSlots[index].sourceSize;
+    const qint32 tableDes = small ? smallSlots[index].imageOffset : largeSlots[index].imageOffset;
 
     QCOMPARE(tableName, name);
     QCOMPARE(tableSrc, src);
     QCOMPARE(tableSize, size);
     QCOMPARE(tableDes, des);
-    QCOMPARE(group.fontNames[index], name);
-    QCOMPARE(group.srcAddr[index], src);
-    QCOMPARE(group.srcSize[index], size);
-    QCOMPARE(group.desAddr[index], des);
+    QCOMPARE(group.slot(index).fontName(), name);
+    QCOMPARE(group.slot(index).sourceOffset, src);
+    QCOMPARE(group.slot(index).sourceSize, size);
+    QCOMPARE(group.slot(index).imageOffset, des);
 }
 
 void TestFontSlots::groupConstants()
 {
     QCOMPARE(smallSlotCount, 6);
     QCOMPARE(largeSlotCount, 4);
-    QCOMPARE(QString::fromLatin1(smallImageName), QStringLiteral("ziku.bin"));
-    QCOMPARE(QString::fromLatin1(largeImageName), QStringLiteral("ziku48.bin"));
-    QCOMPARE(QString::fromLatin1(smallBasePath), QStringLiteral("/basefile/T2M.bin"));
-    QCOMPARE(QString::fromLatin1(largeBasePath), QStringLiteral("/basefile/B3M.bin"));
+    QCOMPARE(QString::fromLatin1(smallGroup().imageName), QStringLiteral("ziku.bin"));
+    QCOMPARE(QString::fromLatin1(largeGroup().imageName), QStringLiteral("ziku48.bin"));
+    QCOMPARE(smallGroup().basePath(), QStringLiteral("/basefile/T2M.bin"));
+    QCOMPARE(largeGroup().basePath(), QStringLiteral("/basefile/B3M.bin"));
     QCOMPARE(smallExtent, qint64(1909488));
     QCOMPARE(largeExtent, qint64(2712384));
 
     QCOMPARE(smallGroup().slotCount, 6);
     QCOMPARE(largeGroup().slotCount, 4);
-    QCOMPARE(smallGroup().imageName, smallImageName);
-    QCOMPARE(largeGroup().basePath, largeBasePath);
+    QCOMPARE(smallGroup().baseFolderName(), QStringLiteral("basefile"));
+    QCOMPARE(largeGroup().baseFileName(), QStringLiteral("B3M.bin"));
 }
 
 QTEST_GUILESS_MAIN(TestFontSlots)

@@ -736,7 +736,7 @@ void TestGenerate::namedNewFileAndLeftovers()
     QCOMPARE(readFile(image), m_fixture->expectedImage(largeGroup(), large.fonts));
     QStringList expected { QFileInfo(unlike).fileName(), QFileInfo(backup).fileName(), "ziku48.bin" };
     for (int i = 0; i < largeGroup().slotCount; ++i)
-        expected << largeGroup().fontNames[i];
+        expected << largeGroup().slot(i).fontName();
     expected.sort();
     const auto names = [&] {
         QStringList found = QDir(large.dir).entryList(QDir::Files | QDir::Hidden);

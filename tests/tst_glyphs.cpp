@@ -107,16 +107,16 @@ void TestGlyphs::initTestCase()
     }
     for (const FontGroup *group : { &smallGroup(), &largeGroup() }) {
         for (int i = 0; i < group->slotCount; ++i) {
-            QByteArray font(group->srcAddr[i] + group->srcSize[i], '\0');
+            QByteArray font(group->slot(i).sourceOffset + group->slot(i).sourceSize, '\0');
             for (const HandGlyph &glyph : qAsConst(m_glyphs)) {
                 if (glyph.group != group || glyph.slot != i)
                     continue;
                 // Code slots' files start at code 0, 0x20 glyphs before the slice.
                 const int bytesPerGlyph = (glyph.width + 7) / 8 * glyph.height;
                 const QByteArray bits = glyphBytes(glyph.width, glyph.height, glyph.ink);
-                font.replace(group->srcAddr[i] + glyph.index * bytesPerGlyph, bits.size(), bits);
+                font.replace(group->slot(i).sourceOffset + glyph.index * bytesPerGlyph, bits.size(), bits);
             }
-            QVERIFY(writeFile(fonts(*group) + '/' + group->fontNames[i], font));
+            QVERIFY(writeFile(fonts(*group) + '/' + group->slot(i).fontName(), font));
         }
     }
     QCOMPARE(cli({ "build", "--small", "small", "--large", "large" }).exitCode, 0);
@@ -145,7 +145,7 @@ void TestGlyphs::inspect()
             const QJsonObject slot = reported.at(entry).toObject();
             QCOMPARE(slot.value("group").toString(), QString(group->name));
             QCOMPARE(slot.value("slot").toInt(), i);
-            QCOMPARE(slot.value("font").toString(), group->fontNames[i]);
+            QCOMPARE(slot.value("font").toString(), group->slot(i).fontName());
             const int glyphs = glyphCounts[group->name == QLatin1String("small") ? 0 : 1][i];
             QCOMPARE(slot.value("glyphs").toInt(), glyphs);
 
@@ -263,14 +263,14 @@ void TestGlyphs::shortImage()
     for (int i = 0; i < smallGroup().slotCount; ++i) {
         const int bytesPerGlyph[] = { 32, 72, 128, 64, 48, 16 };
         const int glyphs[] = { 8178, 8178, 8178, 95, 95, 95 };
-        const qint64 whole = qMax(qint64(0), end - smallGroup().desAddr[i]) / bytesPerGlyph[i];
+        const qint64 whole = qMax(qint64(0), end - smallGroup().slot(i).imageOffset) / bytesPerGlyph[i];
         const int missing = glyphs[i] - int(qMin(whole, qint64(glyphs[i])));
         if (missing > 0)
             expected += QStringLiteral("typeloom-cli: short/ziku.bin: file ends at 0xf4243, %1 slot %2 (%3): %4 glyphs "
                                        "missing\n")
-                                .arg(end > smallGroup().desAddr[i] ? "inside" : "before")
+                                .arg(end > smallGroup().slot(i).imageOffset ? "inside" : "before")
                                 .arg(i)
-                                .arg(smallGroup().fontNames[i])
+                                .arg(smallGroup().slot(i).fontName())
                                 .arg(missing);
     }
     QVERIFY(expected.startsWith(
@@ -548,7 +548,7 @@ void TestGlyphs::fileNamesNotUtf8()
     for (const QByteArray &folder : folders.paths) {
         QCOMPARE(::mkdir(folder.constData(), 0755), 0);
         for (int i = 0; i < smallGroup().slotCount; ++i) {
-            const QByteArray font = smallGroup().fontNames[i].toLatin1();
+            const QByteArray font = smallGroup().slot(i).fontName().toLatin1();
             QVERIFY(writeRaw(folder + '/' + font, readFile(fonts(smallGroup()) + '/' + font)));
         }
         const QByteArray imageBytes = readFile(image(smallGroup()));

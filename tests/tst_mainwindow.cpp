@@ -268,7 +268,7 @@ void TestMainWindow::buttonsReachTheirSlots()
     QTemporaryDir dir;
     for (const FontGroup *group : { &smallGroup(), &largeGroup() }) {
         for (int i = 0; i < group->slotCount; ++i)
-            QVERIFY(writeFile(dir.filePath(group->fontNames[i]), QByteArray()));
+            QVERIFY(writeFile(dir.filePath(group->slot(i).fontName()), QByteArray()));
     }
 
     MainWindow window;

@@ -126,7 +126,7 @@ void TestViewer::showsEverySlot()
                     .data(Qt::ToolTipRole)
                     .toString()
                     .contains(QStringLiteral("offset 0x%1")
-                                      .arg(largeDesAddr[slot] + qint64(row) * bytesPerGlyph, 0, 16)));
+                                      .arg(largeSlots[slot].imageOffset + qint64(row) * bytesPerGlyph, 0, 16)));
     QCOMPARE(model->index(row).data(GlyphModel::EmptyRole).toBool(), false);
     QTest::qWait(50); // let the view paint what it shows
 }
@@ -147,7 +147,7 @@ void TestViewer::marksGlyphsPastTheEnd()
 {
     // Cut inside c48's glyph 100: glyphs 100 on are missing, not empty.
     QTemporaryDir dir;
-    const qint64 end = largeDesAddr[1] + 100 * 288 + 7;
+    const qint64 end = largeSlots[1].imageOffset + 100 * 288 + 7;
     QVERIFY(writeFile(dir.filePath("ziku48.bin"), QByteArray(int(end), '\0')));
     ViewerWindow window;
     window.show();
@@ -185,7 +185,7 @@ void TestViewer::modelWithoutAWindow()
     // slot: one glyph of c48 inked at its top left and bottom right.
     QTemporaryDir dir;
     QByteArray image(int(largeGroup().sampleBaseSize), '\0');
-    const qint64 glyph = largeDesAddr[1] + 5 * 288;
+    const qint64 glyph = largeSlots[1].imageOffset + 5 * 288;
     image[int(glyph)] = char(0x80);       // (0, 0)
     image[int(glyph + 287)] = char(0x01); // (47, 47)
     QVERIFY(writeFile(dir.filePath("ziku48.bin"), image));
@@ -480,7 +480,7 @@ void TestViewer::saveAsksWhenTheFileChangedOnDisk()
     window.editor()->clearGlyph();
 
     // Another program changes 阿 of c16 and A of e16 meanwhile.
-    const int ah = 15 * 94 * 32, a = ah + 32, letter = smallDesAddr[5] + 0x21 * 16;
+    const int ah = 15 * 94 * 32, a = ah + 32, letter = smallSlots[5].imageOffset + 0x21 * 16;
     QByteArray onDisk = opened;
     onDisk.replace(a, 32, QByteArray(32, '\x5a'));
     onDisk.replace(letter, 16, QByteArray(16, '\x0f'));
@@ -620,14 +620,14 @@ void TestViewer::compareOnlyTheSameFontFile()
     // c16.DZK is c16 of ziku.bin; old.bin is c16.DZK with one glyph changed.
     QTemporaryDir dir;
     const QByteArray image = patternBytes(smallGroup().sampleBaseSize, 16);
-    const QByteArray c16 = image.mid(0, smallSrcSize[0]);
+    const QByteArray c16 = image.mid(0, smallSlots[0].sourceSize);
     QByteArray old = c16;
     old[100] = char(~old.at(100));
     QVERIFY(writeFile(dir.filePath("ziku.bin"), image));
     QVERIFY(writeFile(dir.filePath("ziku48.bin"), patternBytes(largeGroup().sampleBaseSize, 17)));
     QVERIFY(writeFile(dir.filePath("c16.DZK"), c16));
     QVERIFY(writeFile(dir.filePath("old.bin"), old));
-    QVERIFY(writeFile(dir.filePath("c24.DZK"), image.mid(smallDesAddr[1], smallSrcSize[1])));
+    QVERIFY(writeFile(dir.filePath("c24.DZK"), image.mid(smallSlots[1].imageOffset, smallSlots[1].sourceSize)));
 
     ViewerWindow window;
     QString reason;
@@ -650,7 +650,8 @@ void TestViewer::differenceCountFollowsEdits()
     QVERIFY(QDir(dir.path()).mkpath("a") && QDir(dir.path()).mkpath("b"));
     const QByteArray a = patternBytes(smallGroup().sampleBaseSize, 18);
     QByteArray b = a;
-    for (qint64 at : { qint64(15 * 94 * 32), qint64((15 * 94 + 1) * 32 + 5), qint64(smallDesAddr[5] + 0x21 * 16) })
+    for (qint64 at :
+         { qint64(15 * 94 * 32), qint64((15 * 94 + 1) * 32 + 5), qint64(smallSlots[5].imageOffset + 0x21 * 16) })
         b[int(at)] = char(~b.at(int(at)));
     QVERIFY(writeFile(dir.filePath("a/ziku.bin"), a));
     QVERIFY(writeFile(dir.filePath("b/ziku.bin"), b));
@@ -683,7 +684,7 @@ void TestViewer::differenceCountFollowsEdits()
     QCOMPARE(window.glyphModel()->differing(), QSet<int> { 0x21 });
 
     // A mended to match: one fewer.
-    window.document()->setGlyph(5, 0x21, b.mid(smallDesAddr[5] + 0x21 * 16, 16));
+    window.document()->setGlyph(5, 0x21, b.mid(smallSlots[5].imageOffset + 0x21 * 16, 16));
     QCOMPARE(window.comparisonText(), "3 glyphs differ from " + other);
 }
 
@@ -697,7 +698,7 @@ void TestViewer::failedOpenKeepsTheDocument()
     // A font file that is there but cannot be read.
     QTemporaryDir dir;
     const QString unreadable = dir.filePath("c16.DZK");
-    QVERIFY(writeFile(unreadable, QByteArray(smallSrcSize[0], '\0')));
+    QVERIFY(writeFile(unreadable, QByteArray(smallSlots[0].sourceSize, '\0')));
     QVERIFY(openToEveryone(dir.path()));
     QVERIFY(QFile::setPermissions(unreadable, QFileDevice::Permissions()));
     {

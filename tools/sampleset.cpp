@@ -22,14 +22,14 @@ QString basePath(const QDir &dir, const FontGroup &group)
 
 QString fontPath(const QDir &dir, const FontGroup &group, int slot)
 {
-    return dir.filePath(QLatin1String(group.name) + QLatin1Char('/') + group.fontNames[slot]);
+    return dir.filePath(QLatin1String(group.name) + QLatin1Char('/') + group.slot(slot).fontName());
 }
 
 // Font files hold more than their slot takes, as real ones do, and no
 // more than a font of the slot's cell can hold.
 qint64 fontSize(const FontGroup &group, int slot)
 {
-    return qint64(group.srcAddr[slot]) + group.srcSize[slot] + 256;
+    return qint64(group.slot(slot).sourceOffset) + group.slot(slot).sourceSize + 256;
 }
 
 // Every file of the set, bases first, each with the label and size of its
@@ -48,7 +48,7 @@ QVector<SetFile> setFiles(const QDir &dir, bool withFonts)
         files << SetFile { basePath(dir, *group), group->baseFileName(), group->sampleBaseSize };
     for (const FontGroup *group : fontGroups()) {
         for (int i = 0; withFonts && i < group->slotCount; ++i)
-            files << SetFile { fontPath(dir, *group, i), group->fontNames[i], fontSize(*group, i) };
+            files << SetFile { fontPath(dir, *group, i), group->slot(i).fontName(), fontSize(*group, i) };
     }
     return files;
 }

@@ -67,7 +67,7 @@ bool FontDocument::open(const QString &path, const QString &group, const QString
                              .arg(path);
             return false;
         }
-        sources << SlotSource { fontGroup, fontSlot, path, fontGroup->srcAddr[fontSlot], true };
+        sources << SlotSource { fontGroup, fontSlot, path, fontGroup->slot(fontSlot).sourceOffset, true };
         kind = Kind::FontFile;
     }
     m_kind = kind;

@@ -17,7 +17,7 @@ struct SlotSource
     bool fontFile = false; // the slot's own font file, not an image
 
     const GlyphLayout &layout() const { return glyphLayout(*group, slot); }
-    QString fontName() const { return group->fontNames[slot]; }
+    QString fontName() const { return group->slot(slot).fontName(); }
 };
 
 // Every slot of a built image of `group`.

@@ -26,7 +26,7 @@ int findFontFiles(const FontGroup &group, const QString &directory, QString *fil
         files[i] = QLatin1String("");
         if (directory.isEmpty())
             continue;
-        const QString path = fileIn(directory, group.fontNames[i]);
+        const QString path = fileIn(directory, group.slot(i).fontName());
         switch (fileKind(path)) {
         case FileKind::Missing:
             continue;
@@ -49,5 +49,5 @@ int findFontFiles(const FontGroup &group, const QString &directory, QString *fil
 
 QString baseImageIn(const QString &baseDir, const FontGroup &group)
 {
-    return fileIn(baseDir, QFileInfo(QLatin1String(group.basePath)).fileName());
+    return fileIn(baseDir, group.baseFileName());
 }

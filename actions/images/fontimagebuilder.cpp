@@ -73,7 +73,7 @@ void FontImageBuilder::overlay(ReplacingFile &file, GroupResult &result)
     QDataStream out(&image);
 
     for (int i = 0; i < group.slotCount; ++i) {
-        if (!image.seek(group.desAddr[i])) {
+        if (!image.seek(group.slot(i).imageOffset)) {
             fail(result, GroupResult::WriteFailed, result.imagePath, image.errorString());
             return;
         }
@@ -96,21 +96,21 @@ void FontImageBuilder::overlay(ReplacingFile &file, GroupResult &result)
             return;
         }
         qDebug() << i;
-        qDebug() << "des address" << group.desAddr[i];
-        qDebug() << "src address" << group.srcAddr[i];
-        qDebug() << "src size" << group.srcSize[i];
+        qDebug() << "des address" << group.slot(i).imageOffset;
+        qDebug() << "src address" << group.slot(i).sourceOffset;
+        qDebug() << "src size" << group.slot(i).sourceSize;
 
-        if (!font.seek(group.srcAddr[i])) {
+        if (!font.seek(group.slot(i).sourceOffset)) {
             fail(result, GroupResult::ReadFailed, path, font.errorString());
             return;
         }
         // The kernel moves the slot where it can; elsewhere it goes in
         // 1024-byte blocks.
-        const qint32 length = group.srcSize[i];
+        const qint32 length = group.slot(i).sourceSize;
         TransferResult moved;
         int error = 0;
-        switch (copyInKernel(font.handle(), group.srcAddr[i], file.handle(), group.desAddr[i], length,
-                             &moved.bytesMoved, &error)) {
+        switch (copyInKernel(font.handle(), group.slot(i).sourceOffset, file.handle(), group.slot(i).imageOffset,
+                             length, &moved.bytesMoved, &error)) {
         case KernelCopy::Done:
             break;
         case KernelCopy::ReadFailed:

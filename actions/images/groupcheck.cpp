@@ -74,7 +74,7 @@ void checkFonts(const GroupJob &job, GroupResult &result)
             continue;
         }
         result.fontSizes[i] = font.size;
-        const qint64 needed = qint64(group.srcAddr[i]) + group.srcSize[i];
+        const qint64 needed = qint64(group.slot(i).sourceOffset) + group.slot(i).sourceSize;
         result.slotOutcomes[i] = font.size < needed ? GroupResult::SlotShort : GroupResult::SlotWritten;
     }
 }

@@ -13,7 +13,7 @@ QStringList GroupResult::fontNames(SlotOutcome which) const
     QStringList names;
     for (int i = 0; i < slotOutcomes.size(); ++i) {
         if (slotOutcomes.at(i) == which)
-            names << group->fontNames[i];
+            names << group->slot(i).fontName();
     }
     return names;
 }
@@ -23,7 +23,7 @@ QStringList GroupResult::missingFontNames() const
     QStringList names;
     for (int i = 0; i < slotOutcomes.size(); ++i) {
         if (slotOutcomes.at(i) == SlotMissing || slotOutcomes.at(i) == SlotNotRegular)
-            names << group->fontNames[i];
+            names << group->slot(i).fontName();
     }
     return names;
 }

@@ -157,7 +157,7 @@ VerifyResult verifyChecked(const GroupResult &checked)
     result.firstGlyph.fill(-1, group.slotCount);
     result.glyphsDiffering.fill(0, group.slotCount);
     for (int i = 0; i < group.slotCount && result.problem == VerifyResult::None; ++i) {
-        const qint64 des = group.desAddr[i], length = group.srcSize[i];
+        const qint64 des = group.slot(i).imageOffset, length = group.slot(i).sourceSize;
         qint64 fromFont = 0;
         QFile font(inputs.fontFiles.at(i));
         const GroupResult::SlotOutcome slot = inputs.slotOutcomes.at(i);
@@ -168,12 +168,12 @@ VerifyResult verifyChecked(const GroupResult &checked)
                 result.reason = font.errorString();
                 break;
             }
-            fromFont = qBound(qint64(0), font.size() - group.srcAddr[i], length);
+            fromFont = qBound(qint64(0), font.size() - group.slot(i).sourceOffset, length);
         }
         // A font file that ends early leaves the rest of its range to the base.
         const GlyphLayout &layout = glyphLayout(group, i);
         GlyphTally tally { des, layout.bytesPerGlyph(), layout.glyphs() };
-        qint64 at = fromFont > 0 ? compare.firstDifference(des, font, group.srcAddr[i], fromFont, tally) : -1;
+        qint64 at = fromFont > 0 ? compare.firstDifference(des, font, group.slot(i).sourceOffset, fromFont, tally) : -1;
         if (fromFont < length) {
             const qint64 rest = compare.firstDifference(des + fromFont, base, des + fromFont, length - fromFont, tally);
             at = at < 0 ? rest : at;

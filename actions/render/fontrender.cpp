@@ -11,7 +11,7 @@ QString slotFontName(const QString &name)
 {
     const FontGroup *group = nullptr;
     int slot = 0;
-    return slotNamed(name, &group, &slot) ? group->fontNames[slot] : QString();
+    return slotNamed(name, &group, &slot) ? group->slot(slot).fontName() : QString();
 }
 
 bool parseSlotChoice(const QString &list, QVector<SlotChoice> *chosen, QString *unknown)
@@ -80,7 +80,7 @@ bool renderFontFiles(const RenderRequest &request, FontChain &chain, QVector<Ren
         writes.addInput(font.file);
     const QDir dir(request.outputDir);
     for (const SlotChoice &choice : request.chosen) {
-        const QString name = choice.group->fontNames[choice.slot];
+        const QString name = choice.group->slot(choice.slot).fontName();
         writes.addTarget(dir.filePath(name), { name, glyphLayout(*choice.group, choice.slot).largestFontFile() });
     }
     if (!writes.check()) {

@@ -100,7 +100,7 @@ bool SlotRenderer::settingsValid(QString *error) const
 
 qint64 SlotRenderer::fileSize(const FontGroup &group, int slot)
 {
-    return qint64(group.srcAddr[slot]) + group.srcSize[slot];
+    return qint64(group.slot(slot).sourceOffset) + group.slot(slot).sourceSize;
 }
 
 namespace {
@@ -177,7 +177,7 @@ bool chooseOutlineSize(FT_Face face, const GlyphLayout &layout, const QVector<un
 bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, SlotRenderReport *report, QString *error)
 {
     const GlyphLayout &layout = glyphLayout(group, slot);
-    const QString fontName = group.fontNames[slot];
+    const QString fontName = group.slot(slot).fontName();
     std::vector<ChainFont> &fonts = m_chain.fonts();
     *report = SlotRenderReport();
     report->group = &group;
@@ -290,7 +290,7 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
         block.clear();
         return true;
     };
-    block.fill('\0', group.srcAddr[slot]);
+    block.fill('\0', group.slot(slot).sourceOffset);
 
     int appliedFont = -1;
     QByteArray bits(glyphBytes, '\0');
@@ -374,7 +374,7 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
               [](const FontUse &a, const FontUse &b) { return a.font < b.font; });
 
     // Some slices end past their last glyph, as GB2312 files often do.
-    const qint64 written = group.srcAddr[slot] + qint64(layout.glyphs()) * glyphBytes;
+    const qint64 written = group.slot(slot).sourceOffset + qint64(layout.glyphs()) * glyphBytes;
     block.append(int(fileSize(group, slot) - written), '\0');
     return flush();
 }
