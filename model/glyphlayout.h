@@ -25,6 +25,19 @@ struct GlyphLayout
     constexpr int bytesPerRow() const { return (width + 7) / 8; }
     constexpr int bytesPerGlyph() const { return bytesPerRow() * height; }
     constexpr int first() const { return charset == Gb2312 ? 0xA1 : 0x20; }
+    // Where glyph `index` starts, from the slot's first glyph.
+    constexpr qint64 glyphOffset(int index) const { return qint64(index) * bytesPerGlyph(); }
+
+    // GB2312's two bytes (area and position, each 0xA1 to 0xFE) and the
+    // glyph they are in a Chinese slot; -1 for bytes outside this slot.
+    constexpr int gb2312Glyph(int area, int position) const
+    {
+        return area < 0xA1 || area > last || position < 0xA1 || position > 0xFE
+                ? -1
+                : (area - 0xA1) * 94 + (position - 0xA1);
+    }
+    static constexpr int gb2312Area(int index) { return 0xA1 + index / 94; }
+    static constexpr int gb2312Position(int index) { return 0xA1 + index % 94; }
     constexpr int glyphs() const { return charset == Gb2312 ? (last - 0xA1 + 1) * 94 : last - 0x20 + 1; }
     // The largest font file of this cell: a whole table (all 94 x 94 GB2312
     // positions, or all 256 codes from code 0) and up to 1 KiB more, for the

@@ -1,5 +1,6 @@
 #include "tools/sampleset.h"
 
+#include "actions/files/blocktransfer.h"
 #include "actions/files/fileprobe.h"
 #include "actions/files/writeset.h"
 #include "actions/glyphs/charactermap.h"
@@ -89,12 +90,11 @@ QString writePatternFile(const ResolvedTarget &target, const QString &label, qin
         return writeFailure(path, file.errorString());
     const QByteArray name = label.toLatin1().leftJustified(8, ' ', true);
     QByteArray chunk;
-    const qint64 chunkSize = 64 * 1024;
     for (qint64 offset = 0; offset < size; offset += chunkSize) {
         chunk.clear();
-        for (qint64 record = offset; record < qMin(size, offset + chunkSize); record += 16)
+        for (qint64 record = offset; record < qMin(size, offset + qint64(chunkSize)); record += 16)
             chunk += name + QByteArray::number(record, 16).rightJustified(8, '0');
-        chunk.truncate(int(qMin(chunkSize, size - offset)));
+        chunk.truncate(int(qMin(qint64(chunkSize), size - offset)));
         if (file.device().write(chunk) != chunk.size())
             return writeFailure(path, file.errorString());
     }

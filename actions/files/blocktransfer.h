@@ -5,6 +5,11 @@
 
 class QDataStream;
 
+// Whole files and slots are read and written in chunks of this size: large
+// enough that the system's calls cost little, small enough that memory does
+// not grow with the files.
+constexpr int chunkSize = 64 * 1024;
+
 // Bytes move between files in blocks of this size, through one buffer that
 // the caller owns and reuses, so a transfer allocates nothing.
 constexpr int blockSize = 1024;

@@ -1,5 +1,6 @@
 #include "actions/files/replacingfile.h"
 
+#include "actions/files/blocktransfer.h"
 #include "actions/files/writeset.h"
 
 #include <QDir>
@@ -110,7 +111,7 @@ protected:
     }
 
 private:
-    static constexpr int gathered = 64 * 1024;
+    static constexpr int gathered = chunkSize;
     static constexpr int direct = 16 * 1024;
 
     // All of it or a failure: a short write is followed by another, which

@@ -80,10 +80,7 @@ int indexOf(const GlyphLayout &layout, const GlyphKey &key)
     const QByteArray bytes = gb2312()->fromUnicode(key.text());
     if (bytes.size() != 2)
         return -1;
-    const int area = uchar(bytes.at(0)), position = uchar(bytes.at(1));
-    if (area < 0xA1 || area > layout.last || position < 0xA1 || position > 0xFE)
-        return -1;
-    return (area - 0xA1) * 94 + (position - 0xA1);
+    return layout.gb2312Glyph(uchar(bytes.at(0)), uchar(bytes.at(1)));
 }
 
 } // namespace
@@ -112,12 +109,14 @@ public:
         const int area = index / 94;
         if (!m_decoded[area]) {
             for (int position = 0; gb2312() && position < 94; ++position) {
-                const char bytes[2] = { char(0xA1 + area), char(0xA1 + position) };
+                const int index = area * 94 + position;
+                const char bytes[2] = { char(GlyphLayout::gb2312Area(index)),
+                                        char(GlyphLayout::gb2312Position(index)) };
                 const QString character = gb2312()->toUnicode(bytes, 2);
                 // Unassigned positions decode to the replacement or a private-use character.
                 if (character.size() == 1 && character.at(0) != QChar::ReplacementCharacter
                     && character.at(0).category() != QChar::Other_PrivateUse)
-                    m_characters[area * 94 + position] = character.at(0).unicode();
+                    m_characters[index] = character.at(0).unicode();
             }
             m_decoded[area] = true;
         }
@@ -156,8 +155,8 @@ QString glyphLabel(const GlyphLayout &layout, int index)
                 : character;
     }
     const QString bytes = QStringLiteral("%1%2")
-                                  .arg(0xA1 + index / 94, 2, 16, QLatin1Char('0'))
-                                  .arg(0xA1 + index % 94, 2, 16, QLatin1Char('0'))
+                                  .arg(GlyphLayout::gb2312Area(index), 2, 16, QLatin1Char('0'))
+                                  .arg(GlyphLayout::gb2312Position(index), 2, 16, QLatin1Char('0'))
                                   .toUpper();
     const QString character = glyphCharacter(layout, index);
     return character.isEmpty() ? bytes : QStringLiteral("%1 (%2)").arg(character, bytes);

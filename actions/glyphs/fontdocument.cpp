@@ -1,5 +1,6 @@
 #include "actions/glyphs/fontdocument.h"
 
+#include "actions/files/blocktransfer.h"
 #include "actions/files/fileprobe.h"
 #include "actions/files/writeset.h"
 
@@ -363,7 +364,7 @@ FontDocument::SaveResult FontDocument::saveFile(const QString &path, const Resol
     QByteArray chunk;
     qint64 position = 0;
     for (;; position += chunk.size()) {
-        chunk = in.read(64 * 1024);
+        chunk = in.read(chunkSize);
         if (chunk.isEmpty()) {
             if (in.error() != QFileDevice::NoError || !in.atEnd()) {
                 *error = QStringLiteral("reading %1 failed: %2").arg(path, in.errorString());

@@ -66,11 +66,12 @@ bool findGlyph(const QVector<SlotSource> &sources, int current, const QString &q
     match = gb2312.match(text);
     if (match.hasMatch() && layout.charset == GlyphLayout::Gb2312) {
         const int area = match.captured(1).toInt(nullptr, 16), position = match.captured(2).toInt(nullptr, 16);
-        if (area < 0xA1 || area > layout.last || position < 0xA1 || position > 0xFE) {
+        const int index = layout.gb2312Glyph(area, position);
+        if (index < 0) {
             *error = QStringLiteral("%1 has no GB2312 position %2").arg(source.fontName(), text.toUpper());
             return false;
         }
-        *place = { current, (area - 0xA1) * 94 + (position - 0xA1) };
+        *place = { current, index };
         return true;
     }
 

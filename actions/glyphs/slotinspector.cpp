@@ -1,5 +1,6 @@
 #include "actions/glyphs/slotinspector.h"
 
+#include "actions/files/blocktransfer.h"
 #include "actions/files/fileprobe.h"
 #include "actions/glyphs/charactermap.h"
 
@@ -9,7 +10,6 @@
 namespace {
 
 constexpr int emptyShown = 5;
-constexpr int chunkBytes = 64 * 1024;
 
 // ORs each glyph of `count` glyphs of `Words` words into `together`, and
 // calls `empty` with the index of each glyph without ink. With the word
@@ -230,7 +230,7 @@ bool SlotInspector::inspect(const SlotSource &source, SlotReport *report, QStrin
     }
 
     const int bytesPerGlyph = layout.bytesPerGlyph();
-    const int glyphsPerChunk = qMax(1, chunkBytes / bytesPerGlyph);
+    const int glyphsPerChunk = qMax(1, chunkSize / bytesPerGlyph);
     if (m_buffer.size() != glyphsPerChunk * bytesPerGlyph)
         m_buffer = QByteArray(glyphsPerChunk * bytesPerGlyph, Qt::Uninitialized);
     SlotScan scan(report);

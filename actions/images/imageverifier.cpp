@@ -1,5 +1,6 @@
 #include "actions/images/imageverifier.h"
 
+#include "actions/files/blocktransfer.h"
 #include "actions/files/fileprobe.h"
 #include "model/fontslots.h"
 #include "model/glyphlayout.h"
@@ -15,8 +16,6 @@ bool VerifyResult::matches() const
 }
 
 namespace {
-
-constexpr qint64 chunkSize = 64 * 1024;
 
 // Counts the glyphs of one slot in which differences fall.
 struct GlyphTally
@@ -54,8 +53,8 @@ public:
     RangeComparer(QFile &image, VerifyResult &result)
         : m_image(image),
           m_result(result),
-          m_imageChunk(int(chunkSize), '\0'),
-          m_sourceChunk(int(chunkSize), '\0')
+          m_imageChunk(chunkSize, '\0'),
+          m_sourceChunk(chunkSize, '\0')
     {
     }
 
@@ -67,7 +66,7 @@ public:
             return unreadable(source);
         qint64 first = -1;
         for (qint64 done = 0; done < length;) {
-            const qint64 want = qMin(chunkSize, length - done);
+            const qint64 want = qMin(qint64(chunkSize), length - done);
             const qint64 got = m_image.read(m_imageChunk.data(), want);
             if (got < 0)
                 return unreadable(m_image);
