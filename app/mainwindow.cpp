@@ -69,9 +69,8 @@ void MainWindow::on_pushButton_2_clicked()
     FontImageBuilder builder(
             [this](const QString &source, const ResolvedTarget &destination) { return copyFile(source, destination); });
     const QVector<GroupResult> results = builder.run(
-            { &largeGroup(), largeDir, largeFiles, baseImageIn(current + largeGroup().baseFolderName(), largeGroup()) },
-            { &smallGroup(), smallDir, smallFiles,
-              baseImageIn(current + smallGroup().baseFolderName(), smallGroup()) });
+            groupJob(largeGroup(), largeDir, largeFiles, current + largeGroup().baseFolderName()),
+            groupJob(smallGroup(), smallDir, smallFiles, current + smallGroup().baseFolderName()));
     // The status bar cuts a long line at the window's edge; its tool tip
     // holds the whole of it.
     const QString summary = timedStatus(generationSummary(results), QTime::currentTime());

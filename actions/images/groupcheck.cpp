@@ -1,6 +1,7 @@
 #include "actions/images/groupcheck.h"
 
 #include "actions/files/fileprobe.h"
+#include "actions/images/fontfiles.h"
 #include "model/fontslots.h"
 #include "model/glyphlayout.h"
 
@@ -176,6 +177,12 @@ GroupResult checkInputs(const GroupJob &job)
 }
 
 } // namespace
+
+GroupJob groupJob(const FontGroup &group, const QString &directory, const QString *fontFiles, const QString &baseDir,
+                  const QString &imageDirectory)
+{
+    return { &group, directory, fontFiles, baseImageIn(baseDir, group), imageDirectory };
+}
 
 GroupResult checkGroup(const GroupJob &job)
 {

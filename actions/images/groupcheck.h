@@ -19,6 +19,13 @@ struct GroupJob
     QString imageDirectory = QString(); // where the image goes, when not `directory`
 };
 
+// The job of one group, as the window and the command line make it: its
+// chosen folder and found font files (one path per slot), the base image in
+// the folder `baseDir`, and the image in `imageDirectory`, or in the chosen
+// folder when that is empty.
+GroupJob groupJob(const FontGroup &group, const QString &directory, const QString *fontFiles, const QString &baseDir,
+                  const QString &imageDirectory = QString());
+
 // Checks a group's inputs without writing anything and without opening
 // anything but regular files: the base image, the image's path and the font
 // files. The result is NotSelected, Ready or a refusal, with each slot's
