@@ -1,5 +1,7 @@
 #include "cli/command.h"
 
+#include "actions/glyphs/pathslots.h"
+#include "model/fontslots.h"
 #include "program/filenames.h"
 
 #include <QCommandLineParser>
@@ -8,6 +10,7 @@
 
 namespace {
 
+// Of all the commands, for the list of them.
 const char exitStatus[] = "Exit status:\n"
                           "  0  everything asked for was built, or checked and found exact, from\n"
                           "     complete font files; or inspected, drawn, or rendered into font files\n"
@@ -16,11 +19,6 @@ const char exitStatus[] = "Exit status:\n"
                           "     --allow-missing); or a path or font could not be read, or a font\n"
                           "     file not written\n"
                           "  2  usage error\n";
-
-const QCommandLineOption helpOption({ QStringLiteral("h"), QStringLiteral("help") },
-                                    QStringLiteral("Show this help and exit."));
-const QCommandLineOption versionOption({ QStringLiteral("V"), QStringLiteral("version") },
-                                       QStringLiteral("Show the version and exit."));
 
 QString program()
 {
@@ -50,6 +48,48 @@ QString overallHelp(const Commands &commands)
 }
 
 } // namespace
+
+const QCommandLineOption Command::helpOption({ QStringLiteral("h"), QStringLiteral("help") },
+                                             QStringLiteral("Show this help and exit."));
+const QCommandLineOption Command::versionOption({ QStringLiteral("V"), QStringLiteral("version") },
+                                                QStringLiteral("Show the version and exit."));
+const QCommandLineOption Command::groupOption(QStringLiteral("group"),
+                                              QStringLiteral("The group of images not named ziku.bin or ziku48.bin."),
+                                              QStringLiteral("small|large"));
+const QCommandLineOption Command::slotOption(QStringLiteral("slot"),
+                                             QStringLiteral("The slot of font files not named as one (e.g. c16)."),
+                                             QStringLiteral("name"));
+
+QCommandLineOption Command::jsonOption(const QString &what)
+{
+    return QCommandLineOption(QStringLiteral("json"), QStringLiteral("Print %1 as one JSON object.").arg(what));
+}
+
+bool Command::groupGiven(const QCommandLineParser &parser, QString *group, QTextStream &err, int *exitCode)
+{
+    *group = parser.value(groupOption);
+    if (group->isEmpty() || groupNamed(*group))
+        return true;
+    *exitCode = usageError(err, QStringLiteral("--group: use small or large"));
+    return false;
+}
+
+bool slotsOf(const QString &path, const QString &group, QVector<SlotSource> *sources, QTextStream &err, int *exitCode)
+{
+    PathSlots found = slotsAtPath(path, group, QString(), FileRole::Image);
+    if (found.found()) {
+        *sources = found.sources;
+        return true;
+    }
+    if (found.problem == PathProblem::NeedsGroup) {
+        found.error += QStringLiteral(" with --group");
+        *exitCode = ExitUsage;
+    } else {
+        *exitCode = ExitFailed;
+    }
+    err << program() << ": " << found.error << '\n';
+    return false;
+}
 
 int usageError(QTextStream &err, const QString &message)
 {
@@ -93,14 +133,14 @@ int runCommandLine(const Commands &commands, const QStringList &arguments, QText
 
     if (arguments.isEmpty() || arguments.first().startsWith(QLatin1Char('-'))) {
         QCommandLineParser parser;
-        parser.addOptions({ helpOption, versionOption });
+        parser.addOptions({ Command::helpOption, Command::versionOption });
         if (!parser.parse(QStringList { program() } + arguments))
             return usageError(err, parser.errorText());
-        if (parser.isSet(helpOption)) {
+        if (parser.isSet(Command::helpOption)) {
             out << overallHelp(commands);
             return ExitOk;
         }
-        if (parser.isSet(versionOption)) {
+        if (parser.isSet(Command::versionOption)) {
             out << program() << ' ' << QCoreApplication::applicationVersion() << '\n';
             return ExitOk;
         }
@@ -117,15 +157,15 @@ int runCommandLine(const Commands &commands, const QStringList &arguments, QText
     QCommandLineParser parser;
     parser.setApplicationDescription(command.description());
     command.addOptions(parser);
-    parser.addOption(helpOption);
+    parser.addOption(Command::helpOption);
     if (!parser.parse(QStringList { program() } + arguments))
         return usageError(err, parser.errorText());
-    if (parser.isSet(helpOption)) {
+    if (parser.isSet(Command::helpOption)) {
         // Qt's text, with a usage line that names the command.
         QString text = parser.helpText();
         text.replace(0, text.indexOf(QLatin1Char('\n')),
                      QStringLiteral("Usage: %1 %2 [options] %3").arg(program(), name, command.arguments()).trimmed());
-        out << text << '\n' << exitStatus;
+        out << text << "\nExit status:\n" << command.exitStatus();
         return ExitOk;
     }
     if (verbose)

@@ -4,12 +4,14 @@
 #include <QCommandLineOption>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <memory>
 #include <vector>
 
 class QCommandLineParser;
 class QTextStream;
+struct SlotSource;
 
 enum ExitCode { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
 
@@ -25,12 +27,28 @@ public:
     virtual QString summary() const = 0;                    // one line, for the list of commands
     virtual QString description() const = 0;                // for the command's --help
     virtual QString arguments() const { return QString(); } // e.g. "PATH..."
+    // The command's own exit statuses, for its --help: "  0  ...\n".
+    virtual QString exitStatus() const = 0;
     virtual void addOptions(QCommandLineParser &parser) = 0;
     // Runs with the parsed command line; `paths` are the arguments after
     // the command's name.
     virtual int run(const QCommandLineParser &parser, const QStringList &paths, QTextStream &out, QTextStream &err) = 0;
     // Whether the trace lines and Qt's messages go to stderr.
     virtual bool verbose(const QCommandLineParser &) const { return false; }
+
+    // The options of every program, and those that several commands take,
+    // declared once here: a command adds those it takes in addOptions().
+    static const QCommandLineOption helpOption;
+    static const QCommandLineOption versionOption;
+    static const QCommandLineOption groupOption; // the group of an image not named as one
+    static const QCommandLineOption slotOption;  // the slot of a font file not named as one
+    // --json, printing `what` ("the report") as one JSON object.
+    static QCommandLineOption jsonOption(const QString &what);
+
+protected:
+    // The --group given: empty, "small" or "large". Any other is a usage
+    // error: false, with `exitCode` set.
+    static bool groupGiven(const QCommandLineParser &parser, QString *group, QTextStream &err, int *exitCode);
 };
 
 // Prints "typeloom-cli: <message> (see typeloom-cli --help)" and returns
@@ -44,6 +62,11 @@ QString repeatedOption(const QCommandLineParser &parser, const QList<QCommandLin
 // Says on `err` which argument did not survive Qt's decoding byte for byte
 // (see argumentNotKept()), and returns false; true when every one did.
 bool argumentsKept(int argc, char *argv[], QTextStream &err);
+
+// The slots at `path` for inspect and show, which take an image or a folder
+// of font files (see slotsAtPath()); `group` is the --group given. False
+// when there are none, said on `err`, with `exitCode` set.
+bool slotsOf(const QString &path, const QString &group, QVector<SlotSource> *sources, QTextStream &err, int *exitCode);
 
 using Commands = std::vector<std::unique_ptr<Command>>;
 

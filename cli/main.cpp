@@ -1,10 +1,12 @@
 // typeloom-cli: builds, checks and looks inside font images from scripts,
 // with the same core, file names and safeguards as the window.
+#include "cli/build.h"
 #include "cli/command.h"
-#include "cli/diffcommand.h"
-#include "cli/glyphcommands.h"
-#include "cli/imagecommands.h"
-#include "cli/rendercommand.h"
+#include "cli/diff.h"
+#include "cli/inspect.h"
+#include "cli/render.h"
+#include "cli/show.h"
+#include "cli/verify.h"
 #include "program/filenames.h"
 #include "program/programsetup.h"
 
@@ -96,6 +98,7 @@ public:
     QString name() const override { return QStringLiteral("render"); }
     QString summary() const override { return renderCommandSummary(); }
     QString description() const override { return QString(); }
+    QString exitStatus() const override { return QString(); }
     void addOptions(QCommandLineParser &) override { }
     int run(const QCommandLineParser &, const QStringList &, QTextStream &out, QTextStream &err) override
     {

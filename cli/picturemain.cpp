@@ -2,7 +2,7 @@
 // runs it with its own arguments. It alone of the command-line programs
 // loads Qt's GUI libraries, which labels and PNG files need.
 #include "cli/command.h"
-#include "cli/glyphcommands.h"
+#include "cli/show.h"
 #include "cli/showpicture.h"
 #include "program/filenames.h"
 #include "program/programsetup.h"

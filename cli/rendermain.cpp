@@ -2,7 +2,7 @@
 // own arguments. It alone of the command-line programs loads FreeType and
 // fontconfig.
 #include "cli/command.h"
-#include "cli/rendercommand.h"
+#include "cli/render.h"
 #include "program/filenames.h"
 #include "program/programsetup.h"
 

@@ -1,7 +1,7 @@
 #ifndef SHOWPICTURE_H
 #define SHOWPICTURE_H
 
-#include "cli/glyphcommands.h"
+#include "cli/show.h"
 
 // show --png: draws the text into a picture and writes it as images are
 // written, whole or not at all. Needs a QGuiApplication for the labels.

@@ -1,7 +1,9 @@
 #include "actions/files/fileprobe.h"
 #include "app/mainwindow.h"
-#include "cli/glyphcommands.h"
-#include "cli/imagecommands.h"
+#include "cli/build.h"
+#include "cli/inspect.h"
+#include "cli/show.h"
+#include "cli/verify.h"
 #include "model/fontslots.h"
 #include "tests/dialogdriver.h"
 #include "tests/testsupport.h"
@@ -54,6 +56,8 @@ private slots:
     void sampleKeepsExistingFiles();
     void everyProgramsConventions_data();
     void everyProgramsConventions();
+    void commandHelpGivesItsOwnExitStatus_data();
+    void commandHelpGivesItsOwnExitStatus();
 
 private:
     using Run = ProgramRun;
@@ -774,6 +778,74 @@ void TestCli::everyProgramsConventions()
         QVERIFY2(run.err.contains("Unknown option 'v'"), qPrintable(run.err));
     }
     QVERIFY(!run.out.contains("--help-all"));
+}
+
+void TestCli::commandHelpGivesItsOwnExitStatus_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("exitStatus"); // the help's last part, whole
+    QTest::addColumn<bool>("allowMissing");  // whether the help names --allow-missing
+
+    QTest::newRow("build") << "build"
+                           << "Exit status:\n"
+                              "  0  everything asked for was built, from complete font files\n"
+                              "  1  a group was not built, or a font file is short, cannot be read or is\n"
+                              "     missing (unless --allow-missing)\n"
+                              "  2  usage error\n"
+                           << true;
+    // verify takes --allow-missing too.
+    QTest::newRow("verify") << "verify"
+                            << "Exit status:\n"
+                               "  0  every image asked for was checked and found exact, from complete font\n"
+                               "     files\n"
+                               "  1  a group could not be checked, an image differs, or a font file is\n"
+                               "     short, cannot be read or is missing (unless --allow-missing)\n"
+                               "  2  usage error\n"
+                            << true;
+    QTest::newRow("inspect") << "inspect"
+                             << "Exit status:\n"
+                                "  0  every slot of every path was inspected\n"
+                                "  1  a path could not be read, is empty, or ends before its slots do\n"
+                                "  2  usage error, such as an image named neither ziku.bin nor ziku48.bin\n"
+                                "     without --group, or a --group that names no group\n"
+                             << false;
+    QTest::newRow("show") << "show"
+                          << "Exit status:\n"
+                             "  0  the text was drawn, on the terminal or into the picture\n"
+                             "  1  the path could not be read, is empty, or ends before its slots do; or\n"
+                             "     the picture was not written\n"
+                             "  2  usage error, such as an image named neither ziku.bin nor ziku48.bin\n"
+                             "     without --group, a --font that the image or folder does not hold, or a\n"
+                             "     --group that names no group\n"
+                          << false;
+    QTest::newRow("diff") << "diff"
+                          << "Exit status:\n"
+                             "  0  the two are equal\n"
+                             "  1  the two differ, have nothing in common, or one cannot be read\n"
+                             "  2  usage error, such as a --group or --slot that names no group or slot\n"
+                          << false;
+    // Its help comes from the helper program that runs it.
+    QTest::newRow("render") << "render"
+                            << "Exit status:\n"
+                               "  0  every file was written\n"
+                               "  1  a font cannot be read or a font file was not written\n"
+                               "  2  usage error\n"
+                            << false;
+}
+
+void TestCli::commandHelpGivesItsOwnExitStatus()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, exitStatus);
+    QFETCH(bool, allowMissing);
+    const Run run = cli({ command, "--help" });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QVERIFY2(run.out.startsWith("Usage: typeloom-cli " + command + " [options]"), qPrintable(run.out));
+    const int at = run.out.indexOf("\nExit status:\n");
+    QVERIFY2(at > 0, qPrintable(run.out));
+    QCOMPARE(run.out.mid(at + 1), exitStatus);
+    QCOMPARE(run.out.contains("--allow-missing"), allowMissing);
 }
 
 QTEST_MAIN(TestCli)

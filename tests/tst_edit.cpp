@@ -3,6 +3,7 @@
 #include "actions/glyphs/glyphdiff.h"
 #include "actions/glyphs/glyphedit.h"
 #include "actions/glyphs/glyphfinder.h"
+#include "actions/glyphs/pathslots.h"
 #include "model/fontslots.h"
 #include "tests/testsupport.h"
 
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstdio>
 
 // Finding, changing, saving and comparing glyphs, in the core the viewer
@@ -23,6 +25,8 @@ class TestEdit : public QObject
 
 private slots:
     void initTestCase();
+    void whatIsAtAPath_data();
+    void whatIsAtAPath();
     void find_data();
     void find();
     void moveGlyph_data();
@@ -97,6 +101,140 @@ void TestEdit::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_dir.isValid());
     QVERIFY(writeFile(m_dir.filePath("ziku.bin"), patternBytes(smallGroup().sampleBaseSize, 7)));
+}
+
+void TestEdit::whatIsAtAPath_data()
+{
+    // What the folder holds: "name=size" files, "name/" folders, "name@"
+    // a link to itself.
+    QTest::addColumn<QStringList>("made");
+    QTest::addColumn<QString>("path"); // "@" stands for the folder
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<bool>("imagesOnly");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("problem");
+    QTest::addColumn<QStringList>("fonts"); // of the slots found
+    QTest::addColumn<QString>("error");
+
+    const QStringList small { "c16.DZK", "c24.DZK", "c32.DZK", "e32.DZK", "e24.DZK", "e16.DZK" };
+    const QStringList large { "e48.DZK", "c48.DZK", "e72.DZK", "e96.DZK" };
+    const int image = int(PathKind::Image), folder = int(PathKind::Folder), fontFile = int(PathKind::FontFile),
+              none = int(PathKind::None);
+    const QString neither = "@/%1 is neither an image (ziku.bin, ziku48.bin) nor a font file (c16.DZK ...): say which "
+                            "group or slot it is";
+    const QString notNamed = "@/%1 is not named ziku.bin or ziku48.bin: say which group it is";
+
+    QTest::newRow("image by its name") << QStringList { "ziku.bin=100" } << "@/ziku.bin"
+                                       << ""
+                                       << "" << false << image << int(PathProblem::None) << small << "";
+    QTest::newRow("image by --group") << QStringList { "other.bin=100" } << "@/other.bin"
+                                      << "large"
+                                      << "" << true << image << int(PathProblem::None) << large << "";
+    QTest::newRow("font file by its name")
+            << QStringList { "e16.dzk=100" } << "@/e16.dzk"
+            << ""
+            << "" << false << fontFile << int(PathProblem::None) << QStringList { "e16.DZK" } << "";
+    QTest::newRow("font file by --slot") << QStringList { "other.bin=100" } << "@/other.bin"
+                                         << ""
+                                         << "c48" << false << fontFile << int(PathProblem::None)
+                                         << QStringList { "c48.DZK" } << "";
+    QTest::newRow("folder") << QStringList { "fonts/", "fonts/e48.DZK=100", "fonts/c16.DZK=0", "fonts/x.DZK=100" }
+                            << "@/fonts"
+                            << ""
+                            << "" << true << folder << int(PathProblem::None) << QStringList { "c16.DZK", "e48.DZK" }
+                            << "";
+    QTest::newRow("missing") << QStringList() << "@/nothing"
+                             << ""
+                             << "" << false << none << int(PathProblem::Missing) << QStringList()
+                             << "@/nothing: no such file or folder";
+    QTest::newRow("link loop") << QStringList { "loop@" } << "@/loop"
+                               << ""
+                               << "" << false << none << int(PathProblem::Unreadable) << QStringList()
+                               << "@/loop cannot be read: " + qt_error_string(ELOOP);
+    QTest::newRow("device") << QStringList() << "/dev/null"
+                            << ""
+                            << "" << false << none << int(PathProblem::NotFileOrFolder) << QStringList()
+                            << "/dev/null is not a regular file or a folder";
+    QTest::newRow("folder without fonts") << QStringList { "empty/", "empty/ziku.bin=100" } << "@/empty"
+                                          << ""
+                                          << "" << false << none << int(PathProblem::NoFonts) << QStringList()
+                                          << "@/empty holds none of the font files";
+    QTest::newRow("empty image") << QStringList { "ziku48.bin=0" } << "@/ziku48.bin"
+                                 << ""
+                                 << "" << false << none << int(PathProblem::Empty) << QStringList()
+                                 << "@/ziku48.bin is empty (0 bytes)";
+    QTest::newRow("empty file of no known name")
+            << QStringList { "other.bin=0" } << "@/other.bin"
+            << ""
+            << "" << false << none << int(PathProblem::Empty) << QStringList() << "@/other.bin is empty (0 bytes)";
+    QTest::newRow("file of no known name")
+            << QStringList { "other.bin=100" } << "@/other.bin"
+            << ""
+            << "" << false << none << int(PathProblem::NeedsGroupOrSlot) << QStringList() << neither.arg("other.bin");
+    QTest::newRow("font file of no known slot")
+            << QStringList { "odd.dzk=100" } << "@/odd.dzk"
+            << ""
+            << "" << false << none << int(PathProblem::NeedsSlot) << QStringList() << neither.arg("odd.dzk");
+    // Where only images are taken, what a file is comes before what it holds.
+    QTest::newRow("images only: a font file")
+            << QStringList { "c16.DZK=100" } << "@/c16.DZK"
+            << ""
+            << "" << true << none << int(PathProblem::NeedsGroup) << QStringList() << notNamed.arg("c16.DZK");
+    QTest::newRow("images only: an empty file of no known name")
+            << QStringList { "other.bin=0" } << "@/other.bin"
+            << ""
+            << "" << true << none << int(PathProblem::NeedsGroup) << QStringList() << notNamed.arg("other.bin");
+}
+
+void TestEdit::whatIsAtAPath()
+{
+    QFETCH(QStringList, made);
+    QFETCH(QString, path);
+    QFETCH(QString, group);
+    QFETCH(QString, slot);
+    QFETCH(bool, imagesOnly);
+    QFETCH(int, kind);
+    QFETCH(int, problem);
+    QFETCH(QStringList, fonts);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const QString &entry : made) {
+        const QString name = entry.section('=', 0, 0);
+        if (name.endsWith('/'))
+            QVERIFY(QDir(dir.path()).mkpath(name));
+        else if (name.endsWith('@'))
+            QVERIFY(QFile::link(name.chopped(1), dir.filePath(name.chopped(1))));
+        else
+            QVERIFY(writeFile(dir.filePath(name), QByteArray(entry.section('=', 1).toInt(), '\0')));
+    }
+    path.replace('@', dir.path());
+    error.replace('@', dir.path());
+
+    const PathSlots found = slotsAtPath(path, group, slot, imagesOnly ? FileRole::Image : FileRole::ImageOrFontFile);
+    QCOMPARE(int(found.kind), kind);
+    QCOMPARE(int(found.problem), problem);
+    QCOMPARE(found.found(), error.isEmpty());
+    QCOMPARE(found.error, error);
+    QStringList names;
+    for (const SlotSource &source : found.sources) {
+        names << source.fontName();
+        QCOMPARE(source.path, kind == int(PathKind::Folder) ? path + '/' + source.fontName() : path);
+    }
+    QCOMPARE(names, fonts);
+
+    // A document opens what is there, or says the same.
+    if (!imagesOnly) {
+        FontDocument document;
+        QString said;
+        PathProblem why = PathProblem::None;
+        QCOMPARE(document.open(path, group, slot, &said, &why), error.isEmpty());
+        QCOMPARE(said, error);
+        QCOMPARE(int(why), problem);
+        QCOMPARE(int(document.kind()), kind);
+        QCOMPARE(document.sources().size(), fonts.size());
+    }
 }
 
 void TestEdit::find_data()

@@ -245,12 +245,13 @@ void ViewerWindow::updateTitle()
     setWindowModified(!m_undo->isClean());
 }
 
-bool ViewerWindow::openPath(const QString &path, const QString &group, const QString &slot, QString *error)
+bool ViewerWindow::openPath(const QString &path, const QString &group, const QString &slot, QString *error,
+                            PathProblem *problem)
 {
     // Opened aside, and shown only once a slot of it can be read: until
     // then the document shown stays, whole.
     FontDocument opened;
-    if (!opened.open(path, group, slot, error))
+    if (!opened.open(path, group, slot, error, problem))
         return false;
     int first = -1;
     QString firstError;
@@ -526,19 +527,19 @@ bool ViewerWindow::compareWith(const QString &path, QString *error)
     // A file whose name does not say what it is is taken as the same group
     // or slot as the one open; one whose name does is what its name says.
     const FontDocument &document = m_document->document();
-    const FontGroup *namedGroup = nullptr;
-    int namedSlot = 0;
-    const bool named = groupOfImage(path) || slotNamed(path, &namedGroup, &namedSlot);
-    QString group, slot;
-    if (!named && !QFileInfo(path).isDir()) {
+    FontDocument other;
+    PathProblem problem = PathProblem::None;
+    if (!other.open(path, QString(), QString(), error, &problem)) {
+        if (problem != PathProblem::NeedsSlot && problem != PathProblem::NeedsGroupOrSlot)
+            return false;
+        QString group, slot;
         if (document.kind() == FontDocument::Kind::Image)
             group = QLatin1String(document.sources().first().group->name);
         else if (document.kind() == FontDocument::Kind::FontFile)
             slot = document.sources().first().fontName();
+        if (!other.open(path, group, slot, error))
+            return false;
     }
-    FontDocument other;
-    if (!other.open(path, group, slot, error))
-        return false;
     DocumentDiff diff;
     if (!diffDocuments(m_document->document(), other, &diff, error))
         return false;
@@ -753,10 +754,10 @@ QString ViewerWindow::askGroup(const QString &path)
 void ViewerWindow::openOrComplain(const QString &path)
 {
     QString error;
-    if (openPath(path, QString(), QString(), &error))
+    PathProblem problem = PathProblem::None;
+    if (openPath(path, QString(), QString(), &error, &problem))
         return;
-    const QFileInfo info(path);
-    if (info.isFile() && !groupOfImage(path) && !info.suffix().startsWith(QLatin1String("dzk"), Qt::CaseInsensitive)) {
+    if (problem == PathProblem::NeedsGroupOrSlot) {
         const QString group = askGroup(path);
         if (group.isEmpty() || openPath(path, group, QString(), &error))
             return;

@@ -40,7 +40,8 @@ public:
     // Opens an image, a folder of font files or a font file (see
     // FontDocument::open); false, with the reason, when it cannot. Unsaved
     // changes are not asked about here: see maybeSave().
-    bool openPath(const QString &path, const QString &group, const QString &slot, QString *error);
+    bool openPath(const QString &path, const QString &group, const QString &slot, QString *error,
+                  PathProblem *problem = nullptr);
     bool openImage(const QString &path, QString *error) { return openPath(path, QString(), QString(), error); }
     // Compares with a second image, folder or font file: the slots of the
     // same font file only. False, with the reason, when it cannot be read or

@@ -5,7 +5,6 @@
 #include "actions/files/writeset.h"
 
 #include <QCryptographicHash>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
@@ -29,52 +28,20 @@ bool readSlot(const SlotSource &source, QByteArray *bytes, SlotReport *report, Q
     return true;
 }
 
-bool FontDocument::open(const QString &path, const QString &group, const QString &slot, QString *error)
+bool FontDocument::open(const QString &path, const QString &group, const QString &slot, QString *error,
+                        PathProblem *problem)
 {
-    const FileProbe probe = probeFile(path);
-    QVector<SlotSource> sources;
-    Kind kind = Kind::None;
-    if (probe.kind == FileKind::Missing) {
-        *error = QStringLiteral("%1: no such file or folder").arg(path);
+    const PathSlots opened = slotsAtPath(path, group, slot);
+    if (problem)
+        *problem = opened.problem;
+    if (!opened.found()) {
+        *error = opened.error;
         return false;
     }
-    if (probe.kind == FileKind::Unreachable) {
-        *error = QStringLiteral("%1 cannot be read: %2").arg(path, probe.reason);
-        return false;
-    }
-    if (probe.kind == FileKind::Other) {
-        if (!QFileInfo(path).isDir()) {
-            *error = QStringLiteral("%1 is not a regular file or a folder").arg(path);
-            return false;
-        }
-        sources = folderSlots(path);
-        if (sources.isEmpty()) {
-            *error = QStringLiteral("%1 holds none of the font files").arg(path);
-            return false;
-        }
-        kind = Kind::Folder;
-    } else if (probe.size == 0) {
-        *error = QStringLiteral("%1 is empty (0 bytes)").arg(path);
-        return false;
-    } else if (const FontGroup *image = group.isEmpty() ? groupOfImage(path) : groupNamed(group)) {
-        sources = imageSlots(*image, path);
-        kind = Kind::Image;
-    } else {
-        const FontGroup *fontGroup = nullptr;
-        int fontSlot = 0;
-        if (!slotNamed(slot.isEmpty() ? path : slot, &fontGroup, &fontSlot)) {
-            *error = QStringLiteral("%1 is neither an image (ziku.bin, ziku48.bin) nor a font file (c16.DZK ...): "
-                                    "say which group or slot it is")
-                             .arg(path);
-            return false;
-        }
-        sources << SlotSource { fontGroup, fontSlot, path, fontGroup->slot(fontSlot).sourceOffset, true };
-        kind = Kind::FontFile;
-    }
-    m_kind = kind;
+    m_kind = opened.kind;
     m_path = path;
-    m_sources = sources;
-    m_slots = QVector<Slot>(sources.size());
+    m_sources = opened.sources;
+    m_slots = QVector<Slot>(m_sources.size());
     m_stamps.clear();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "actions/files/fileprobe.h"
 #include "actions/files/writeset.h"
 #include "actions/glyphs/glyphreader.h"
+#include "actions/glyphs/pathslots.h"
 #include "actions/glyphs/slotinspector.h"
 
 #include <QByteArray>
@@ -24,12 +25,14 @@ bool readSlot(const SlotSource &source, QByteArray *bytes, SlotReport *report, Q
 class FontDocument
 {
 public:
-    enum class Kind { None, Image, Folder, FontFile };
+    using Kind = PathKind;
 
-    // Opens `path`. An image's group comes from its name, else from `group`
-    // ("small", "large"); a font file's slot from its name, else from `slot`
-    // ("c16" or "c16.DZK"). False with the reason when it cannot.
-    bool open(const QString &path, const QString &group, const QString &slot, QString *error);
+    // Opens `path` as slotsAtPath() finds it: an image's group comes from
+    // `group` ("small", "large") when given, else from its name; a font
+    // file's slot from `slot` ("c16" or "c16.DZK") when given, else from its
+    // name. False with the reason, and `problem` set, when it cannot.
+    bool open(const QString &path, const QString &group, const QString &slot, QString *error,
+              PathProblem *problem = nullptr);
 
     Kind kind() const { return m_kind; }
     QString path() const { return m_path; }

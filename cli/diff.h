@@ -1,5 +1,5 @@
-#ifndef DIFFCOMMAND_H
-#define DIFFCOMMAND_H
+#ifndef DIFF_H
+#define DIFF_H
 
 #include "cli/command.h"
 
@@ -7,4 +7,4 @@
 // differ.
 std::unique_ptr<Command> makeDiffCommand();
 
-#endif // DIFFCOMMAND_H
+#endif // DIFF_H

@@ -1,4 +1,4 @@
-#include "cli/diffcommand.h"
+#include "cli/diff.h"
 
 #include "actions/glyphs/charactermap.h"
 #include "actions/glyphs/glyphdiff.h"
@@ -32,24 +32,29 @@ public:
                               "its character and its offset in A. Of two folders, the images they hold\n"
                               "(ziku.bin, ziku48.bin) are compared too, slot by slot; a folder's images are\n"
                               "not compared with an image or a font file, and are named as not compared.\n"
-                              "Exit status 0 when they are equal, 1 when they differ, have nothing in common\n"
-                              "or one cannot be read, 2 on usage errors.\n"
                               "\n"
                               "Example: typeloom-cli diff small/ziku.bin old/ziku.bin --json");
     }
     QString arguments() const override { return QStringLiteral("A B"); }
-    void addOptions(QCommandLineParser &parser) override { parser.addOptions({ m_group, m_slot, m_json }); }
+    QString exitStatus() const override
+    {
+        return QStringLiteral("  0  the two are equal\n"
+                              "  1  the two differ, have nothing in common, or one cannot be read\n"
+                              "  2  usage error, such as a --group or --slot that names no group or slot\n");
+    }
+    void addOptions(QCommandLineParser &parser) override { parser.addOptions({ groupOption, slotOption, m_json }); }
     int run(const QCommandLineParser &parser, const QStringList &paths, QTextStream &out, QTextStream &err) override
     {
-        const QString repeated = repeatedOption(parser, { m_group, m_slot });
+        const QString repeated = repeatedOption(parser, { groupOption, slotOption });
         if (!repeated.isEmpty())
             return usageError(err, repeated);
         if (paths.size() != 2)
             return usageError(err, QStringLiteral("diff compares two paths: A and B"));
-        const QString group = parser.value(m_group);
-        if (!group.isEmpty() && !groupNamed(group))
-            return usageError(err, QStringLiteral("--group: use small or large"));
-        const QString slot = parser.value(m_slot);
+        QString group;
+        int exitCode = ExitOk;
+        if (!groupGiven(parser, &group, err, &exitCode))
+            return exitCode;
+        const QString slot = parser.value(slotOption);
         const FontGroup *slotGroup = nullptr;
         int slotIndex = 0;
         if (!slot.isEmpty() && !slotNamed(slot, &slotGroup, &slotIndex))
@@ -142,13 +147,7 @@ private:
         out << QString::fromUtf8(QJsonDocument(report).toJson());
     }
 
-    const QCommandLineOption m_group { QStringLiteral("group"),
-                                       QStringLiteral("The group of images not named ziku.bin or ziku48.bin."),
-                                       QStringLiteral("small|large") };
-    const QCommandLineOption m_slot { QStringLiteral("slot"),
-                                      QStringLiteral("The slot of font files not named as one (e.g. c16)."),
-                                      QStringLiteral("name") };
-    const QCommandLineOption m_json { QStringLiteral("json"), QStringLiteral("Print the list as one JSON object.") };
+    const QCommandLineOption m_json = jsonOption(QStringLiteral("the list"));
 };
 
 } // namespace

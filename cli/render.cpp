@@ -1,4 +1,4 @@
-#include "cli/rendercommand.h"
+#include "cli/render.h"
 
 #include "actions/glyphs/charactermap.h"
 #include "actions/render/fontchain.h"
@@ -92,12 +92,17 @@ public:
                               "replaced and which were not. A file is only replaced by a whole new one, and\n"
                               "never when it is one of the FONTs, another file of the run, or (through links)\n"
                               "a file of another name or larger than a whole font file of its slot: then\n"
-                              "nothing is written. Exit status: 0 when every file was written, 1 when a font\n"
-                              "cannot be read or a file cannot be written, 2 on usage errors.\n"
+                              "nothing is written.\n"
                               "\n"
                               "Example: typeloom-cli render DejaVuSansMono.ttf 'WenQuanYi Micro Hei' -o fonts");
     }
     QString arguments() const override { return QStringLiteral("FONT..."); }
+    QString exitStatus() const override
+    {
+        return QStringLiteral("  0  every file was written\n"
+                              "  1  a font cannot be read or a font file was not written\n"
+                              "  2  usage error\n");
+    }
     void addOptions(QCommandLineParser &parser) override
     {
         parser.addOptions({ m_output, m_slots, m_size, m_shift, m_hinting, m_noBitmaps, m_threshold, m_upper, m_json });
@@ -246,7 +251,7 @@ private:
     const QCommandLineOption m_upper { QStringLiteral("upper-codes"),
                                        QStringLiteral("What codes 0x80-0xFF stand for: a single-byte codec (latin1)."),
                                        QStringLiteral("codec") };
-    const QCommandLineOption m_json { QStringLiteral("json"), QStringLiteral("Print the report as one JSON object.") };
+    const QCommandLineOption m_json = jsonOption(QStringLiteral("the report"));
 };
 
 } // namespace

@@ -1,5 +1,5 @@
-#ifndef GLYPHCOMMANDS_H
-#define GLYPHCOMMANDS_H
+#ifndef SHOW_H
+#define SHOW_H
 
 #include "actions/glyphs/slotsource.h"
 #include "cli/command.h"
@@ -10,27 +10,22 @@
 
 class QTextStream;
 
-// What inspect and show were asked for, already checked.
+// What show was asked for, already checked.
 struct GlyphRequest
 {
-    QStringList paths; // images or folders of font files
+    QStringList paths; // an image or a folder of font files
     QString group;     // "small" or "large" for images named otherwise; empty: by name
-    bool json = false;
-    QString text;      // show: what to draw
-    QStringList fonts; // show: only these fonts; empty: every font
-    QString png;       // show: draw into this picture instead of the terminal
-    int scale = 0;     // show: pixels per glyph pixel in the picture; 0: the default
+    QString text;      // what to draw
+    QStringList fonts; // only these fonts; empty: every font
+    QString png;       // draw into this picture instead of the terminal
+    int scale = 0;     // pixels per glyph pixel in the picture; 0: the default
 };
-
-// Reports on every slot of each path: cell, glyphs, empty glyphs, ink box.
-int runInspect(const GlyphRequest &request, QTextStream &out, QTextStream &err);
 
 // What show --png does. Pictures need Qt's GUI libraries, which the other
 // commands do without: typeloom-cli hands the work to a helper program.
 using PictureShow = std::function<int(const GlyphRequest &request, QTextStream &out, QTextStream &err)>;
 
-// The commands inspect and show, with their options.
-std::unique_ptr<Command> makeInspectCommand();
+// The command show, with its options.
 std::unique_ptr<Command> makeShowCommand(PictureShow picture);
 
 // For show, on the terminal and in pictures alike: the slots to draw from
@@ -42,4 +37,4 @@ bool showSources(const GlyphRequest &request, QVector<SlotSource> *sources, QTex
 // "<font> has no glyph for A U+0020" on `err`, when something is lacking.
 void reportLacking(const SlotSource &source, const QStringList &lacking, QTextStream &err);
 
-#endif // GLYPHCOMMANDS_H
+#endif // SHOW_H

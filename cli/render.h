@@ -1,5 +1,5 @@
-#ifndef RENDERCOMMAND_H
-#define RENDERCOMMAND_H
+#ifndef RENDER_H
+#define RENDER_H
 
 #include "cli/command.h"
 
@@ -12,4 +12,4 @@ inline QString renderCommandSummary()
     return QStringLiteral("Draw font files from desktop or bitmap fonts.");
 }
 
-#endif // RENDERCOMMAND_H
+#endif // RENDER_H

@@ -1,0 +1,18 @@
+#ifndef INSPECT_H
+#define INSPECT_H
+
+#include "cli/command.h"
+
+#include <QStringList>
+
+class QTextStream;
+
+// Reports on every slot of each path, an image or a folder of font files:
+// cell, glyphs, empty glyphs, ink box. `group` is the --group given; `json`
+// prints the report as one JSON object.
+int runInspect(const QStringList &paths, const QString &group, bool json, QTextStream &out, QTextStream &err);
+
+// The command inspect, with its options.
+std::unique_ptr<Command> makeInspectCommand();
+
+#endif // INSPECT_H
