@@ -108,7 +108,7 @@ bool applySize(FT_Face face, const FontSize &size, QString *error)
     return !failed;
 }
 
-SlotPlan::SlotPlan(std::vector<ChainFont> &fonts, const GlyphLayout &layout, const QString &fontName,
+SlotPlan::SlotPlan(const std::vector<ChainFont> &fonts, const GlyphLayout &layout, const QString &fontName,
                    const RenderSettings &settings, const QVector<char32_t> &upper)
     : m_fonts(fonts),
       m_layout(layout),

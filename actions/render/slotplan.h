@@ -46,7 +46,7 @@ class SlotPlan
 public:
     // `upper`: the characters of codes 0x80-0xFF of code slots; empty when
     // they stay empty.
-    SlotPlan(std::vector<ChainFont> &fonts, const GlyphLayout &layout, const QString &fontName,
+    SlotPlan(const std::vector<ChainFont> &fonts, const GlyphLayout &layout, const QString &fontName,
              const RenderSettings &settings, const QVector<char32_t> &upper);
 
     // Plans the slot; false with the reason when a font cannot be set to its
@@ -82,7 +82,7 @@ private:
     GlyphOrigin firstUsable(char32_t character) const;
     bool prepare(int font, QString *error);
 
-    std::vector<ChainFont> &m_fonts;
+    const std::vector<ChainFont> &m_fonts;
     const GlyphLayout m_layout;
     const QString m_fontName;
     const RenderSettings m_settings;

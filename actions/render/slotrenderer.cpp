@@ -34,7 +34,7 @@ qint64 SlotRenderer::fileSize(const FontGroup &group, int slot)
 bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, SlotRenderReport *report, QString *error)
 {
     const GlyphLayout &layout = glyphLayout(group, slot);
-    std::vector<ChainFont> &fonts = m_chain.fonts();
+    const std::vector<ChainFont> &fonts = m_chain.fonts();
     SlotPlan plan(fonts, layout, group.fontNames[slot], m_settings, m_upper);
     *report = SlotRenderReport();
     report->group = &group;
