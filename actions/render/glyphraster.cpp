@@ -44,36 +44,34 @@ bool rasterizeGlyph(FT_Face face, unsigned glyphIndex, const RenderSettings &set
         return false;
     }
     const FT_Bitmap &bitmap = slot->bitmap;
-    raster->left = slot->bitmap_left;
-    raster->top = slot->bitmap_top;
-    raster->width = int(bitmap.width);
-    raster->rows = int(bitmap.rows);
-    raster->advance = int((slot->advance.x + 32) >> 6);
-    raster->ink.assign(size_t(raster->width) * size_t(raster->rows), 0);
-    // Grey strikes and grey rendering alike: ink from the threshold, or from
-    // half coverage when none was asked.
-    const int threshold = settings.threshold > 0 ? settings.threshold : 128;
-    for (int y = 0; y < raster->rows; ++y) {
-        // A negative pitch stores the rows bottom up.
-        const unsigned char *row = bitmap.pitch >= 0 ? bitmap.buffer + y * bitmap.pitch
-                                                     : bitmap.buffer + (raster->rows - 1 - y) * -bitmap.pitch;
-        unsigned char *to = raster->ink.data() + size_t(y) * size_t(raster->width);
-        for (int x = 0; x < raster->width; ++x) {
-            switch (bitmap.pixel_mode) {
-            case FT_PIXEL_MODE_MONO:
-                to[x] = (row[x / 8] >> (7 - x % 8)) & 1;
-                break;
-            case FT_PIXEL_MODE_GRAY:
-                to[x] = row[x] * 255 / qMax(1, int(bitmap.num_grays) - 1) >= threshold;
-                break;
-            case FT_PIXEL_MODE_BGRA:
-                to[x] = row[x * 4 + 3] >= threshold;
-                break;
-            default:
-                *error = QStringLiteral("glyphs of pixel mode %1 cannot be drawn").arg(int(bitmap.pixel_mode));
-                return false;
-            }
+    GlyphBitmap &to = raster->bitmap;
+    to.width = int(bitmap.width);
+    to.rows = int(bitmap.rows);
+    to.pitch = bitmap.pitch;
+    to.buffer = bitmap.buffer;
+    to.greys = bitmap.num_grays;
+    to.left = slot->bitmap_left;
+    to.top = slot->bitmap_top;
+    to.advance = int((slot->advance.x + 32) >> 6);
+    // Grey strikes and grey rendering alike: ink decided by a threshold.
+    switch (bitmap.pixel_mode) {
+    case FT_PIXEL_MODE_MONO:
+        to.mode = GlyphBitmap::Mode::Mono;
+        break;
+    case FT_PIXEL_MODE_GRAY:
+        to.mode = GlyphBitmap::Mode::Grey;
+        break;
+    case FT_PIXEL_MODE_BGRA:
+        to.mode = GlyphBitmap::Mode::Bgra;
+        break;
+    default:
+        // Without pixels (a space) the mode does not matter.
+        if (to.width > 0 && to.rows > 0) {
+            *error = QStringLiteral("glyphs of pixel mode %1 cannot be drawn").arg(int(bitmap.pixel_mode));
+            return false;
         }
+        to.mode = GlyphBitmap::Mode::Mono;
+        break;
     }
     return true;
 }

@@ -1,0 +1,47 @@
+#ifndef GLYPHPLACEMENT_H
+#define GLYPHPLACEMENT_H
+
+#include <QPoint>
+
+// A glyph's pixels as FreeType hands them over, and where they stand
+// relative to the pen on the baseline; the buffer is FreeType's (or a
+// test's) and is only read.
+struct GlyphBitmap
+{
+    enum class Mode {
+        Mono, // one bit a pixel, the leftmost the most significant
+        Grey, // one byte a pixel, coverage 0 to greys - 1
+        Bgra, // four bytes a pixel, coverage in the alpha byte
+    };
+
+    int width = 0;
+    int rows = 0;
+    int pitch = 0; // bytes from one row to the next; negative: rows stored bottom up
+    const unsigned char *buffer = nullptr;
+    Mode mode = Mode::Mono;
+    int greys = 256;
+    int left = 0;    // from the pen to the first column
+    int top = 0;     // from the baseline up to the first row
+    int advance = 0; // whole pixels
+};
+
+// What a slot's plan says about the cell every glyph of a font goes into.
+struct CellFacts
+{
+    int width = 0; // the cell, stored as a slot's glyphs are: rows of (width + 7) / 8
+    int height = 0;
+    int baseline = 0; // the row every glyph stands on
+    QPoint shift;     // every glyph moved by whole pixels (x right, y down)
+    // A fixed-pitch font in a code slot keeps its pen position; other glyphs
+    // (full-width characters, proportional letters) are slid inside the cell
+    // when their ink fits but their advance does not.
+    bool fixedPitch = false;
+    int threshold = 128; // grey coverage from which a pixel is ink, 1-255
+};
+
+// Draws `bitmap` into a cell's `bits` (all zero before) with its advance
+// centred in the cell, then moved by the shift. True when some of its ink
+// fell outside the cell and was cut off.
+bool placeGlyph(const GlyphBitmap &bitmap, const CellFacts &cell, char *bits);
+
+#endif // GLYPHPLACEMENT_H

@@ -1,0 +1,218 @@
+#include "actions/render/glyphplacement.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+// Where a glyph's pixels land in its cell: small bitmaps made by hand, laid
+// out as FreeType hands them over, and the whole cell they give.
+class TestPlacement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void placesGlyph_data();
+    void placesGlyph();
+};
+
+namespace {
+
+// A glyph: its rows, '#' and '.' for one-bit pixels, or coverages separated
+// by spaces ("0 136 255") for grey and colour ones.
+struct Glyph
+{
+    QStringList rows;
+    int left = 0;
+    int top = 0;
+    int advance = 0;
+    GlyphBitmap::Mode mode = GlyphBitmap::Mode::Mono;
+    int greys = 256;
+    bool bottomUp = false; // stored with a negative pitch
+};
+
+// The glyph's pixels as FreeType stores them. Each row is padded with two
+// bytes, and the bits and bytes past its pixels are all set, so that only
+// the pixels themselves can give ink.
+QByteArray glyphBuffer(const Glyph &glyph, int *width, int *pitch)
+{
+    const bool mono = glyph.mode == GlyphBitmap::Mode::Mono;
+    QVector<QVector<int>> pixels;
+    for (const QString &row : glyph.rows) {
+        QVector<int> values;
+        if (mono) {
+            for (const QChar c : row)
+                values << (c == QLatin1Char('#') ? 1 : 0);
+        } else {
+            for (const QString &value : row.split(QLatin1Char(' ')))
+                values << value.toInt();
+        }
+        pixels << values;
+    }
+    *width = pixels.isEmpty() ? 0 : pixels.first().size();
+    const int bytesPerPixel = glyph.mode == GlyphBitmap::Mode::Bgra ? 4 : 1;
+    const int used = mono ? (*width + 7) / 8 : *width * bytesPerPixel;
+    *pitch = used + 2;
+    QByteArray buffer(*pitch * pixels.size(), char(0xFF));
+    for (int y = 0; y < pixels.size(); ++y) {
+        // Bottom up: the last row first.
+        char *row = buffer.data() + (glyph.bottomUp ? pixels.size() - 1 - y : y) * *pitch;
+        if (mono)
+            std::fill(row, row + used, char(0));
+        for (int x = 0; x < *width; ++x) {
+            const int value = pixels.at(y).at(x);
+            if (mono && value)
+                row[x / 8] = char(uchar(row[x / 8]) | 0x80 >> (x % 8));
+            if (!mono)
+                row[x * bytesPerPixel + bytesPerPixel - 1] = char(value);
+        }
+        // The unused bits of a one-bit row's last byte.
+        for (int x = *width; mono && x < used * 8; ++x)
+            row[x / 8] = char(uchar(row[x / 8]) | 0x80 >> (x % 8));
+    }
+    if (glyph.bottomUp)
+        *pitch = -*pitch;
+    return buffer;
+}
+
+CellFacts cellOf(int width, int height, int baseline, QPoint shift = QPoint(), bool fixedPitch = false,
+                 int threshold = 128)
+{
+    CellFacts cell;
+    cell.width = width;
+    cell.height = height;
+    cell.baseline = baseline;
+    cell.shift = shift;
+    cell.fixedPitch = fixedPitch;
+    cell.threshold = threshold;
+    return cell;
+}
+
+QStringList cellRows(const QByteArray &bits, const CellFacts &cell)
+{
+    const int bytesPerRow = (cell.width + 7) / 8;
+    QStringList rows;
+    for (int y = 0; y < cell.height; ++y) {
+        QString row;
+        for (int x = 0; x < cell.width; ++x)
+            row += (uchar(bits.at(y * bytesPerRow + x / 8)) >> (7 - x % 8)) & 1 ? QLatin1Char('#') : QLatin1Char('.');
+        rows << row;
+    }
+    return rows;
+}
+
+// An asymmetric glyph, so that a mirrored or flipped one shows.
+const QStringList hook { "##.", "#.#", "#.." };
+const QStringList box { "####", "#..#", "#..#", "####" };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Glyph)
+Q_DECLARE_METATYPE(CellFacts)
+
+void TestPlacement::placesGlyph_data()
+{
+    QTest::addColumn<Glyph>("glyph");
+    QTest::addColumn<CellFacts>("cell");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("clipped");
+
+    const Glyph fullWidth { box, 2, 5, 8 };
+    QTest::newRow("full-width character centred")
+            << fullWidth << cellOf(8, 6, 5)
+            << QStringList { "..####..", "..#..#..", "..#..#..", "..####..", "........", "........" } << false;
+    QTest::newRow("proportional, centred on its advance")
+            << Glyph { hook, 1, 3, 4 } << cellOf(8, 5, 5)
+            << QStringList { "........", "........", "...##...", "...#.#..", "...#...." } << false;
+    QTest::newRow("odd room rounds the pen down")
+            << Glyph { hook, 1, 3, 5 } << cellOf(8, 5, 5)
+            << QStringList { "........", "........", "..##....", "..#.#...", "..#....." } << false;
+    QTest::newRow("below the baseline") << Glyph { hook, 1, 1, 4 } << cellOf(8, 5, 2)
+                                        << QStringList { "........", "...##...", "...#.#..", "...#....", "........" }
+                                        << false;
+    QTest::newRow("slid in from the right: ink fits, advance does not")
+            << Glyph { hook, 6, 3, 9 } << cellOf(6, 3, 3) << QStringList { "...##.", "...#.#", "...#.." } << false;
+    QTest::newRow("slid in from the left")
+            << Glyph { hook, -3, 3, 9 } << cellOf(6, 3, 3) << QStringList { "##....", "#.#...", "#....." } << false;
+    QTest::newRow("fixed pitch keeps the pen position, clipped at the right")
+            << Glyph { hook, 6, 3, 9 } << cellOf(6, 3, 3, QPoint(), true)
+            << QStringList { "....##", "....#.", "....#." } << true;
+    QTest::newRow("fixed pitch that fits, as proportional")
+            << Glyph { hook, 1, 3, 4 } << cellOf(8, 3, 3, QPoint(), true)
+            << QStringList { "...##...", "...#.#..", "...#...." } << false;
+    QTest::newRow("fixed pitch, clipped at the left") << Glyph { hook, -3, 3, 9 } << cellOf(6, 3, 3, QPoint(), true)
+                                                      << QStringList { "......", "......", "......" } << true;
+    QTest::newRow("wider than the cell: out on both sides alike")
+            << Glyph { { "#.####.#" }, 0, 1, 8 } << cellOf(6, 1, 1) << QStringList { ".####." } << true;
+    QTest::newRow("wider by an odd count: one more column out on the left")
+            << Glyph { { "#.######." }, 0, 1, 9 } << cellOf(6, 1, 1) << QStringList { "######" } << true;
+    QTest::newRow("clipped at the top") << Glyph { hook, 1, 5, 4 } << cellOf(8, 3, 3)
+                                        << QStringList { "...#....", "........", "........" } << true;
+    QTest::newRow("clipped at the bottom")
+            << Glyph { hook, 1, 0, 4 } << cellOf(8, 3, 2) << QStringList { "........", "........", "...##..." } << true;
+    QTest::newRow("shift right and up") << Glyph { hook, 1, 3, 4 } << cellOf(8, 5, 4, QPoint(2, -1))
+                                        << QStringList { ".....##.", ".....#.#", ".....#..", "........", "........" }
+                                        << false;
+    QTest::newRow("shift clips at the left") << Glyph { hook, 1, 3, 4 } << cellOf(8, 3, 3, QPoint(-4, 0))
+                                             << QStringList { "#.......", ".#......", "........" } << true;
+    QTest::newRow("shift clips at the right") << Glyph { hook, 1, 3, 4 } << cellOf(8, 3, 3, QPoint(4, 0))
+                                              << QStringList { ".......#", ".......#", ".......#" } << true;
+    QTest::newRow("shift down clips at the bottom") << Glyph { hook, 1, 3, 4 } << cellOf(8, 3, 3, QPoint(0, 1))
+                                                    << QStringList { "........", "...##...", "...#.#.." } << true;
+    QTest::newRow("blank pixels outside the cell are no clipping")
+            << Glyph { { ".#.", ".#." }, -1, 2, 3 } << cellOf(3, 2, 2, QPoint(), true) << QStringList { "#..", "#.." }
+            << false;
+    QTest::newRow("nothing to draw") << Glyph { {}, 0, 0, 4 } << cellOf(8, 2, 1)
+                                     << QStringList { "........", "........" } << false;
+    QTest::newRow("two bytes a row") << Glyph { box, 3, 4, 6 } << cellOf(12, 4, 4)
+                                     << QStringList { "......####..", "......#..#..", "......#..#..", "......####.." }
+                                     << false;
+    QTest::newRow("rows stored bottom up")
+            << Glyph { hook, 1, 3, 4, GlyphBitmap::Mode::Mono, 256, true } << cellOf(8, 3, 3)
+            << QStringList { "...##...", "...#.#..", "...#...." } << false;
+
+    const QStringList grey { "0 127 128 255", "100 99 1 0" };
+    QTest::newRow("grey: ink from half coverage") << Glyph { grey, 0, 2, 4, GlyphBitmap::Mode::Grey } << cellOf(4, 2, 2)
+                                                  << QStringList { "..##", "...." } << false;
+    QTest::newRow("grey: ink from the threshold")
+            << Glyph { grey, 0, 2, 4, GlyphBitmap::Mode::Grey } << cellOf(4, 2, 2, QPoint(), false, 100)
+            << QStringList { ".###", "#..." } << false;
+    QTest::newRow("grey: threshold 1 takes any coverage")
+            << Glyph { grey, 0, 2, 4, GlyphBitmap::Mode::Grey } << cellOf(4, 2, 2, QPoint(), false, 1)
+            << QStringList { ".###", "###." } << false;
+    QTest::newRow("grey: threshold 255 only full coverage")
+            << Glyph { grey, 0, 2, 4, GlyphBitmap::Mode::Grey } << cellOf(4, 2, 2, QPoint(), false, 255)
+            << QStringList { "...#", "...." } << false;
+    QTest::newRow("grey: five levels scaled to 255") << Glyph { { "0 1 2 3 4" }, 0, 1, 5, GlyphBitmap::Mode::Grey, 5 }
+                                                     << cellOf(5, 1, 1) << QStringList { "...##" } << false;
+    QTest::newRow("grey: faint ink outside the cell is no clipping")
+            << Glyph { { "50 255", "50 255" }, -1, 2, 2, GlyphBitmap::Mode::Grey } << cellOf(2, 2, 2, QPoint(-1, 0))
+            << QStringList { "#.", "#." } << false;
+    QTest::newRow("colour: ink from its alpha")
+            << Glyph { { "0 200 90 255" }, 0, 1, 4, GlyphBitmap::Mode::Bgra } << cellOf(4, 1, 1, QPoint(), false, 100)
+            << QStringList { ".#.#" } << false;
+}
+
+void TestPlacement::placesGlyph()
+{
+    QFETCH(Glyph, glyph);
+    QFETCH(CellFacts, cell);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, clipped);
+
+    GlyphBitmap bitmap;
+    const QByteArray buffer = glyphBuffer(glyph, &bitmap.width, &bitmap.pitch);
+    bitmap.rows = glyph.rows.size();
+    bitmap.buffer = reinterpret_cast<const unsigned char *>(buffer.constData());
+    bitmap.mode = glyph.mode;
+    bitmap.greys = glyph.greys;
+    bitmap.left = glyph.left;
+    bitmap.top = glyph.top;
+    bitmap.advance = glyph.advance;
+
+    QByteArray bits((cell.width + 7) / 8 * cell.height, '\0');
+    QCOMPARE(placeGlyph(bitmap, cell, bits.data()), clipped);
+    QCOMPARE(cellRows(bits, cell), expected);
+}
+
+QTEST_APPLESS_MAIN(TestPlacement)
+#include "tst_placement.moc"
