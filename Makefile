@@ -8,6 +8,7 @@
 #   make install-check  install into a temporary prefix and check the desktop files
 #   make package        build typeloom_<version>_<arch>.deb here
 #   make package-check  install that package, try it, lint it and remove it again
+#   make format-check   every C++ file formatted as .clang-format says
 #
 # QT=6 builds against Qt 6 instead of Qt 5. BUILD_DIR picks the build folder.
 
@@ -34,7 +35,7 @@ BENCH_PACKAGES := libbenchmark-dev
 PACKAGE_PACKAGES := dpkg-dev file
 
 
-.PHONY: all deps build run test test-sanitize install-check package package-check bench time-cli clean
+.PHONY: all deps build run test test-sanitize install-check package package-check bench time-cli format-check clean
 
 all: build
 
@@ -93,6 +94,10 @@ time-cli:
 		-DTYPELOOM_BUILD_TESTS=OFF -DTYPELOOM_BUILD_BENCH=ON $(CMAKE_ARGS)
 	cmake --build build-bench$(QT_SUFFIX) --parallel $(JOBS) --target typeloom-cli typeloom-picture typeloom-render typeloom-sample
 	./tools/time-cli.sh build-bench$(QT_SUFFIX)
+
+format-check:
+	@./tools/install-deps.sh clang-format git
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf build build-qt6 build-bench build-bench-qt6 build-asan build-asan-qt6 build-package build-package-qt6
