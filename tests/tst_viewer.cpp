@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -390,10 +391,10 @@ void TestViewer::compareMarksTheDifferences()
     // The filter shows just those two.
     window.setOnlyDiffering(true);
     QVector<int> shown;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (!window.glyphView()->isRowHidden(row))
-            shown << row;
-    }
+    auto *filter = qobject_cast<QSortFilterProxyModel *>(window.glyphView()->model());
+    QVERIFY(filter);
+    for (int row = 0; row < filter->rowCount(); ++row)
+        shown << filter->mapToSource(filter->index(row, 0)).row();
     QCOMPARE(shown, (QVector<int> { 15 * 94, 15 * 94 + 1 }));
 
     // Mended to match, a glyph no longer differs, at once.
