@@ -1,8 +1,10 @@
 #include "actions/glyphs/glyphedit.h"
 #include "tests/testsupport.h"
+#include "viewer/differingglyphfilter.h"
 #include "viewer/editabledocument.h"
 #include "viewer/glypheditor.h"
 #include "viewer/glyphmodel.h"
+#include "viewer/viewersession.h"
 #include "viewer/viewerwindow.h"
 
 #include <QAbstractItemModelTester>
@@ -12,6 +14,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -51,6 +55,8 @@ private slots:
     void bothRedoShortcuts();
     void redoKeysEachOnce_data();
     void redoKeysEachOnce();
+    void editorOnlySaysWhatWasDrawn();
+    void sessionWithoutAWindow();
 
 private:
     void answerNextBox(const QString &button);
@@ -390,10 +396,10 @@ void TestViewer::compareMarksTheDifferences()
     // The filter shows just those two.
     window.setOnlyDiffering(true);
     QVector<int> shown;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (!window.glyphView()->isRowHidden(row))
-            shown << row;
-    }
+    auto *filter = qobject_cast<QSortFilterProxyModel *>(window.glyphView()->model());
+    QVERIFY(filter);
+    for (int row = 0; row < filter->rowCount(); ++row)
+        shown << filter->mapToSource(filter->index(row, 0)).row();
     QCOMPARE(shown, (QVector<int> { 15 * 94, 15 * 94 + 1 }));
 
     // Mended to match, a glyph no longer differs, at once.
@@ -808,6 +814,104 @@ void TestViewer::redoKeysEachOnce()
     for (const QKeySequence &key : redoKeys(given))
         got << key.toString();
     QCOMPARE(got.join(", "), keys);
+}
+
+void TestViewer::editorOnlySaysWhatWasDrawn()
+{
+    // The editor alone over a model: it changes nothing, and says each
+    // finished stroke, move and clearing once, with the glyph's new bits.
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("e16.DZK"), QByteArray(2032, '\0')));
+    EditableDocument document;
+    QString error;
+    QVERIFY2(document.document().open(dir.filePath("e16.DZK"), QString(), QString(), &error), qPrintable(error));
+    GlyphModel model;
+    QVERIFY2(model.setSlot(&document, 0, &error), qPrintable(error));
+    GlyphEditor editor(&model);
+    editor.resize(320, 320);
+    editor.showGlyph(0, 0x21);
+    QSignalSpy edited(&editor, &GlyphEditor::glyphEdited);
+
+    stroke(&editor, Qt::LeftButton, { { 1, 2 }, { 2, 2 }, { 2, 2 } });
+    QCOMPARE(edited.count(), 1);
+    QCOMPARE(edited.at(0), (QVariantList { 0, 0x21, e16Bits({ { 1, 2 }, { 2, 2 } }), QStringLiteral("Draw") }));
+    QCOMPARE(document.document().glyph(0, 0x21), e16Bits({}));
+
+    // Erasing and moving what is not there, clearing an empty glyph: nothing.
+    stroke(&editor, Qt::RightButton, { { 5, 5 } });
+    editor.moveGlyph(1, 0);
+    editor.clearGlyph();
+    QCOMPARE(edited.count(), 1);
+
+    document.setGlyph(0, 0x21, e16Bits({ { 1, 2 } }));
+    editor.moveGlyph(1, 0);
+    editor.clearGlyph();
+    QCOMPARE(edited.count(), 3);
+    QCOMPARE(edited.at(1), (QVariantList { 0, 0x21, e16Bits({ { 2, 2 } }), QStringLiteral("Move the glyph") }));
+    QCOMPARE(edited.at(2), (QVariantList { 0, 0x21, e16Bits({}), QStringLiteral("Clear the glyph") }));
+    QCOMPARE(document.document().glyph(0, 0x21), e16Bits({ { 1, 2 } }));
+}
+
+void TestViewer::sessionWithoutAWindow()
+{
+    // b/e16.DZK differs from a/e16.DZK in A and B.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("a") && QDir(dir.path()).mkpath("b"));
+    QByteArray b(2032, '\0');
+    b.replace(0x41 * 16, 16, e16Bits({ { 0, 0 } }));
+    b.replace(0x42 * 16, 16, e16Bits({ { 7, 15 } }));
+    QVERIFY(writeFile(dir.filePath("a/e16.DZK"), QByteArray(2032, '\0')));
+    QVERIFY(writeFile(dir.filePath("b/e16.DZK"), b));
+
+    ViewerSession session;
+    QSignalSpy said(&session, &ViewerSession::message);
+    QString error;
+    int first = -1;
+    QVERIFY2(session.open(dir.filePath("a/e16.DZK"), QString(), QString(), &first, &error), qPrintable(error));
+    QCOMPARE(first, 0);
+    QVERIFY2(session.showSlot(first, &error), qPrintable(error));
+    QVERIFY2(session.compareWith(dir.filePath("b/e16.DZK"), &error), qPrintable(error));
+    QCOMPARE(session.differenceText(), "2 glyphs differ from " + dir.filePath("b/e16.DZK"));
+
+    DifferingGlyphFilter filter;
+    QAbstractItemModelTester tester(&filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    filter.setSourceModel(session.glyphModel());
+    QCOMPARE(filter.rowCount(), 95);
+    filter.setOnlyDiffering(true);
+    QCOMPARE(filter.rowCount(), 2);
+    QCOMPARE(filter.mapToSource(filter.index(1, 0)).row(), 0x22);
+
+    // A drawn to match is one step; the filter keeps it in sight until
+    // asked again.
+    session.changeGlyph(0, 0x21, e16Bits({ { 0, 0 } }), "Draw");
+    session.changeGlyph(0, 0x21, e16Bits({ { 0, 0 } }), "Draw");     // no change: no step
+    session.changeGlyph(0, 0x5f + 1, e16Bits({ { 0, 0 } }), "Draw"); // past the end: no step
+    QCOMPARE(session.undoStack()->count(), 1);
+    QVERIFY(session.isModified());
+    QCOMPARE(session.differenceText(), "1 glyph differs from " + dir.filePath("b/e16.DZK"));
+    QCOMPARE(filter.rowCount(), 2);
+    filter.refilter();
+    QCOMPARE(filter.rowCount(), 1);
+
+    // A copied over B: B still differs, otherwise; undone step by step,
+    // both differ again.
+    session.copyGlyph(0, 0x21);
+    QCOMPARE(said.takeLast().at(0).toString(), QStringLiteral("Copied A"));
+    session.pasteGlyph(0, 0x22);
+    QCOMPARE(session.differenceText(), "1 glyph differs from " + dir.filePath("b/e16.DZK"));
+    QCOMPARE(session.glyphModel()->differing(), QSet<int> { 0x22 });
+    session.undoStack()->undo();
+    QCOMPARE(session.glyphModel()->differing(), QSet<int> { 0x22 });
+    session.undoStack()->undo();
+    QCOMPARE(session.glyphModel()->differing(), (QSet<int> { 0x21, 0x22 }));
+    QVERIFY(!session.isModified());
+
+    // Another document: no comparison, nothing to undo.
+    session.undoStack()->redo();
+    QVERIFY2(session.open(dir.filePath("b/e16.DZK"), QString(), QString(), &first, &error), qPrintable(error));
+    QVERIFY(!session.isComparing());
+    QCOMPARE(session.differenceText(), QString());
+    QCOMPARE(session.undoStack()->count(), 0);
 }
 
 QTEST_MAIN(TestViewer)

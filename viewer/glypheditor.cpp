@@ -1,14 +1,11 @@
 #include "viewer/glypheditor.h"
 
-#include "actions/glyphs/charactermap.h"
 #include "actions/glyphs/glyphedit.h"
-#include "viewer/editabledocument.h"
-#include "viewer/editcommands.h"
+#include "viewer/glyphmodel.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QUndoStack>
 
 namespace {
 
@@ -17,19 +14,18 @@ constexpr int gap = 16; // between the glyph and the one compared with
 
 } // namespace
 
-GlyphEditor::GlyphEditor(EditableDocument *document, QUndoStack *undoStack, QWidget *parent)
+GlyphEditor::GlyphEditor(GlyphModel *model, QWidget *parent)
     : QWidget(parent),
-      m_document(document),
-      m_undoStack(undoStack)
+      m_model(model)
 {
     setObjectName(QStringLiteral("glyphEditor"));
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(160, 160);
-    connect(document, &EditableDocument::glyphChanged, this, &GlyphEditor::documentChanged);
-    connect(document, &EditableDocument::slotChanged, this, [this](int source) { documentChanged(source, m_index); });
+    connect(model, &GlyphModel::dataChanged, this, &GlyphEditor::modelChanged);
+    connect(model, &GlyphModel::modelReset, this, QOverload<>::of(&GlyphEditor::update));
 }
 
-void GlyphEditor::setGlyph(int source, int index)
+void GlyphEditor::showGlyph(int source, int index)
 {
     m_source = source;
     m_index = index;
@@ -43,16 +39,39 @@ void GlyphEditor::setComparison(const QByteArray &bits)
     update();
 }
 
+// The model shows the slot of the glyph shown here.
+bool GlyphEditor::showing() const
+{
+    return m_source >= 0 && m_model->source() == m_source && m_index >= 0 && m_index < m_model->rowCount();
+}
+
 bool GlyphEditor::editable() const
 {
-    return m_source >= 0 && m_document->document().canEdit(m_source, m_index);
+    return showing() && !fact(GlyphModel::MissingRole).toBool();
+}
+
+QVariant GlyphEditor::fact(int role) const
+{
+    return m_model->index(m_index).data(role);
+}
+
+GlyphLayout GlyphEditor::layout() const
+{
+    const QSize cell = fact(GlyphModel::CellSizeRole).toSize();
+    return GlyphLayout { cell.width(), cell.height(), GlyphLayout::Codes, 0 }; // only its bit order is needed
+}
+
+// While a stroke is drawn, the glyph as drawn so far.
+QByteArray GlyphEditor::bits() const
+{
+    return m_stroke ? m_strokeBits : fact(GlyphModel::BitsRole).toByteArray();
 }
 
 int GlyphEditor::zoom() const
 {
-    if (m_source < 0)
+    if (!showing())
         return 1;
-    const GlyphLayout &layout = m_document->document().sources().at(m_source).layout();
+    const GlyphLayout layout = this->layout();
     const int columns = m_comparison.isEmpty() ? layout.width : 2 * layout.width;
     const int spare = m_comparison.isEmpty() ? 0 : gap;
     return qMax(2, qMin((width() - 2 * margin - spare) / columns, (height() - 2 * margin) / layout.height));
@@ -60,13 +79,13 @@ int GlyphEditor::zoom() const
 
 QRect GlyphEditor::cellRect() const
 {
-    const GlyphLayout &layout = m_document->document().sources().at(m_source).layout();
+    const GlyphLayout layout = this->layout();
     return QRect(margin, margin, layout.width * zoom(), layout.height * zoom());
 }
 
 QPoint GlyphEditor::pixelAt(const QPoint &position) const
 {
-    if (m_source < 0)
+    if (!showing())
         return QPoint(-1, -1);
     const QRect cell = cellRect();
     if (!cell.contains(position))
@@ -89,13 +108,13 @@ void GlyphEditor::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().window());
-    if (m_source < 0) {
+    if (!showing()) {
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap,
                          tr("Double-click a glyph, or press Enter on it, to edit it here."));
         return;
     }
-    const GlyphLayout &layout = m_document->document().sources().at(m_source).layout();
-    const QByteArray bits = m_document->document().glyph(m_source, m_index);
+    const GlyphLayout layout = this->layout();
+    const QByteArray bits = this->bits();
     const int z = zoom();
     QRect cell = cellRect();
     const bool comparing = m_comparison.size() >= layout.bytesPerGlyph();
@@ -121,7 +140,7 @@ void GlyphEditor::paintEvent(QPaintEvent *)
         cell.translate(cell.width() + gap, 0);
     }
     painter.setPen(palette().text().color());
-    const QString label = glyphLabel(layout, m_index)
+    const QString label = fact(Qt::DisplayRole).toString()
             + (comparing ? tr("  (left: this file; right: compared with)") : QString())
             + (editable() ? QString() : tr("  (past the end of the file: cannot be edited)"));
     painter.drawText(QRect(margin, cellRect().bottom() + 4, width() - 2 * margin, fontMetrics().height()),
@@ -130,31 +149,22 @@ void GlyphEditor::paintEvent(QPaintEvent *)
 
 void GlyphEditor::paintPixel(const QPoint &pixel)
 {
-    if (pixel.x() < 0 || !editable())
+    if (pixel.x() < 0)
         return;
-    const GlyphLayout &layout = m_document->document().sources().at(m_source).layout();
-    const QByteArray before = m_document->document().glyph(m_source, m_index);
-    QByteArray after = before;
-    setPixel(layout, &after, pixel.x(), pixel.y(), m_strokeInk);
-    if (after == before)
-        return;
-    // The stroke's step begins with its first change: a stroke that
-    // changes nothing leaves no step.
-    if (!m_strokeStep) {
-        m_undoStack->beginMacro(m_strokeInk ? tr("Draw") : tr("Erase"));
-        m_strokeStep = true;
-    }
-    m_undoStack->push(new SetGlyphCommand(m_document, m_source, m_index, before, after,
-                                          m_strokeInk ? tr("Set a pixel") : tr("Clear a pixel")));
+    const QByteArray before = m_strokeBits;
+    setPixel(layout(), &m_strokeBits, pixel.x(), pixel.y(), m_strokeInk);
+    if (m_strokeBits != before)
+        update();
 }
 
 void GlyphEditor::mousePressEvent(QMouseEvent *event)
 {
     if (m_stroke || !editable() || (event->button() != Qt::LeftButton && event->button() != Qt::RightButton))
         return;
+    m_strokeBefore = bits();
+    m_strokeBits = m_strokeBefore;
     m_stroke = true;
     m_strokeInk = event->button() == Qt::LeftButton && !(event->modifiers() & Qt::AltModifier);
-    m_strokeStep = false;
     paintPixel(pixelAt(event->pos()));
 }
 
@@ -164,40 +174,54 @@ void GlyphEditor::mouseMoveEvent(QMouseEvent *event)
         paintPixel(pixelAt(event->pos()));
 }
 
+// A stroke from press to release is one edit; one that changes nothing is
+// none.
 void GlyphEditor::mouseReleaseEvent(QMouseEvent *)
 {
     if (!m_stroke)
         return;
     m_stroke = false;
-    if (m_strokeStep)
-        m_undoStack->endMacro();
-    m_strokeStep = false;
+    const QByteArray after = m_strokeBits;
+    m_strokeBits.clear();
+    if (after != m_strokeBefore)
+        emit glyphEdited(m_source, m_index, after, m_strokeInk ? tr("Draw") : tr("Erase"));
+    update();
 }
 
 void GlyphEditor::moveGlyph(int dx, int dy)
 {
     if (!editable())
         return;
-    const GlyphLayout &layout = m_document->document().sources().at(m_source).layout();
-    const QByteArray before = m_document->document().glyph(m_source, m_index);
+    const QByteArray before = bits();
     QByteArray after = before;
-    const bool lost = ::moveGlyph(layout, &after, dx, dy);
+    const bool lost = ::moveGlyph(layout(), &after, dx, dy);
     if (after == before)
         return; // an empty glyph: nothing moves
-    m_undoStack->push(new SetGlyphCommand(m_document, m_source, m_index, before, after, tr("Move the glyph")));
+    if (m_stroke) {
+        m_strokeBits = after; // in the middle of a stroke: part of its edit
+        update();
+    } else {
+        emit glyphEdited(m_source, m_index, after, tr("Move the glyph"));
+    }
     if (lost)
         emit message(tr("%1: ink moved past the cell's edge is gone (Ctrl+Z brings it back)")
-                             .arg(glyphLabel(layout, m_index)));
+                             .arg(fact(Qt::DisplayRole).toString()));
 }
 
 void GlyphEditor::clearGlyph()
 {
     if (!editable())
         return;
-    const QByteArray before = m_document->document().glyph(m_source, m_index);
+    const QByteArray before = bits();
     const QByteArray after(before.size(), '\0');
-    if (after != before)
-        m_undoStack->push(new SetGlyphCommand(m_document, m_source, m_index, before, after, tr("Clear the glyph")));
+    if (after == before)
+        return;
+    if (m_stroke) {
+        m_strokeBits = after; // in the middle of a stroke: part of its edit
+        update();
+    } else {
+        emit glyphEdited(m_source, m_index, after, tr("Clear the glyph"));
+    }
 }
 
 void GlyphEditor::keyPressEvent(QKeyEvent *event)
@@ -222,8 +246,8 @@ void GlyphEditor::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
-void GlyphEditor::documentChanged(int source, int index)
+void GlyphEditor::modelChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
 {
-    if (source == m_source && index == m_index)
+    if (m_index >= topLeft.row() && m_index <= bottomRight.row())
         update();
 }

@@ -1,28 +1,30 @@
 #ifndef GLYPHEDITOR_H
 #define GLYPHEDITOR_H
 
+#include "model/glyphlayout.h"
+
 #include <QByteArray>
 #include <QWidget>
 
-class EditableDocument;
-class QUndoStack;
+class GlyphModel;
 
-// One glyph at a large zoom, to mend it: the left button sets ink where it
-// is pressed and dragged, the right button (or the left with Alt) clears
-// it, and the arrow keys move the whole glyph by a pixel. Every change goes
-// on the undo stack; a stroke from press to release is one step, and a
-// stroke or a move that changes nothing is none. With a glyph to compare
-// with, both are shown side by side and the pixels that differ are marked
-// in both.
+// One glyph of the slot a GlyphModel shows, at a large zoom, to mend it:
+// the left button sets ink where it is pressed and dragged, the right
+// button (or the left with Alt) clears it, and the arrow keys move the
+// whole glyph by a pixel. It changes nothing itself: each finished stroke,
+// move or clearing is said by glyphEdited() with the glyph's new bits, and
+// one that changes nothing is not said. Everything it shows comes from the
+// model's roles. With a glyph to compare with, both are shown side by side
+// and the pixels that differ are marked in both.
 class GlyphEditor : public QWidget
 {
     Q_OBJECT
 
 public:
-    GlyphEditor(EditableDocument *document, QUndoStack *undoStack, QWidget *parent = nullptr);
+    explicit GlyphEditor(GlyphModel *model, QWidget *parent = nullptr);
 
-    // The glyph to edit; source -1 shows nothing.
-    void setGlyph(int source, int index);
+    // The glyph shown, of the slot the model shows; source -1 shows nothing.
+    void showGlyph(int source, int index);
     int source() const { return m_source; }
     int index() const { return m_index; }
     // The glyph compared with, of the same cell; empty for none.
@@ -39,6 +41,9 @@ public:
     QSize sizeHint() const override;
 
 signals:
+    // A finished stroke, move or clearing of glyph `index` of slot
+    // `source`: its bits now, and what was done.
+    void glyphEdited(int source, int index, const QByteArray &bits, const QString &what);
     void message(const QString &text);
 
 protected:
@@ -49,20 +54,24 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    bool showing() const;
     bool editable() const;
+    QVariant fact(int role) const;
+    GlyphLayout layout() const;
+    QByteArray bits() const;
     int zoom() const;
     QRect cellRect() const;
     void paintPixel(const QPoint &pixel);
-    void documentChanged(int source, int index);
+    void modelChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
-    EditableDocument *m_document;
-    QUndoStack *m_undoStack;
+    GlyphModel *m_model;
     int m_source = -1;
     int m_index = -1;
     QByteArray m_comparison;
     bool m_stroke = false; // a button is down
     bool m_strokeInk = true;
-    bool m_strokeStep = false; // the stroke has changed a pixel: its step is open
+    QByteArray m_strokeBefore; // the glyph as the stroke began
+    QByteArray m_strokeBits;   // and as it is drawn so far
 };
 
 #endif // GLYPHEDITOR_H

@@ -1,15 +1,14 @@
 #include "viewer/viewerwindow.h"
 
-#include "actions/glyphs/charactermap.h"
-#include "actions/glyphs/glyphdiff.h"
-#include "actions/glyphs/glyphedit.h"
+#include "actions/glyphs/fontdocument.h"
 #include "actions/glyphs/glyphfinder.h"
-#include "actions/pictures/textpicture.h"
+#include "viewer/differingglyphfilter.h"
 #include "viewer/editabledocument.h"
-#include "viewer/editcommands.h"
 #include "viewer/glyphdelegate.h"
 #include "viewer/glypheditor.h"
 #include "viewer/glyphmodel.h"
+#include "viewer/sampletextpane.h"
+#include "viewer/viewersession.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,7 +16,6 @@
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -28,7 +26,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -64,18 +61,16 @@ QList<QKeySequence> redoKeys(const QList<QKeySequence> &platform)
 
 ViewerWindow::ViewerWindow(QWidget *parent)
     : QMainWindow(parent),
-      m_document(new EditableDocument(this)),
-      m_undo(new QUndoStack(this)),
-      m_model(new GlyphModel(this)),
+      m_session(new ViewerSession(this)),
+      m_filter(new DifferingGlyphFilter(this)),
       m_delegate(new GlyphDelegate(this)),
-      m_editor(new GlyphEditor(m_document, m_undo)),
+      m_editor(new GlyphEditor(m_session->glyphModel())),
       m_slots(new QListWidget),
       m_view(new QListView),
       m_zoom(new QSpinBox),
       m_find(new QLineEdit),
       m_onlyDiffering(new QCheckBox(tr("Only glyphs that differ"))),
-      m_text(new QLineEdit(tr("字库 Typeloom 0123"))),
-      m_sample(new QLabel),
+      m_sample(new SampleTextPane(m_session->document())),
       m_summary(new QLabel),
       m_comparison(new QLabel)
 {
@@ -85,7 +80,8 @@ ViewerWindow::ViewerWindow(QWidget *parent)
 
     // Only the cells in sight are painted: c48 has 8836 glyphs.
     m_view->setObjectName(QStringLiteral("glyphs"));
-    m_view->setModel(m_model);
+    m_filter->setSourceModel(m_session->glyphModel());
+    m_view->setModel(m_filter);
     m_view->setItemDelegate(m_delegate);
     m_view->setViewMode(QListView::IconMode);
     m_view->setResizeMode(QListView::Adjust);
@@ -100,6 +96,7 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     m_zoom->setRange(1, maxZoom);
     m_zoom->setValue(m_delegate->zoom());
     m_zoom->setSuffix(QStringLiteral("×"));
+    m_sample->setZoom(m_zoom->value());
     m_find->setObjectName(QStringLiteral("find"));
     m_find->setPlaceholderText(tr("Find: 啊, B0A1, 0x41 or an offset such as 0xb040"));
     m_onlyDiffering->setEnabled(false);
@@ -107,13 +104,17 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     statusBar()->addPermanentWidget(m_comparison);
     connect(m_zoom, QOverload<int>::of(&QSpinBox::valueChanged), this, &ViewerWindow::setZoom);
     connect(m_slots, &QListWidget::currentRowChanged, this, &ViewerWindow::showSlot);
-    connect(m_text, &QLineEdit::textChanged, this, &ViewerWindow::drawSample);
     connect(m_find, &QLineEdit::returnPressed, this, [this] { find(m_find->text()); });
     connect(m_onlyDiffering, &QCheckBox::toggled, this, &ViewerWindow::setOnlyDiffering);
-    connect(m_undo, &QUndoStack::cleanChanged, this, &ViewerWindow::updateTitle);
-    connect(m_document, &EditableDocument::glyphChanged, this, &ViewerWindow::glyphChanged);
-    connect(m_document, &EditableDocument::slotChanged, this, &ViewerWindow::slotChanged);
-    connect(m_editor, &GlyphEditor::message, this, [this](const QString &text) { statusBar()->showMessage(text); });
+    connect(m_session, &ViewerSession::modifiedChanged, this, &ViewerWindow::updateTitle);
+    connect(m_session, &ViewerSession::differencesChanged, this, &ViewerWindow::differencesChanged);
+    connect(m_session, &ViewerSession::glyphChanged, m_sample, &SampleTextPane::redraw);
+    connect(m_session, &ViewerSession::slotChanged, this, &ViewerWindow::slotChanged);
+    connect(m_editor, &GlyphEditor::glyphEdited, m_session, &ViewerSession::changeGlyph);
+    const auto say = [this](const QString &text) { statusBar()->showMessage(text); };
+    connect(m_session, &ViewerSession::message, this, say);
+    connect(m_editor, &GlyphEditor::message, this, say);
+    connect(m_sample, &SampleTextPane::message, this, say);
 
     // The slot's summary on a line of its own: it is long.
     m_summary->setWordWrap(true);
@@ -137,18 +138,10 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     top->setStretchFactor(1, 1);
     top->setSizes({ 170, 710, 320 });
 
-    auto *sampleArea = new QScrollArea;
-    sampleArea->setWidget(m_sample);
-    sampleArea->setWidgetResizable(false);
-    auto *sample = new QWidget;
-    auto *sampleLayout = new QFormLayout(sample);
-    sampleLayout->addRow(tr("Sample text"), m_text);
-    sampleLayout->addRow(sampleArea);
-
     // The sample's pane can be dragged taller.
     auto *main = new QSplitter(Qt::Vertical);
     main->addWidget(top);
-    main->addWidget(sample);
+    main->addWidget(m_sample);
     main->setStretchFactor(0, 3);
     main->setStretchFactor(1, 1);
     setCentralWidget(main);
@@ -156,11 +149,11 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     statusBar()->showMessage(tr("Open ziku.bin, ziku48.bin, a folder of font files or a .DZK file, or drop one here."));
 }
 
-// The undo stack, a child, says it is clean again as it is destroyed, after
+// The session's undo stack says it is clean again as it is destroyed, after
 // this window has stopped being one: it must not reach the window then.
 ViewerWindow::~ViewerWindow()
 {
-    m_undo->disconnect(this);
+    m_session->disconnect(this);
 }
 
 void ViewerWindow::createMenus()
@@ -181,18 +174,20 @@ void ViewerWindow::createMenus()
     quit->setShortcut(QKeySequence::Quit);
 
     QMenu *edit = menuBar()->addMenu(tr("&Edit"));
-    QAction *undo = m_undo->createUndoAction(this, tr("&Undo"));
+    QAction *undo = m_session->undoStack()->createUndoAction(this, tr("&Undo"));
     undo->setShortcut(QKeySequence::Undo);
-    QAction *redo = m_undo->createRedoAction(this, tr("&Redo"));
+    QAction *redo = m_session->undoStack()->createRedoAction(this, tr("&Redo"));
     redo->setShortcuts(distinctKeys(
             QList<QKeySequence> { QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y")) }
             + QKeySequence::keyBindings(QKeySequence::Redo)));
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
-    QAction *copy = edit->addAction(tr("&Copy Glyph"), this, &ViewerWindow::copyGlyph);
+    QAction *copy = edit->addAction(tr("&Copy Glyph"), this,
+                                    [this] { m_session->copyGlyph(m_session->shownSlot(), currentGlyph()); });
     copy->setShortcut(QKeySequence::Copy);
-    QAction *paste = edit->addAction(tr("&Paste Glyph"), this, &ViewerWindow::pasteGlyph);
+    QAction *paste = edit->addAction(tr("&Paste Glyph"), this,
+                                     [this] { m_session->pasteGlyph(m_session->shownSlot(), currentGlyph()); });
     paste->setShortcut(QKeySequence::Paste);
     QAction *clear = edit->addAction(tr("C&lear Glyph"), m_editor, &GlyphEditor::clearGlyph);
     clear->setShortcut(QKeySequence::Delete);
@@ -232,48 +227,45 @@ int ViewerWindow::zoom() const
     return m_zoom->value();
 }
 
-int ViewerWindow::currentSource() const
+GlyphModel *ViewerWindow::glyphModel() const
 {
-    return m_model->source();
+    return m_session->glyphModel();
+}
+
+QUndoStack *ViewerWindow::undoStack() const
+{
+    return m_session->undoStack();
+}
+
+EditableDocument *ViewerWindow::document() const
+{
+    return m_session->document();
+}
+
+int ViewerWindow::currentGlyph() const
+{
+    return m_filter->mapToSource(m_view->currentIndex()).row();
 }
 
 void ViewerWindow::updateTitle()
 {
-    const QString path = m_document->document().path();
+    const QString path = m_session->document()->document().path();
     setWindowTitle(path.isEmpty() ? tr("Typeloom Viewer")
                                   : tr("%1[*] — Typeloom Viewer").arg(QFileInfo(path).fileName()));
-    setWindowModified(!m_undo->isClean());
+    setWindowModified(m_session->isModified());
 }
 
 bool ViewerWindow::openPath(const QString &path, const QString &group, const QString &slot, QString *error,
                             PathProblem *problem)
 {
-    // Opened aside, and shown only once a slot of it can be read: until
-    // then the document shown stays, whole.
-    FontDocument opened;
-    if (!opened.open(path, group, slot, error, problem))
-        return false;
     int first = -1;
-    QString firstError;
-    for (int source = 0; source < opened.sources().size() && first < 0; ++source) {
-        QString reason;
-        if (opened.load(source, &reason))
-            first = source;
-        else if (firstError.isEmpty())
-            firstError = reason;
-    }
-    if (first < 0) {
-        *error = firstError;
+    if (!m_session->open(path, group, slot, &first, error, problem))
         return false;
-    }
-    m_document->setDocument(opened);
-    m_undo->clear();
-    endComparison();
-    m_editor->setGlyph(-1, -1);
+    m_editor->showGlyph(-1, -1);
     updateTitle();
     const QSignalBlocker blocker(m_slots);
     m_slots->clear();
-    for (const SlotSource &source : opened.sources()) {
+    for (const SlotSource &source : m_session->document()->document().sources()) {
         const GlyphLayout &layout = source.layout();
         m_slots->addItem(
                 tr("%1  %2  %3×%4").arg(source.slot).arg(source.fontName()).arg(layout.width).arg(layout.height));
@@ -281,7 +273,7 @@ bool ViewerWindow::openPath(const QString &path, const QString &group, const QSt
     statusBar()->showMessage(path);
     m_slots->setCurrentRow(first);
     showSlot(first);
-    drawSample();
+    m_sample->redraw();
     warnIfShort(path);
     return true;
 }
@@ -289,13 +281,7 @@ bool ViewerWindow::openPath(const QString &path, const QString &group, const QSt
 // A short file shows its last glyphs crossed out; this says why, once.
 void ViewerWindow::warnIfShort(const QString &path)
 {
-    QStringList ends;
-    for (const SlotSource &source : m_document->document().sources()) {
-        SlotReport extent;
-        QString error;
-        if (measureSlot(source, &extent, &error) && extent.missing > 0)
-            ends << extent.missingText();
-    }
+    const QStringList ends = m_session->shortSlots();
     if (ends.isEmpty())
         return;
     const QString text = tr("%1 is shorter than its slots: %2").arg(path, ends.join(QStringLiteral("; ")));
@@ -308,21 +294,21 @@ void ViewerWindow::warnIfShort(const QString &path)
 
 void ViewerWindow::showSlot(int slot)
 {
-    if (slot < 0 || slot >= m_document->document().sources().size())
+    if (slot < 0 || slot >= m_session->document()->document().sources().size())
         return;
     QString error;
-    if (!m_model->setSlot(m_document, slot, &error)) {
+    if (!m_session->showSlot(slot, &error)) {
         statusBar()->showMessage(error);
         const QSignalBlocker blocker(m_slots);
-        m_slots->setCurrentRow(m_model->source());
+        m_slots->setCurrentRow(m_session->shownSlot());
         return;
     }
-    m_summary->setText(slotSummary(m_model->report()));
+    m_summary->setText(slotSummary(m_session->glyphModel()->report()));
     m_view->reset();
     m_view->doItemsLayout();
     m_view->scrollToTop();
     if (m_editor->source() != slot)
-        m_editor->setGlyph(-1, -1);
+        m_editor->showGlyph(-1, -1);
     updateComparison();
 }
 
@@ -330,15 +316,16 @@ bool ViewerWindow::find(const QString &query)
 {
     GlyphPlace place;
     QString error;
-    if (!findGlyph(m_document->document().sources(), currentSource(), query, &place, &error)) {
+    if (!m_session->findGlyph(query, &place, &error)) {
         statusBar()->showMessage(error);
         return false;
     }
-    if (place.source != currentSource())
+    if (place.source != m_session->shownSlot())
         m_slots->setCurrentRow(place.source);
-    if (m_view->isRowHidden(place.index))
+    const QModelIndex glyph = m_session->glyphModel()->index(place.index);
+    if (!m_filter->mapFromSource(glyph).isValid())
         setOnlyDiffering(false);
-    const QModelIndex index = m_model->index(place.index);
+    const QModelIndex index = m_filter->mapFromSource(glyph);
     m_view->setCurrentIndex(index);
     m_view->scrollTo(index, QAbstractItemView::PositionAtCenter);
     statusBar()->showMessage(index.data(Qt::ToolTipRole).toString().replace(QLatin1Char('\n'), QLatin1String("; ")));
@@ -354,7 +341,7 @@ void ViewerWindow::setZoom(int zoom)
     m_delegate->setZoom(zoom);
     m_view->doItemsLayout();
     m_view->viewport()->update();
-    drawSample();
+    m_sample->setZoom(zoom);
 }
 
 bool ViewerWindow::eventFilter(QObject *watched, QEvent *event)
@@ -372,95 +359,29 @@ bool ViewerWindow::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void ViewerWindow::drawSample()
-{
-    QVector<GlyphLine> lines;
-    const QVector<GlyphKey> keys = glyphKeys(m_text->text());
-    QStringList errors;
-    FontDocument &document = m_document->document();
-    for (int source = 0; source < document.sources().size(); ++source) {
-        GlyphLine line;
-        QString error;
-        if (document.glyphLine(source, keys, &line, &error))
-            lines << line;
-        else
-            errors << error;
-    }
-    // A font that cannot be read is left out of the sample, and named.
-    if (!errors.isEmpty())
-        statusBar()->showMessage(tr("Sample text without: %1").arg(errors.join(QStringLiteral("; "))));
-    if (lines.isEmpty() || keys.isEmpty()) {
-        m_sample->clear();
-        return;
-    }
-    // At the grid's zoom, within what one picture may hold.
-    QVector<SlotSource> sources;
-    for (const GlyphLine &line : qAsConst(lines))
-        sources << line.source;
-    int scale = qMax(1, m_zoom->value() / 2);
-    for (;; --scale) {
-        const QSize size = textPictureSize(sources, keys.size(), scale, true);
-        if (scale == 1 || (size.width() <= 8192 && size.height() <= 8192))
-            break;
-    }
-    const QImage picture = textPicture(lines, scale, true);
-    m_sample->setPixmap(QPixmap::fromImage(picture));
-    m_sample->resize(picture.size());
-}
-
 void ViewerWindow::editGlyph(const QModelIndex &index)
 {
     if (!index.isValid())
         return;
-    m_editor->setGlyph(currentSource(), index.row());
+    m_editor->showGlyph(m_session->shownSlot(), m_filter->mapToSource(index).row());
     updateEditorComparison();
     m_editor->setFocus();
 }
 
-void ViewerWindow::glyphChanged(int source, int index)
-{
-    const int other = m_comparing ? m_counterparts.at(source) : -1;
-    if (other >= 0) {
-        // Only this glyph can have come to differ, or stopped differing.
-        const FontDocument &document = m_document->document();
-        const bool here = index < document.present(source), there = index < m_compared.present(other);
-        if (here != there || (here && m_compared.glyph(other, index) != document.glyph(source, index)))
-            m_differing[source].insert(index);
-        else
-            m_differing[source].remove(index);
-        if (source == currentSource())
-            m_model->setDiffering(m_differing.at(source));
-        showDifferenceCount();
-    }
-    drawSample();
-}
-
 void ViewerWindow::slotChanged(int source)
 {
-    const int other = m_comparing ? m_counterparts.at(source) : -1;
-    if (other >= 0) {
-        const FontDocument &document = m_document->document();
-        QSet<int> differing;
-        for (int index : differingGlyphs(document.sources().at(source).layout(), document.bytes(source),
-                                         document.present(source), m_compared.bytes(other), m_compared.present(other)))
-            differing.insert(index);
-        m_differing[source] = differing;
-        showDifferenceCount();
-    }
-    if (source == currentSource())
+    if (source == m_session->shownSlot())
         updateComparison();
-    drawSample();
+    m_sample->redraw();
 }
 
-void ViewerWindow::endComparison()
+// The comparison began, ended or its count changed.
+void ViewerWindow::differencesChanged()
 {
-    m_compared = FontDocument();
-    m_comparing = false;
-    m_counterparts.clear();
-    m_differing.clear();
-    m_comparison->clear();
-    m_onlyDiffering->setChecked(false);
-    m_onlyDiffering->setEnabled(false);
+    m_comparison->setText(m_session->differenceText());
+    if (!m_session->isComparing())
+        m_onlyDiffering->setChecked(false);
+    m_onlyDiffering->setEnabled(m_session->isComparing());
 }
 
 QString ViewerWindow::comparisonText() const
@@ -468,47 +389,21 @@ QString ViewerWindow::comparisonText() const
     return m_comparison->text();
 }
 
-int ViewerWindow::differenceCount() const
-{
-    int count = 0;
-    for (const QSet<int> &differing : m_differing)
-        count += differing.size();
-    return count;
-}
-
-// The count in the status bar follows every edit, undo and redo.
-void ViewerWindow::showDifferenceCount()
-{
-    const int count = differenceCount();
-    const QString path = m_compared.path();
-    m_comparison->setText(count == 0           ? tr("No glyph differs from %1").arg(path)
-                                  : count == 1 ? tr("1 glyph differs from %1").arg(path)
-                                               : tr("%1 glyphs differ from %2").arg(count).arg(path));
-}
-
+// The glyphs of the slot shown that differ alone in the grid when so
+// chosen, and the glyph edited beside the one it is compared with.
 void ViewerWindow::updateComparison()
 {
-    const int source = currentSource();
-    if (!m_comparing || source < 0) {
-        m_model->setDiffering({});
+    if (!m_session->isComparing() || m_session->shownSlot() < 0)
         return;
-    }
-    if (m_counterparts.at(source) < 0)
-        statusBar()->showMessage(
-                tr("%1 has no %2 to compare with")
-                        .arg(m_compared.path(), m_document->document().sources().at(source).fontName()));
-    m_model->setDiffering(m_differing.at(source));
     setOnlyDiffering(m_onlyDiffering->isChecked());
     updateEditorComparison();
 }
 
 void ViewerWindow::updateEditorComparison()
 {
-    if (!m_comparing || m_editor->source() < 0)
-        return;
-    const int other = m_counterparts.at(m_editor->source());
-    if (other >= 0 && m_compared.isLoaded(other))
-        m_editor->setComparison(m_compared.glyph(other, m_editor->index()));
+    QByteArray bits;
+    if (m_session->comparedGlyph(m_editor->source(), m_editor->index(), &bits))
+        m_editor->setComparison(bits);
 }
 
 void ViewerWindow::setOnlyDiffering(bool only)
@@ -517,48 +412,14 @@ void ViewerWindow::setOnlyDiffering(bool only)
         m_onlyDiffering->setChecked(only); // comes back here
         return;
     }
-    const QSet<int> &differing = m_model->differing();
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        m_view->setRowHidden(row, only && !differing.contains(row));
+    m_filter->setOnlyDiffering(only);
 }
 
 bool ViewerWindow::compareWith(const QString &path, QString *error)
 {
-    // A file whose name does not say what it is is taken as the same group
-    // or slot as the one open; one whose name does is what its name says.
-    const FontDocument &document = m_document->document();
-    FontDocument other;
-    PathProblem problem = PathProblem::None;
-    if (!other.open(path, QString(), QString(), error, &problem)) {
-        if (problem != PathProblem::NeedsSlot && problem != PathProblem::NeedsGroupOrSlot)
-            return false;
-        QString group, slot;
-        if (document.kind() == FontDocument::Kind::Image)
-            group = QLatin1String(document.sources().first().group->name);
-        else if (document.kind() == FontDocument::Kind::FontFile)
-            slot = document.sources().first().fontName();
-        if (!other.open(path, group, slot, error))
-            return false;
-    }
-    DocumentDiff diff;
-    if (!diffDocuments(m_document->document(), other, &diff, error))
+    if (!m_session->compareWith(path, error))
         return false;
-    // Only slots of the same font file are compared: with none, nothing is.
-    if (diff.compared == 0) {
-        *error = nothingInCommon(document.path(), path);
-        return false;
-    }
-    m_compared = other;
-    m_comparing = true;
-    m_counterparts.clear();
-    m_differing = QVector<QSet<int>>(document.sources().size());
-    for (const SlotSource &source : document.sources())
-        m_counterparts << m_compared.sourceOf(source);
-    for (const GlyphDifference &difference : qAsConst(diff.glyphs))
-        m_differing[difference.sourceA].insert(difference.index);
-    m_onlyDiffering->setEnabled(true);
     updateComparison();
-    showDifferenceCount();
     statusBar()->showMessage(m_comparison->text());
     return true;
 }
@@ -568,37 +429,20 @@ bool ViewerWindow::save(QString *error)
     using SaveResult = FontDocument::SaveResult;
     // Only the glyphs changed here are written. When another program wrote
     // the file meanwhile, that is asked about first: never undone unasked.
-    SaveResult result = m_document->save(error, FontDocument::SaveMode::IfUnchanged);
-    const bool overChanges = result == SaveResult::ChangedOnDisk;
-    if (overChanges) {
+    SaveResult result = m_session->save(error, FontDocument::SaveMode::IfUnchanged);
+    if (result == SaveResult::ChangedOnDisk) {
         statusBar()->showMessage(*error);
         if (!askSaveOverChanges(*error)) {
             statusBar()->showMessage(tr("Not saved: %1. The changes made here are kept.").arg(*error));
             error->clear();
             return false;
         }
-        result = m_document->save(error, FontDocument::SaveMode::OverChanges);
+        result = m_session->save(error, FontDocument::SaveMode::OverChanges);
     }
     if (result != SaveResult::Saved) {
         statusBar()->showMessage(*error);
         return false;
     }
-    m_undo->setClean();
-    // An image whose glyphs changed is no longer what its font files build,
-    // and verify says so; one whose changes were all undone is again.
-    const FontDocument &document = m_document->document();
-    const QString saved = overChanges ? tr("Saved %1 over its changes on disk: only the glyphs changed here were "
-                                           "written, and the glyphs shown are read again from it.")
-                                                .arg(document.path())
-                                      : tr("Saved %1.").arg(document.path());
-    if (document.kind() != FontDocument::Kind::Image)
-        statusBar()->showMessage(saved);
-    else if (document.changedSinceOpened())
-        statusBar()->showMessage(saved
-                                 + tr(" Its glyphs differ from when it was opened: it no longer matches its font "
-                                      "files, and verify will say it differs."));
-    else
-        statusBar()->showMessage(saved + tr(" Its glyphs are as they were when it was opened."));
     return true;
 }
 
@@ -617,10 +461,10 @@ bool ViewerWindow::askSaveOverChanges(const QString &why)
 
 bool ViewerWindow::maybeSave()
 {
-    if (m_undo->isClean())
+    if (!m_session->isModified())
         return true;
     QMessageBox box(QMessageBox::Warning, windowTitle(),
-                    tr("%1 has unsaved changes.").arg(QFileInfo(m_document->document().path()).fileName()),
+                    tr("%1 has unsaved changes.").arg(QFileInfo(m_session->document()->document().path()).fileName()),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("unsavedChanges"));
     box.setInformativeText(tr("Save them before going on?"));
@@ -643,71 +487,7 @@ bool ViewerWindow::maybeSave()
 
 void ViewerWindow::moveSlot(int dx, int dy)
 {
-    const int source = currentSource();
-    if (source < 0)
-        return;
-    const FontDocument &document = m_document->document();
-    const SlotSource &slot = document.sources().at(source);
-    const int present = document.present(source);
-    QByteArray moved = document.bytes(source);
-    const QVector<int> lost = ::moveSlot(slot.layout(), &moved, present, dx, dy);
-    QVector<GlyphChange> changes;
-    const int size = slot.layout().bytesPerGlyph();
-    for (int index : differingGlyphs(slot.layout(), document.bytes(source), present, moved, present))
-        changes << GlyphChange { index, document.glyph(source, index), moved.mid(index * size, size) };
-    if (changes.isEmpty()) {
-        statusBar()->showMessage(tr("No glyph of %1 has ink: nothing moved.").arg(slot.fontName()));
-        return;
-    }
-    m_undo->push(new SetGlyphsCommand(m_document, source, changes,
-                                      tr("Move every glyph of %1 by %2,%3").arg(slot.fontName()).arg(dx).arg(dy)));
-    if (lost.isEmpty()) {
-        statusBar()->showMessage(
-                tr("Moved every glyph of %1 by %2,%3; no ink was lost.").arg(slot.fontName()).arg(dx).arg(dy));
-        return;
-    }
-    QStringList names;
-    for (int i = 0; i < qMin(8, lost.size()); ++i)
-        names << glyphLabel(slot.layout(), lost.at(i));
-    statusBar()->showMessage(tr("Moved every glyph of %1 by %2,%3: %4 lost ink at the cell's edge (%5%6); "
-                                "Ctrl+Z brings it back.")
-                                     .arg(slot.fontName())
-                                     .arg(dx)
-                                     .arg(dy)
-                                     .arg(lost.size() == 1 ? tr("1 glyph") : tr("%1 glyphs").arg(lost.size()))
-                                     .arg(names.join(QStringLiteral(", ")))
-                                     .arg(lost.size() > names.size() ? QStringLiteral(", ...") : QString()));
-}
-
-void ViewerWindow::copyGlyph()
-{
-    const QModelIndex index = m_view->currentIndex();
-    if (!index.isValid())
-        return;
-    m_clipboard = index.data(GlyphModel::BitsRole).toByteArray();
-    m_clipboardCell = index.data(GlyphModel::CellSizeRole).toSize();
-    statusBar()->showMessage(tr("Copied %1").arg(index.data().toString()));
-}
-
-void ViewerWindow::pasteGlyph()
-{
-    const QModelIndex index = m_view->currentIndex();
-    if (!index.isValid() || m_clipboard.isEmpty())
-        return;
-    // Between slots of the same cell only: the bits mean nothing in another.
-    if (index.data(GlyphModel::CellSizeRole).toSize() != m_clipboardCell) {
-        statusBar()->showMessage(tr("The copied glyph is %1×%2; this slot's cell is not")
-                                         .arg(m_clipboardCell.width())
-                                         .arg(m_clipboardCell.height()));
-        return;
-    }
-    if (!m_document->document().canEdit(currentSource(), index.row())) {
-        statusBar()->showMessage(tr("%1 is past the end of the file").arg(index.data().toString()));
-        return;
-    }
-    const QByteArray before = index.data(GlyphModel::BitsRole).toByteArray();
-    m_undo->push(
-            new SetGlyphCommand(m_document, currentSource(), index.row(), before, m_clipboard, tr("Paste a glyph")));
+    m_session->moveSlot(m_session->shownSlot(), dx, dy);
 }
 
 void ViewerWindow::chooseFile()

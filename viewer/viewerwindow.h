@@ -1,18 +1,19 @@
 #ifndef VIEWERWINDOW_H
 #define VIEWERWINDOW_H
 
-#include "actions/glyphs/fontdocument.h"
+#include "actions/glyphs/pathslots.h"
 
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
-#include <QSet>
-#include <QVector>
 
+class DifferingGlyphFilter;
 class EditableDocument;
 class GlyphDelegate;
 class GlyphEditor;
 class GlyphModel;
+class SampleTextPane;
+class ViewerSession;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -28,7 +29,8 @@ QList<QKeySequence> redoKeys(const QList<QKeySequence> &platform);
 // Looks inside a font image, a folder of font files or one font file, and
 // mends it: its slots, each slot's glyphs as a zoomable grid, an editing
 // pane for one glyph, a sample text drawn in every font, and a comparison
-// with a second image or folder.
+// with a second image or folder. What is open and every change to it is the
+// session's (ViewerSession); the window lays out, asks and passes on.
 class ViewerWindow : public QMainWindow
 {
     Q_OBJECT
@@ -38,7 +40,7 @@ public:
     ~ViewerWindow() override;
 
     // Opens an image, a folder of font files or a font file (see
-    // FontDocument::open); false, with the reason, when it cannot. Unsaved
+    // ViewerSession::open); false, with the reason, when it cannot. Unsaved
     // changes are not asked about here: see maybeSave().
     bool openPath(const QString &path, const QString &group, const QString &slot, QString *error,
                   PathProblem *problem = nullptr);
@@ -63,15 +65,17 @@ public:
     void setZoom(int zoom);
     void moveSlot(int dx, int dy);
     void setOnlyDiffering(bool only);
-    // Opens a glyph in the editing pane, as a double-click or Enter does.
+    // Opens a glyph of the grid in the editing pane, as a double-click or
+    // Enter does.
     void editGlyph(const QModelIndex &index);
 
-    GlyphModel *glyphModel() const { return m_model; }
+    ViewerSession *session() const { return m_session; }
+    GlyphModel *glyphModel() const;
     QListWidget *slotList() const { return m_slots; }
     QListView *glyphView() const { return m_view; }
     GlyphEditor *editor() const { return m_editor; }
-    QUndoStack *undoStack() const { return m_undo; }
-    EditableDocument *document() const { return m_document; }
+    QUndoStack *undoStack() const;
+    EditableDocument *document() const;
     // The count of glyphs that differ from those compared with, as shown.
     QString comparisonText() const;
     int zoom() const;
@@ -90,27 +94,18 @@ private:
     void openOrComplain(const QString &path);
     QString askGroup(const QString &path);
     void warnIfShort(const QString &path);
-    void drawSample();
     void updateTitle();
     void updateComparison();
     void updateEditorComparison();
-    void glyphChanged(int source, int index);
+    void differencesChanged();
     void slotChanged(int source);
-    void endComparison();
-    int differenceCount() const;
-    void showDifferenceCount();
     bool askSaveOverChanges(const QString &why);
-    void copyGlyph();
-    void pasteGlyph();
-    int currentSource() const;
+    // The glyph the grid's current cell is, in the session's numbering; -1
+    // for none.
+    int currentGlyph() const;
 
-    EditableDocument *m_document;
-    FontDocument m_compared;
-    bool m_comparing = false;
-    QVector<int> m_counterparts;    // per slot: the compared document's slot, or -1
-    QVector<QSet<int>> m_differing; // per slot: the glyphs that differ
-    QUndoStack *m_undo;
-    GlyphModel *m_model;
+    ViewerSession *m_session;
+    DifferingGlyphFilter *m_filter;
     GlyphDelegate *m_delegate;
     GlyphEditor *m_editor;
     QListWidget *m_slots;
@@ -118,12 +113,9 @@ private:
     QSpinBox *m_zoom;
     QLineEdit *m_find;
     QCheckBox *m_onlyDiffering;
-    QLineEdit *m_text;
-    QLabel *m_sample;
+    SampleTextPane *m_sample;
     QLabel *m_summary;
-    QLabel *m_comparison;   // how many glyphs differ
-    QByteArray m_clipboard; // a copied glyph
-    QSize m_clipboardCell;
+    QLabel *m_comparison; // how many glyphs differ
 };
 
 #endif // VIEWERWINDOW_H

@@ -1,0 +1,317 @@
+#include "viewer/viewersession.h"
+
+#include "actions/glyphs/charactermap.h"
+#include "actions/glyphs/glyphdiff.h"
+#include "actions/glyphs/glyphedit.h"
+#include "actions/glyphs/glyphfinder.h"
+#include "viewer/editabledocument.h"
+#include "viewer/editcommands.h"
+#include "viewer/glyphmodel.h"
+
+#include <QFileInfo>
+#include <QUndoStack>
+
+ViewerSession::ViewerSession(QObject *parent)
+    : QObject(parent),
+      m_document(new EditableDocument(this)),
+      m_undo(new QUndoStack(this)),
+      m_model(new GlyphModel(this))
+{
+    connect(m_undo, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
+    connect(m_document, &EditableDocument::glyphChanged, this, &ViewerSession::documentGlyphChanged);
+    connect(m_document, &EditableDocument::slotChanged, this, &ViewerSession::documentSlotChanged);
+}
+
+bool ViewerSession::isModified() const
+{
+    return !m_undo->isClean();
+}
+
+bool ViewerSession::open(const QString &path, const QString &group, const QString &slot, int *first, QString *error,
+                         PathProblem *problem)
+{
+    // Opened aside, and shown only once a slot of it can be read: until
+    // then the document shown stays, whole.
+    FontDocument opened;
+    if (!opened.open(path, group, slot, error, problem))
+        return false;
+    int readable = -1;
+    QString firstError;
+    for (int source = 0; source < opened.sources().size() && readable < 0; ++source) {
+        QString reason;
+        if (opened.load(source, &reason))
+            readable = source;
+        else if (firstError.isEmpty())
+            firstError = reason;
+    }
+    if (readable < 0) {
+        *error = firstError;
+        return false;
+    }
+    m_document->setDocument(opened);
+    m_undo->clear();
+    endComparison();
+    *first = readable;
+    return true;
+}
+
+// A short file shows its last glyphs crossed out; this says where each slot
+// ends.
+QStringList ViewerSession::shortSlots() const
+{
+    QStringList ends;
+    for (const SlotSource &source : m_document->document().sources()) {
+        SlotReport extent;
+        QString error;
+        if (measureSlot(source, &extent, &error) && extent.missing > 0)
+            ends << extent.missingText();
+    }
+    return ends;
+}
+
+bool ViewerSession::showSlot(int source, QString *error)
+{
+    if (!m_model->setSlot(m_document, source, error))
+        return false;
+    markDifferences();
+    return true;
+}
+
+int ViewerSession::shownSlot() const
+{
+    return m_model->source();
+}
+
+bool ViewerSession::findGlyph(const QString &query, GlyphPlace *place, QString *error) const
+{
+    return ::findGlyph(m_document->document().sources(), shownSlot(), query, place, error);
+}
+
+void ViewerSession::documentGlyphChanged(int source, int index)
+{
+    const int other = m_comparing ? m_counterparts.at(source) : -1;
+    if (other >= 0) {
+        // Only this glyph can have come to differ, or stopped differing.
+        const FontDocument &document = m_document->document();
+        const bool here = index < document.present(source), there = index < m_compared.present(other);
+        if (here != there || (here && m_compared.glyph(other, index) != document.glyph(source, index)))
+            m_differing[source].insert(index);
+        else
+            m_differing[source].remove(index);
+        if (source == shownSlot())
+            m_model->setDiffering(m_differing.at(source));
+        emit differencesChanged();
+    }
+    emit glyphChanged(source, index);
+}
+
+void ViewerSession::documentSlotChanged(int source)
+{
+    const int other = m_comparing ? m_counterparts.at(source) : -1;
+    if (other >= 0) {
+        const FontDocument &document = m_document->document();
+        QSet<int> differing;
+        for (int index : differingGlyphs(document.sources().at(source).layout(), document.bytes(source),
+                                         document.present(source), m_compared.bytes(other), m_compared.present(other)))
+            differing.insert(index);
+        m_differing[source] = differing;
+        emit differencesChanged();
+    }
+    if (source == shownSlot())
+        markDifferences();
+    emit slotChanged(source);
+}
+
+void ViewerSession::endComparison()
+{
+    m_compared = FontDocument();
+    m_comparing = false;
+    m_counterparts.clear();
+    m_differing.clear();
+    emit differencesChanged();
+}
+
+int ViewerSession::differenceCount() const
+{
+    int count = 0;
+    for (const QSet<int> &differing : m_differing)
+        count += differing.size();
+    return count;
+}
+
+// The count follows every edit, undo and redo.
+QString ViewerSession::differenceText() const
+{
+    if (!m_comparing)
+        return QString();
+    const int count = differenceCount();
+    const QString path = m_compared.path();
+    return count == 0    ? tr("No glyph differs from %1").arg(path)
+            : count == 1 ? tr("1 glyph differs from %1").arg(path)
+                         : tr("%1 glyphs differ from %2").arg(count).arg(path);
+}
+
+void ViewerSession::markDifferences()
+{
+    const int source = shownSlot();
+    if (!m_comparing || source < 0) {
+        m_model->setDiffering({});
+        return;
+    }
+    if (m_counterparts.at(source) < 0)
+        emit message(tr("%1 has no %2 to compare with")
+                             .arg(m_compared.path(), m_document->document().sources().at(source).fontName()));
+    m_model->setDiffering(m_differing.at(source));
+}
+
+bool ViewerSession::comparedGlyph(int source, int index, QByteArray *bits) const
+{
+    if (!m_comparing || source < 0)
+        return false;
+    const int other = m_counterparts.at(source);
+    if (other < 0 || !m_compared.isLoaded(other))
+        return false;
+    *bits = m_compared.glyph(other, index);
+    return true;
+}
+
+bool ViewerSession::compareWith(const QString &path, QString *error)
+{
+    // A file whose name does not say what it is is taken as the same group
+    // or slot as the one open; one whose name does is what its name says.
+    const FontDocument &document = m_document->document();
+    FontDocument other;
+    PathProblem problem = PathProblem::None;
+    if (!other.open(path, QString(), QString(), error, &problem)) {
+        if (problem != PathProblem::NeedsSlot && problem != PathProblem::NeedsGroupOrSlot)
+            return false;
+        QString group, slot;
+        if (document.kind() == FontDocument::Kind::Image)
+            group = QLatin1String(document.sources().first().group->name);
+        else if (document.kind() == FontDocument::Kind::FontFile)
+            slot = document.sources().first().fontName();
+        if (!other.open(path, group, slot, error))
+            return false;
+    }
+    DocumentDiff diff;
+    if (!diffDocuments(m_document->document(), other, &diff, error))
+        return false;
+    // Only slots of the same font file are compared: with none, nothing is.
+    if (diff.compared == 0) {
+        *error = nothingInCommon(document.path(), path);
+        return false;
+    }
+    m_compared = other;
+    m_comparing = true;
+    m_counterparts.clear();
+    m_differing = QVector<QSet<int>>(document.sources().size());
+    for (const SlotSource &source : document.sources())
+        m_counterparts << m_compared.sourceOf(source);
+    for (const GlyphDifference &difference : qAsConst(diff.glyphs))
+        m_differing[difference.sourceA].insert(difference.index);
+    markDifferences();
+    emit differencesChanged();
+    return true;
+}
+
+void ViewerSession::changeGlyph(int source, int index, const QByteArray &bits, const QString &what)
+{
+    const FontDocument &document = m_document->document();
+    if (source < 0 || !document.canEdit(source, index))
+        return;
+    const QByteArray before = document.glyph(source, index);
+    if (bits != before)
+        m_undo->push(new SetGlyphCommand(m_document, source, index, before, bits, what));
+}
+
+void ViewerSession::moveSlot(int source, int dx, int dy)
+{
+    if (source < 0)
+        return;
+    const FontDocument &document = m_document->document();
+    const SlotSource &slot = document.sources().at(source);
+    const int present = document.present(source);
+    QByteArray moved = document.bytes(source);
+    const QVector<int> lost = ::moveSlot(slot.layout(), &moved, present, dx, dy);
+    QVector<GlyphChange> changes;
+    const int size = slot.layout().bytesPerGlyph();
+    for (int index : differingGlyphs(slot.layout(), document.bytes(source), present, moved, present))
+        changes << GlyphChange { index, document.glyph(source, index), moved.mid(index * size, size) };
+    if (changes.isEmpty()) {
+        emit message(tr("No glyph of %1 has ink: nothing moved.").arg(slot.fontName()));
+        return;
+    }
+    m_undo->push(new SetGlyphsCommand(m_document, source, changes,
+                                      tr("Move every glyph of %1 by %2,%3").arg(slot.fontName()).arg(dx).arg(dy)));
+    if (lost.isEmpty()) {
+        emit message(tr("Moved every glyph of %1 by %2,%3; no ink was lost.").arg(slot.fontName()).arg(dx).arg(dy));
+        return;
+    }
+    QStringList names;
+    for (int i = 0; i < qMin(8, lost.size()); ++i)
+        names << glyphLabel(slot.layout(), lost.at(i));
+    emit message(tr("Moved every glyph of %1 by %2,%3: %4 lost ink at the cell's edge (%5%6); "
+                    "Ctrl+Z brings it back.")
+                         .arg(slot.fontName())
+                         .arg(dx)
+                         .arg(dy)
+                         .arg(lost.size() == 1 ? tr("1 glyph") : tr("%1 glyphs").arg(lost.size()))
+                         .arg(names.join(QStringLiteral(", ")))
+                         .arg(lost.size() > names.size() ? QStringLiteral(", ...") : QString()));
+}
+
+void ViewerSession::copyGlyph(int source, int index)
+{
+    if (source < 0 || index < 0)
+        return;
+    const GlyphLayout &layout = m_document->document().sources().at(source).layout();
+    m_clipboard = m_document->document().glyph(source, index);
+    m_clipboardCell = QSize(layout.width, layout.height);
+    emit message(tr("Copied %1").arg(glyphLabel(layout, index)));
+}
+
+void ViewerSession::pasteGlyph(int source, int index)
+{
+    if (source < 0 || index < 0 || m_clipboard.isEmpty())
+        return;
+    const FontDocument &document = m_document->document();
+    const GlyphLayout &layout = document.sources().at(source).layout();
+    // Between slots of the same cell only: the bits mean nothing in another.
+    if (QSize(layout.width, layout.height) != m_clipboardCell) {
+        emit message(tr("The copied glyph is %1×%2; this slot's cell is not")
+                             .arg(m_clipboardCell.width())
+                             .arg(m_clipboardCell.height()));
+        return;
+    }
+    if (!document.canEdit(source, index)) {
+        emit message(tr("%1 is past the end of the file").arg(glyphLabel(layout, index)));
+        return;
+    }
+    m_undo->push(new SetGlyphCommand(m_document, source, index, document.glyph(source, index), m_clipboard,
+                                     tr("Paste a glyph")));
+}
+
+FontDocument::SaveResult ViewerSession::save(QString *error, FontDocument::SaveMode mode)
+{
+    const FontDocument::SaveResult result = m_document->save(error, mode);
+    if (result != FontDocument::SaveResult::Saved)
+        return result;
+    m_undo->setClean();
+    // An image whose glyphs changed is no longer what its font files build,
+    // and verify says so; one whose changes were all undone is again.
+    const FontDocument &document = m_document->document();
+    const QString saved = mode == FontDocument::SaveMode::OverChanges
+            ? tr("Saved %1 over its changes on disk: only the glyphs changed here were written, and the glyphs "
+                 "shown are read again from it.")
+                      .arg(document.path())
+            : tr("Saved %1.").arg(document.path());
+    if (document.kind() != FontDocument::Kind::Image)
+        emit message(saved);
+    else if (document.changedSinceOpened())
+        emit message(saved
+                     + tr(" Its glyphs differ from when it was opened: it no longer matches its font files, and "
+                          "verify will say it differs."));
+    else
+        emit message(saved + tr(" Its glyphs are as they were when it was opened."));
+    return result;
+}

@@ -1,0 +1,112 @@
+#ifndef VIEWERSESSION_H
+#define VIEWERSESSION_H
+
+#include "actions/glyphs/fontdocument.h"
+#include "actions/glyphs/pathslots.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QSet>
+#include <QSize>
+#include <QStringList>
+#include <QVector>
+
+class EditableDocument;
+class GlyphModel;
+class QUndoStack;
+struct GlyphPlace;
+
+// What the viewer has open and what it has done to it, without a widget:
+// the document, its undo stack, the grid's model of the slot shown, the
+// comparison with a second image or folder, and the copied glyph. Every
+// change to the document goes through here, as one step on the undo stack;
+// widgets only say what the user did.
+class ViewerSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ViewerSession(QObject *parent = nullptr);
+
+    EditableDocument *document() const { return m_document; }
+    QUndoStack *undoStack() const { return m_undo; }
+    GlyphModel *glyphModel() const { return m_model; }
+    // Changes not yet saved.
+    bool isModified() const;
+
+    // Opens an image, a folder of font files or a font file (see
+    // FontDocument::open) in place of the document open, with a clean undo
+    // stack and no comparison; `first` is its first slot that can be read.
+    // False, with the reason, when it cannot: what was open stays, whole.
+    bool open(const QString &path, const QString &group, const QString &slot, int *first, QString *error,
+              PathProblem *problem = nullptr);
+    // The slots of the document open that end short of their place: each
+    // one's ending, as SlotReport::missingText() says it.
+    QStringList shortSlots() const;
+
+    // Shows slot `source` in the glyph model, the glyphs that differ marked;
+    // false, with the reason, when it cannot be read (what was shown stays).
+    bool showSlot(int source, QString *error);
+    // The slot shown; -1 for none.
+    int shownSlot() const;
+    // Finds a glyph from the find field's text, looking first in the slot
+    // shown (findGlyph()).
+    bool findGlyph(const QString &query, GlyphPlace *place, QString *error) const;
+
+    // Compares with a second image, folder or font file: the slots of the
+    // same font file only. False, with the reason, when it cannot be read or
+    // they have no font file in common.
+    bool compareWith(const QString &path, QString *error);
+    void endComparison();
+    bool isComparing() const { return m_comparing; }
+    // "3 glyphs differ from PATH"; empty when not comparing.
+    QString differenceText() const;
+    // The compared document's glyph for glyph `index` of slot `source`;
+    // false when there is none to compare with.
+    bool comparedGlyph(int source, int index, QByteArray *bits) const;
+
+    // One glyph given new bits by a stroke, a nudge or a clearing, as one
+    // step called `what`; one that changes nothing, or cannot be edited, is
+    // no step.
+    void changeGlyph(int source, int index, const QByteArray &bits, const QString &what);
+    // Every glyph of a slot moved by whole pixels, as one step.
+    void moveSlot(int source, int dx, int dy);
+    void copyGlyph(int source, int index);
+    // Pastes the copied glyph over another of the same cell.
+    void pasteGlyph(int source, int index);
+
+    // FontDocument::save() of the glyphs changed here; once saved, the undo
+    // stack is clean and what was saved is said.
+    FontDocument::SaveResult save(QString *error, FontDocument::SaveMode mode);
+
+signals:
+    // Something to tell the user, in passing.
+    void message(const QString &text);
+    void modifiedChanged(bool modified);
+    // The comparison began or ended, or its count changed.
+    void differencesChanged();
+    // A glyph or a slot of the document changed, the comparison already
+    // following.
+    void glyphChanged(int source, int index);
+    void slotChanged(int source);
+
+private:
+    // Marks the glyphs of the slot shown that differ in the glyph model, and
+    // says when the slot has nothing to compare with.
+    void markDifferences();
+    void documentGlyphChanged(int source, int index);
+    void documentSlotChanged(int source);
+    int differenceCount() const;
+
+    EditableDocument *m_document;
+    QUndoStack *m_undo;
+    GlyphModel *m_model;
+    FontDocument m_compared;
+    bool m_comparing = false;
+    QVector<int> m_counterparts;    // per slot: the compared document's slot, or -1
+    QVector<QSet<int>> m_differing; // per slot: the glyphs that differ
+    QByteArray m_clipboard;         // a copied glyph
+    QSize m_clipboardCell;
+};
+
+#endif // VIEWERSESSION_H
