@@ -19,8 +19,7 @@ bool writePicture(const QImage &picture, const ResolvedTarget &target, QString *
 {
     // Encoded in memory first (the picture's size is bounded): libpng would
     // print its own words on stderr for a write that fails.
-    QBuffer png;
-    png.open(QIODevice::WriteOnly);
+    QBuffer png; // in memory; the writer opens it
     QImageWriter writer(&png, "png");
     if (!writer.write(picture)) {
         *error = writer.errorString();
