@@ -26,6 +26,7 @@ private:
     ProgramRun run(const QString &writer, bool noFileSize = false) const;
     QString targetOf(const QString &writer) const;
 
+    QTemporaryDir m_template; // the fixture, made once: each case gets a copy
     QScopedPointer<QTemporaryDir> m_dir;
 };
 
@@ -68,20 +69,23 @@ Writer writerNamed(const QString &name)
 void TestWriters::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_template.isValid());
+    // A sample set with built images, a sample set to write over, and the
+    // earlier files of every writer.
+    const QString root = m_template.path();
+    QCOMPARE(saysWhy(runProgram(TYPELOOM_SAMPLE, { "--pattern", "." }, root)).exitCode, 0);
+    QCOMPARE(saysWhy(runProgram(TYPELOOM_CLI, { "build", "--small", "small" }, root)).exitCode, 0);
+    QCOMPARE(saysWhy(runProgram(TYPELOOM_SAMPLE, { "--pattern", "set" }, root)).exitCode, 0);
+    QVERIFY(QDir(root).mkpath("out"));
+    QVERIFY(writeFile(root + "/out/e16.DZK", "the last good e16.DZK"));
+    QVERIFY(writeFile(root + "/text.png", "the last good picture"));
 }
 
 void TestWriters::init()
 {
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
-    // A sample set with built images, a sample set to write over, and the
-    // earlier files of every writer.
-    QCOMPARE(saysWhy(runProgram(TYPELOOM_SAMPLE, { "--pattern", "." }, m_dir->path())).exitCode, 0);
-    QCOMPARE(saysWhy(runProgram(TYPELOOM_CLI, { "build", "--small", "small" }, m_dir->path())).exitCode, 0);
-    QCOMPARE(saysWhy(runProgram(TYPELOOM_SAMPLE, { "--pattern", "set" }, m_dir->path())).exitCode, 0);
-    QVERIFY(QDir(m_dir->path()).mkpath("out"));
-    QVERIFY(writeFile(path("out/e16.DZK"), "the last good e16.DZK"));
-    QVERIFY(writeFile(path("text.png"), "the last good picture"));
+    QCOMPARE(saysWhy(runProgram("cp", { "-a", m_template.path() + "/.", m_dir->path() }, m_dir->path())).exitCode, 0);
 }
 
 ProgramRun TestWriters::run(const QString &name, bool noFileSize) const
