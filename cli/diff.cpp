@@ -12,11 +12,6 @@
 
 namespace {
 
-qint64 glyphOffset(const SlotSource &source, int index)
-{
-    return source.offset + qint64(index) * source.layout().bytesPerGlyph();
-}
-
 class DiffCommand : public Command
 {
 public:
@@ -106,7 +101,7 @@ private:
                     out << part.image << ": ";
                 out << "slot " << source.slot << " (" << source.fontName() << ") "
                     << glyphLabel(source.layout(), difference.index) << " at 0x"
-                    << QString::number(glyphOffset(source, difference.index), 16) << '\n';
+                    << QString::number(source.glyphOffset(difference.index), 16) << '\n';
             }
         }
         for (const QString &name : diff.onlyInA)
@@ -130,9 +125,9 @@ private:
                                     { QStringLiteral("font"), source.fontName() },
                                     { QStringLiteral("index"), difference.index },
                                     { QStringLiteral("glyph"), glyphLabel(source.layout(), difference.index) },
-                                    { QStringLiteral("offset"), glyphOffset(source, difference.index) },
+                                    { QStringLiteral("offset"), source.glyphOffset(difference.index) },
                                     { QStringLiteral("offsetB"),
-                                      glyphOffset(part.b.sources().at(difference.sourceB), difference.index) } };
+                                      part.b.sources().at(difference.sourceB).glyphOffset(difference.index) } };
                 if (!part.image.isEmpty())
                     glyph.insert(QStringLiteral("image"), part.image);
                 glyphs << glyph;

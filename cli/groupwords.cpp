@@ -1,5 +1,7 @@
 #include "cli/groupwords.h"
 
+#include "actions/files/writeset.h"
+
 #include "model/fontslots.h"
 #include "model/glyphlayout.h"
 
@@ -68,7 +70,7 @@ QString problemText(const GroupResult &result)
     case GroupResult::ReadFailed:
         return QStringLiteral("reading %1 failed: %2").arg(file, result.reason);
     case GroupResult::WriteFailed:
-        return QStringLiteral("writing %1 failed: %2").arg(file, result.reason);
+        return writeFailure(file, result.reason);
     case GroupResult::NotSelected:
     case GroupResult::Ready:
     case GroupResult::Built:

@@ -358,7 +358,7 @@ FontDocument::SaveResult FontDocument::saveFile(const QString &path, const Resol
                               int(to - from));
         }
         if (!writeAll(out->device(), chunk)) {
-            *error = QStringLiteral("writing %1 failed: %2").arg(path, out->device().errorString());
+            *error = writeFailure(path, out->errorString());
             return SaveResult::Failed;
         }
     }
@@ -383,7 +383,7 @@ FontDocument::SaveResult FontDocument::saveFile(const QString &path, const Resol
         }
     }
     if (!out->commit()) {
-        *error = QStringLiteral("writing %1 failed: %2").arg(path, out->errorString());
+        *error = writeFailure(path, out->errorString());
         return SaveResult::Failed;
     }
     return SaveResult::Saved;

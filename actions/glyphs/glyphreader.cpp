@@ -19,7 +19,7 @@ bool GlyphReader::read(int index, Glyph *glyph)
     const GlyphLayout &layout = m_source.layout();
     glyph->layout = &layout;
     glyph->bits = QByteArray(layout.bytesPerGlyph(), '\0');
-    if (!m_file.seek(m_source.offset + layout.glyphOffset(index)))
+    if (!m_file.seek(m_source.glyphOffset(index)))
         return false;
     return m_file.read(glyph->bits.data(), glyph->bits.size()) >= 0;
 }

@@ -17,6 +17,8 @@ struct SlotSource
     bool fontFile = false; // the slot's own font file, not an image
 
     const GlyphLayout &layout() const { return glyphLayout(*group, slot); }
+    // Where glyph `index` starts in the file.
+    qint64 glyphOffset(int index) const { return offset + layout().glyphOffset(index); }
     QString fontName() const { return group->slot(slot).fontName(); }
 };
 
