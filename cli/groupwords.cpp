@@ -1,7 +1,6 @@
 #include "cli/groupwords.h"
 
 #include "actions/files/writeset.h"
-
 #include "model/fontslots.h"
 #include "model/glyphlayout.h"
 
