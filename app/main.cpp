@@ -14,6 +14,7 @@ int main(int argc, char *argv[])
     // Folders whose names are not valid UTF-8 are used as chosen.
     keepFileNameBytes();
     integrateWithDesktop(application, QStringLiteral("typeloom"));
+    installQtTranslation(application, QLocale());
     installWindowTranslation(application, QLocale());
     MainWindow window;
     window.show();

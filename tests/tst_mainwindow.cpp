@@ -296,6 +296,7 @@ void TestMainWindow::desktopIntegration()
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     integrateWithDesktop(*qApp, QStringLiteral("typeloom"));
+    QVERIFY(installQtTranslation(*qApp, QLocale()));
     QLocale::setDefault(previous);
 
     QVERIFY(!QApplication::windowIcon().availableSizes().isEmpty());

@@ -4,6 +4,7 @@
 #include "program/filenames.h"
 #include "program/programsetup.h"
 #include "program/standardoptions.h"
+#include "viewer/viewertranslation.h"
 #include "viewer/viewerwindow.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     identifyProgram(QStringLiteral("typeloom-view"));
     integrateWithDesktop(application, QStringLiteral("typeloom-view"));
+    installViewerTranslation(application, QLocale());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -43,8 +45,8 @@ int main(int argc, char *argv[])
     const QString notKept = argumentNotKept(argc, argv, QCoreApplication::arguments());
     if (!notKept.isEmpty()) {
         QMessageBox::warning(&window, window.windowTitle(),
-                             QStringLiteral("The argument %1 is not valid UTF-8, and this build cannot name files "
-                                            "that way.")
+                             ViewerWindow::tr("The argument %1 is not valid UTF-8, and this build cannot name files "
+                                              "that way.")
                                      .arg(notKept));
     } else if (!parser.positionalArguments().isEmpty()) {
         QString error;

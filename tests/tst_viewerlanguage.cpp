@@ -1,0 +1,105 @@
+#include "tests/testsupport.h"
+#include "viewer/glypheditor.h"
+#include "viewer/viewertranslation.h"
+#include "viewer/viewerwindow.h"
+
+#include <QAbstractButton>
+#include <QListView>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QtTest>
+
+// The viewer in the user's language: English, or Chinese where the desktop
+// speaks it, and never a dialog that mixes the two.
+class TestViewerLanguage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void language_data();
+    void language();
+};
+
+void TestViewerLanguage::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+// Each case starts from a program without translations.
+void TestViewerLanguage::cleanup()
+{
+    for (QTranslator *translator : qApp->findChildren<QTranslator *>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+}
+
+void TestViewerLanguage::language_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("menus");
+    QTest::addColumn<QStringList>("question"); // the unsaved-changes question: text, then its buttons
+
+    const QStringList englishMenus { "&File", "&Edit", "&View" };
+    const QStringList englishQuestion { "e16.DZK has unsaved changes.", "Save them before going on?", "Save", "Discard",
+                                        "Cancel" };
+    const QStringList chineseMenus { "文件(&F)", "编辑(&E)", "视图(&V)" };
+    const QStringList chineseQuestion { "e16.DZK 有未保存的更改。", "先保存再继续吗？", "保存", "丢弃", "取消" };
+
+    QTest::newRow("English") << "en_US" << englishMenus << englishQuestion;
+    QTest::newRow("C") << "C" << englishMenus << englishQuestion;
+    QTest::newRow("Chinese") << "zh_CN" << chineseMenus << chineseQuestion;
+    // Qt has German buttons, the viewer has no German texts: all English.
+    QTest::newRow("German, untranslated") << "de_DE" << englishMenus << englishQuestion;
+}
+
+void TestViewerLanguage::language()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, menus);
+    QFETCH(QStringList, question);
+
+    const QLocale::Language spoken = installViewerTranslation(*qApp, QLocale(locale));
+    QCOMPARE(spoken, locale == "zh_CN" ? QLocale::Chinese : QLocale::English);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("e16.DZK");
+    QVERIFY(writeFile(path, QByteArray(2032, '\0')));
+    ViewerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QString error;
+    QVERIFY2(window.openPath(path, QString(), QString(), &error), qPrintable(error));
+    QVERIFY(window.find("A"));
+    QTest::keyClick(window.glyphView(), Qt::Key_Return);
+    GlyphEditor *editor = window.editor();
+    QTest::mouseClick(editor, Qt::LeftButton, Qt::NoModifier, editor->pointOf(3, 4));
+    QVERIFY(window.isWindowModified());
+
+    QStringList shownMenus;
+    for (QAction *menu : window.menuBar()->actions().mid(0, menus.size()))
+        shownMenus << menu->text();
+    QCOMPARE(shownMenus, menus);
+
+    // Closing asks; the question is read and cancelled.
+    QStringList asked;
+    QTimer::singleShot(0, this, [&asked] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        asked << box->text() << box->informativeText();
+        for (QMessageBox::StandardButton button : { QMessageBox::Save, QMessageBox::Discard, QMessageBox::Cancel })
+            asked << box->button(button)->text();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    QVERIFY(!window.close());
+    QCOMPARE(asked, question);
+}
+
+QTEST_MAIN(TestViewerLanguage)
+#include "tst_viewerlanguage.moc"
