@@ -532,12 +532,12 @@ bool ViewerWindow::exportBdf(const QString &target, QString *message)
         statusBar()->showMessage(error);
         return false;
     }
-    *message = tr("%1: %2 glyphs from %3").arg(target).arg(summary.written).arg(slot.fontName());
+    *message = summary.written == 1 ? tr("%1: 1 glyph from %2").arg(target, slot.fontName())
+                                    : tr("%1: %2 glyphs from %3").arg(target).arg(summary.written).arg(slot.fontName());
     if (summary.emptyLeftOut > 0)
         *message += tr(", %1 empty left out").arg(summary.emptyLeftOut);
     if (summary.withoutCharacter > 0)
-        *message += tr("; %1 glyphs with ink left out, as no character stands for them: %2")
-                            .arg(summary.withoutCharacter)
+        *message += tr("; glyphs with ink left out, as no character stands for them: %1")
                             .arg(summary.firstWithoutCharacter.join(QLatin1Char(' ')));
     statusBar()->showMessage(*message);
     return true;

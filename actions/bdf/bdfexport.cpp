@@ -2,6 +2,15 @@
 
 #include "actions/files/writeset.h"
 
+namespace {
+
+QString glyphCount(int count)
+{
+    return count == 1 ? QStringLiteral("1 glyph") : QStringLiteral("%1 glyphs").arg(count);
+}
+
+} // namespace
+
 bool exportBdf(const SlotSource &source, const QByteArray &glyphs, int present, const QString &target,
                const BdfOptions &options, BdfSummary *summary, QString *error)
 {
@@ -10,9 +19,12 @@ bool exportBdf(const SlotSource &source, const QByteArray &glyphs, int present, 
     writes.addTarget(target);
     if (!writes.check()) {
         const WriteRefusal &refusal = writes.refusal(0);
-        *error = refusal.kind == WriteRefusal::IsInput
-                ? QStringLiteral("cannot write %1: it is %2, which the glyphs come from").arg(target, refusal.file)
-                : refusal.message;
+        if (refusal.kind != WriteRefusal::IsInput)
+            *error = refusal.message;
+        else if (refusal.file == target)
+            *error = QStringLiteral("cannot write %1: the glyphs come from it").arg(target);
+        else
+            *error = QStringLiteral("cannot write %1: it is %2, which the glyphs come from").arg(target, refusal.file);
         return false;
     }
     ReplacingFile file(writes.target(0));
@@ -25,7 +37,7 @@ bool exportBdf(const SlotSource &source, const QByteArray &glyphs, int present, 
 
 QString bdfSummaryText(const QString &target, const SlotSource &source, const BdfSummary &summary)
 {
-    QString text = QStringLiteral("%1: %2 glyphs from %3").arg(target).arg(summary.written).arg(source.fontName());
+    QString text = QStringLiteral("%1: %2 from %3").arg(target, glyphCount(summary.written), source.fontName());
     if (summary.emptyLeftOut > 0)
         text += QStringLiteral(", %1 empty left out").arg(summary.emptyLeftOut);
     return text;
@@ -35,10 +47,10 @@ QString bdfLeftOutText(const SlotSource &source, const BdfSummary &summary)
 {
     if (summary.withoutCharacter == 0)
         return QString();
-    QString text = QStringLiteral("%1: %2 glyphs with ink left out, as no character stands for them: %3")
-                           .arg(source.fontName())
-                           .arg(summary.withoutCharacter)
-                           .arg(summary.firstWithoutCharacter.join(QLatin1Char(' ')));
+    QString text = QStringLiteral("%1: %2 with ink left out, as no character stands for %3: %4")
+                           .arg(source.fontName(), glyphCount(summary.withoutCharacter),
+                                summary.withoutCharacter == 1 ? QStringLiteral("it") : QStringLiteral("them"),
+                                summary.firstWithoutCharacter.join(QLatin1Char(' ')));
     if (summary.withoutCharacter > summary.firstWithoutCharacter.size())
         text += QStringLiteral(" …");
     return text;
