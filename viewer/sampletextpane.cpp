@@ -78,6 +78,9 @@ void SampleTextPane::redraw()
     // A font that cannot be read is left out of the sample, and named.
     if (!errors.isEmpty())
         emit message(tr("Sample text without: %1").arg(errors.join(QStringLiteral("; "))));
+    m_lines.clear();
+    for (const GlyphLine &line : qAsConst(lines))
+        m_lines << line.name();
     if (lines.isEmpty() || keys.isEmpty()) {
         m_picture->clear();
         return;

@@ -27,6 +27,8 @@ public:
     void setShownSlot(int source);
     // Draws the sample again from the document as it is now.
     void redraw();
+    // The lines drawn, by their fonts: "c48.DZK+e48.DZK", "e48.DZK", ...
+    QStringList lines() const { return m_lines; }
 
 signals:
     // Fonts that could not be read, and so were left out.
@@ -39,6 +41,7 @@ private:
     QScrollArea *m_area;
     int m_zoom = 1;
     int m_shown = -1;
+    QStringList m_lines;
 };
 
 #endif // SAMPLETEXTPANE_H
