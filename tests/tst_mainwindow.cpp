@@ -321,13 +321,18 @@ void TestMainWindow::foundListsShowTheirFirstEntry()
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Lines tall enough that the list holds more than it shows, whatever
+    // the platform's font.
+    auto *found = window.findChild<QTextEdit *>(list);
+    QFont large = found->font();
+    large.setPixelSize(30);
+    found->setFont(large);
     QScopedPointer<DialogDriver> driver(DialogDriver::choose(dir.path()));
     window.findChild<QPushButton *>(button)->click();
     QVERIFY(driver->sawDialog());
     QCoreApplication::processEvents();
 
-    auto *found = window.findChild<QTextEdit *>(list);
-    // More lines than the list shows: it scrolls, and stands at its top.
+    // It scrolls, and stands at its top.
     QVERIFY(found->verticalScrollBar()->maximum() > 0);
     QCOMPARE(found->verticalScrollBar()->value(), 0);
     const QTextCursor top = found->cursorForPosition(QPoint(2, 2));
