@@ -23,8 +23,10 @@ MainWindow::MainWindow(QWidget *parent)
 {
     ui->setUp(this);
     // Without base images generate refuses both groups: said before the
-    // user chooses any folder.
-    ui->statusbar->showMessage(startStatus(QDir::currentPath()));
+    // user chooses any folder, and whole in the tool tip, as after a run.
+    const QString status = startStatus(QDir::currentPath());
+    ui->statusbar->showMessage(status);
+    ui->statusbar->setToolTip(status);
 }
 
 MainWindow::~MainWindow()
@@ -55,9 +57,9 @@ void MainWindow::chooseDirectory(const FontGroup &group, QString &directory, QSt
                                                   QFileDialog::Options());
     qDebug() << directory;
     findFontFiles(group, directory, files);
-    list->clear();
-    for (const QString &line : foundFontLines(group, files))
-        list->append(line);
+    // Set whole, the list stands at its first line; appending line by line
+    // would leave it scrolled to the last.
+    list->setPlainText(foundFontLines(group, files).join(QLatin1Char('\n')));
 }
 
 void MainWindow::on_pushButton_2_clicked()

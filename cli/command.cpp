@@ -13,11 +13,12 @@ namespace {
 // Of all the commands, for the list of them.
 const char exitStatus[] = "Exit status:\n"
                           "  0  everything asked for was built, or checked and found exact, from\n"
-                          "     complete font files; or inspected, drawn, or rendered into font files\n"
+                          "     complete font files; or inspected, drawn, exported as BDF, or rendered\n"
+                          "     into font files\n"
                           "  1  a group was not built or could not be checked, an image differs, a\n"
                           "     font file is short, cannot be read or is missing (unless\n"
                           "     --allow-missing); or a path or font could not be read, or a font\n"
-                          "     file not written\n"
+                          "     file or BDF font not written\n"
                           "  2  usage error\n";
 
 QString program()
@@ -31,7 +32,8 @@ QString overallHelp(const Commands &commands)
                                   "       %1 COMMAND --help\n"
                                   "\n"
                                   "Builds the font images ziku48.bin and ziku.bin from folders of .DZK font files,\n"
-                                  "checks images built before, and shows the glyphs inside them.\n"
+                                  "checks images built before, shows the glyphs inside them, and writes\n"
+                                  "font files from desktop fonts and slots as BDF fonts.\n"
                                   "\n"
                                   "Commands:\n")
                            .arg(program());

@@ -3,6 +3,7 @@
 #include "cli/build.h"
 #include "cli/command.h"
 #include "cli/diff.h"
+#include "cli/export.h"
 #include "cli/inspect.h"
 #include "cli/render.h"
 #include "cli/show.h"
@@ -121,6 +122,7 @@ int main(int argc, char *argv[])
     commands.push_back(makeInspectCommand());
     commands.push_back(makeShowCommand(showInHelper));
     commands.push_back(makeDiffCommand());
+    commands.push_back(makeExportCommand());
     commands.push_back(std::make_unique<RenderInHelper>());
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -29,92 +29,159 @@ void drawOnTerminal(const GlyphLine &line, QTextStream &out)
     }
 }
 
-// Draws the text in one font on the terminal, a row of glyphs at a time
-// that fits 80 columns, so that memory does not grow with the text.
-bool showOnTerminal(const SlotSource &source, const QVector<GlyphKey> &keys, QTextStream &out, QTextStream &err)
+void addOnce(QStringList *names, const QStringList &more)
 {
-    const int perRow = qMax(1, terminalColumns / source.layout().width);
-    QStringList lacking;
-    out << source.fontName() << '\n';
-    for (int first = 0; first < keys.size(); first += perRow) {
+    for (const QString &name : more) {
+        if (!names->contains(name))
+            *names << name;
+    }
+}
+
+// Draws the text in one font, or a pair, on the terminal, a row of glyphs
+// at a time that fits 80 columns, so that memory does not grow with the
+// text.
+bool showOnTerminal(const ShowFont &font, const QVector<GlyphKey> &keys, QTextStream &out, QTextStream &err)
+{
+    const QVector<int> widths = font.widths(keys);
+    GlyphLine lacking;
+    lacking.source = font.source;
+    lacking.codes = font.codes;
+    out << font.name() << '\n';
+    for (int first = 0; first < keys.size();) {
+        int count = 0, columns = 0;
+        while (first + count < keys.size() && (count == 0 || columns + widths.at(first + count) <= terminalColumns))
+            columns += widths.at(first + count++);
         GlyphLine line;
         QString error;
-        if (!readGlyphLine(source, keys.mid(first, perRow), &line, &error)) {
+        if (!font.read(keys.mid(first, count), &line, &error)) {
             err << "typeloom-cli: " << error << '\n';
             return false;
         }
-        for (const QString &name : qAsConst(line.lacking)) {
-            if (!lacking.contains(name))
-                lacking << name;
-        }
+        addOnce(&lacking.lacking, line.lacking);
+        addOnce(&lacking.codesLacking, line.codesLacking);
         drawOnTerminal(line, out);
+        first += count;
     }
-    reportLacking(source, lacking, err);
+    reportLacking(lacking, err);
     return true;
+}
+
+// The slot of `path` whose font file `name` names.
+bool sourceNamed(const QString &path, const QVector<SlotSource> &sources, const QString &name, SlotSource *source,
+                 QTextStream &err, int *exitCode)
+{
+    const auto match = std::find_if(sources.begin(), sources.end(), [&](const SlotSource &candidate) {
+        return candidate.fontName().compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (match != sources.end()) {
+        *source = *match;
+        return true;
+    }
+    QStringList held;
+    for (const SlotSource &candidate : sources)
+        held << candidate.fontName();
+    *exitCode = usageError(err,
+                           QStringLiteral("--font: %1 holds no font %2; it holds %3")
+                                   .arg(path, name, held.join(QStringLiteral(", "))));
+    return false;
 }
 
 } // namespace
 
-bool showSources(const GlyphRequest &request, QVector<SlotSource> *sources, QTextStream &err, int *exitCode)
+QString ShowFont::name() const
+{
+    return isPair() ? source.fontName() + QLatin1Char('+') + codes.fontName() : source.fontName();
+}
+
+bool ShowFont::read(const QVector<GlyphKey> &keys, GlyphLine *line, QString *error) const
+{
+    return isPair() ? readPairLine(source, codes, keys, line, error) : readGlyphLine(source, keys, line, error);
+}
+
+QVector<int> ShowFont::widths(const QVector<GlyphKey> &keys) const
+{
+    return isPair() ? pairWidths(source, codes, keys) : QVector<int>(keys.size(), source.layout().width);
+}
+
+bool showSources(const GlyphRequest &request, QVector<ShowFont> *fonts, QTextStream &err, int *exitCode)
 {
     const QString &path = request.paths.first();
-    if (!slotsOf(path, request.group, sources, err, exitCode))
+    QVector<SlotSource> sources;
+    if (!slotsOf(path, request.group, &sources, err, exitCode))
         return false;
-    if (!request.fonts.isEmpty()) {
-        QVector<SlotSource> chosen;
-        for (const QString &font : request.fonts) {
-            const auto match = std::find_if(sources->begin(), sources->end(), [&](const SlotSource &source) {
-                return source.fontName().compare(font, Qt::CaseInsensitive) == 0;
-            });
-            if (match == sources->end()) {
-                QStringList held;
-                for (const SlotSource &source : qAsConst(*sources))
-                    held << source.fontName();
+    fonts->clear();
+    if (request.fonts.isEmpty()) {
+        for (const SlotSource &source : qAsConst(sources))
+            *fonts << ShowFont { source, SlotSource() };
+    }
+    for (const QString &asked : request.fonts) {
+        // "c16.DZK+e16.DZK": the device's line, in either order.
+        const QStringList names = asked.split(QLatin1Char('+'));
+        if (names.size() > 2) {
+            *exitCode = usageError(err, QStringLiteral("--font: %1 names more than two fonts").arg(asked));
+            return false;
+        }
+        ShowFont font;
+        if (!sourceNamed(path, sources, names.first(), &font.source, err, exitCode))
+            return false;
+        if (names.size() == 2) {
+            if (!sourceNamed(path, sources, names.last(), &font.codes, err, exitCode))
+                return false;
+            if (font.source.layout().charset == GlyphLayout::Codes)
+                std::swap(font.source, font.codes);
+            if (!isPair(font.source, font.codes)) {
                 *exitCode = usageError(err,
-                                       QStringLiteral("--font: %1 holds no font %2; it holds %3")
-                                               .arg(path, font, held.join(QStringLiteral(", "))));
+                                       QStringLiteral("--font: %1 is no pair; a pair is a Chinese font and a code font "
+                                                      "of one height: c16.DZK+e16.DZK, c24.DZK+e24.DZK, "
+                                                      "c32.DZK+e32.DZK or c48.DZK+e48.DZK")
+                                               .arg(asked));
                 return false;
             }
-            chosen << *match;
         }
-        *sources = chosen;
+        *fonts << font;
     }
 
     // A file that ends inside its slots is named; what is there is drawn.
     *exitCode = ExitOk;
     QString error;
-    for (const SlotSource &source : qAsConst(*sources)) {
-        SlotReport extent;
-        if (!measureSlot(source, &extent, &error)) {
-            err << "typeloom-cli: " << error << '\n';
-            *exitCode = ExitFailed;
-            return false;
-        }
-        if (extent.missing > 0) {
-            err << "typeloom-cli: " << source.path << ": " << extent.missingText() << '\n';
-            *exitCode = ExitFailed;
+    for (const ShowFont &font : qAsConst(*fonts)) {
+        for (const SlotSource &source : { font.source, font.codes }) {
+            if (!source.group)
+                continue;
+            SlotReport extent;
+            if (!measureSlot(source, &extent, &error)) {
+                err << "typeloom-cli: " << error << '\n';
+                *exitCode = ExitFailed;
+                return false;
+            }
+            if (extent.missing > 0) {
+                err << "typeloom-cli: " << source.path << ": " << extent.missingText() << '\n';
+                *exitCode = ExitFailed;
+            }
         }
     }
     return true;
 }
 
-void reportLacking(const SlotSource &source, const QStringList &lacking, QTextStream &err)
+void reportLacking(const GlyphLine &line, QTextStream &err)
 {
-    if (!lacking.isEmpty())
-        err << source.fontName() << " has no glyph for " << lacking.join(QLatin1Char(' ')) << '\n';
+    if (!line.lacking.isEmpty())
+        err << line.source.fontName() << " has no glyph for " << line.lacking.join(QLatin1Char(' ')) << '\n';
+    if (!line.codesLacking.isEmpty())
+        err << line.codes.fontName() << " has no glyph for " << line.codesLacking.join(QLatin1Char(' ')) << '\n';
 }
 
 namespace {
 
 int runShowOnTerminal(const GlyphRequest &request, QTextStream &out, QTextStream &err)
 {
-    QVector<SlotSource> sources;
+    QVector<ShowFont> fonts;
     int exitCode = ExitOk;
-    if (!showSources(request, &sources, err, &exitCode))
+    if (!showSources(request, &fonts, err, &exitCode))
         return exitCode;
     const QVector<GlyphKey> keys = glyphKeys(request.text);
-    for (const SlotSource &source : qAsConst(sources)) {
-        if (!showOnTerminal(source, keys, out, err))
+    for (const ShowFont &font : qAsConst(fonts)) {
+        if (!showOnTerminal(font, keys, out, err))
             return ExitFailed;
     }
     return exitCode;
@@ -136,7 +203,12 @@ public:
                               "terminal or, with --png, into a picture. In the text, \\xHH stands for the code\n"
                               "HH (0x80 to 0xFF have no character).\n"
                               "\n"
-                              "Example: typeloom-cli show small/ziku.bin --font c16.DZK --text '点阵字库'");
+                              "A --font of two fonts of one height, such as c16.DZK+e16.DZK, draws the text as\n"
+                              "the device does: full-width characters from the Chinese font, the characters\n"
+                              "below 0x80 and \\xHH codes from the code font.\n"
+                              "\n"
+                              "Example: typeloom-cli show small/ziku.bin --font c16.DZK --text '点阵字库'\n"
+                              "         typeloom-cli show small/ziku.bin --font c16.DZK+e16.DZK --text '字库 A1'");
     }
     QString arguments() const override { return QStringLiteral("PATH"); }
     QString exitStatus() const override
@@ -187,7 +259,8 @@ private:
     const QCommandLineOption m_text { QStringLiteral("text"), QStringLiteral("The text to draw."),
                                       QStringLiteral("text") };
     const QCommandLineOption m_font { QStringLiteral("font"),
-                                      QStringLiteral("Draw only in this font (e.g. c16.DZK); repeatable."),
+                                      QStringLiteral("Draw only in this font (e.g. c16.DZK), or as the device "
+                                                     "does in a pair (c16.DZK+e16.DZK); repeatable."),
                                       QStringLiteral("name") };
     const QCommandLineOption m_png { QStringLiteral("png"), QStringLiteral("Write a PNG picture instead."),
                                      QStringLiteral("file") };

@@ -1,7 +1,7 @@
 #ifndef SHOW_H
 #define SHOW_H
 
-#include "actions/glyphs/slotsource.h"
+#include "actions/glyphs/glyphreader.h"
 #include "cli/command.h"
 
 #include <QStringList>
@@ -16,7 +16,7 @@ struct GlyphRequest
     QStringList paths; // an image or a folder of font files
     QString group;     // "small" or "large" for images named otherwise; empty: by name
     QString text;      // what to draw
-    QStringList fonts; // only these fonts; empty: every font
+    QStringList fonts; // only these fonts, or pairs "c16.DZK+e16.DZK"; empty: every font
     QString png;       // draw into this picture instead of the terminal
     int scale = 0;     // pixels per glyph pixel in the picture; 0: the default
 };
@@ -28,13 +28,31 @@ using PictureShow = std::function<int(const GlyphRequest &request, QTextStream &
 // The command show, with its options.
 std::unique_ptr<Command> makeShowCommand(PictureShow picture);
 
-// For show, on the terminal and in pictures alike: the slots to draw from
-// (those of --font, when given), each measured, and the files that end
-// before their slots named on `err`. False, with `exitCode` set, when there
-// is nothing to draw; true with exitCode 1 when a file is short.
-bool showSources(const GlyphRequest &request, QVector<SlotSource> *sources, QTextStream &err, int *exitCode);
+// One line that show draws: in one font, or as the device draws it, from a
+// pair of a Chinese font and a code font of one height (see pairLine()).
+struct ShowFont
+{
+    SlotSource source; // the font, or the pair's Chinese font
+    SlotSource codes;  // the pair's code font; no group for one font
 
-// "<font> has no glyph for A U+0020" on `err`, when something is lacking.
-void reportLacking(const SlotSource &source, const QStringList &lacking, QTextStream &err);
+    bool isPair() const { return codes.group != nullptr; }
+    // "c16.DZK", or "c16.DZK+e16.DZK" for a pair.
+    QString name() const;
+    // The line of `keys`, read from the file or files.
+    bool read(const QVector<GlyphKey> &keys, GlyphLine *line, QString *error) const;
+    // Each glyph's width in the line of `keys`.
+    QVector<int> widths(const QVector<GlyphKey> &keys) const;
+};
+
+// For show, on the terminal and in pictures alike: the fonts to draw in
+// (those of --font, when given, where "c16.DZK+e16.DZK" names a pair), each
+// slot measured, and the files that end before their slots named on `err`.
+// False, with `exitCode` set, when there is nothing to draw; true with
+// exitCode 1 when a file is short.
+bool showSources(const GlyphRequest &request, QVector<ShowFont> *fonts, QTextStream &err, int *exitCode);
+
+// "<font> has no glyph for A U+0020" on `err`, when something is lacking;
+// for a pair, for each of its fonts.
+void reportLacking(const GlyphLine &line, QTextStream &err);
 
 #endif // SHOW_H

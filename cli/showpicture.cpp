@@ -37,14 +37,17 @@ bool writePicture(const QImage &picture, const ResolvedTarget &target, QString *
 
 int showPicture(const GlyphRequest &request, QTextStream &, QTextStream &err)
 {
-    QVector<SlotSource> sources;
+    QVector<ShowFont> fonts;
     int exitCode = ExitOk;
-    if (!showSources(request, &sources, err, &exitCode))
+    if (!showSources(request, &fonts, err, &exitCode))
         return exitCode;
     const QVector<GlyphKey> keys = glyphKeys(request.text);
     const int scale = request.scale > 0 ? request.scale : defaultScale;
-    const bool labels = sources.size() > 1;
-    const QSize size = textPictureSize(sources, keys.size(), scale, labels);
+    const bool labels = fonts.size() > 1;
+    QVector<LineShape> shapes;
+    for (const ShowFont &font : qAsConst(fonts))
+        shapes << LineShape { font.name(), font.source.layout().height, font.widths(keys) };
+    const QSize size = textPictureSize(shapes, scale, labels);
     if (size.width() > maxPictureSide || size.height() > maxPictureSide
         || qint64(size.width()) * size.height() > maxPicturePixels) {
         err << "typeloom-cli: the picture would be " << size.width() << "x" << size.height()
@@ -55,8 +58,11 @@ int showPicture(const GlyphRequest &request, QTextStream &, QTextStream &err)
     // The picture must be a regular file or nothing yet, and none of the
     // files it is drawn from, through links and hard links.
     WriteSet writes;
-    for (const SlotSource &source : sources)
-        writes.addInput(source.path);
+    for (const ShowFont &font : qAsConst(fonts)) {
+        writes.addInput(font.source.path);
+        if (font.isPair())
+            writes.addInput(font.codes.path);
+    }
     writes.addTarget(request.png);
     if (!writes.check()) {
         const WriteRefusal &refusal = writes.refusal(0);
@@ -69,14 +75,14 @@ int showPicture(const GlyphRequest &request, QTextStream &, QTextStream &err)
 
     // Bounded with the picture: each glyph is at least one of its pixels.
     QVector<GlyphLine> lines;
-    for (const SlotSource &source : sources) {
+    for (const ShowFont &font : qAsConst(fonts)) {
         GlyphLine line;
         QString error;
-        if (!readGlyphLine(source, keys, &line, &error)) {
+        if (!font.read(keys, &line, &error)) {
             err << "typeloom-cli: " << error << '\n';
             return ExitFailed;
         }
-        reportLacking(source, line.lacking, err);
+        reportLacking(line, err);
         lines << line;
     }
     QString error;

@@ -31,6 +31,9 @@ private slots:
     void showDrawsTheGlyph_data();
     void showDrawsTheGlyph();
     void showNamesWhatAFontLacks();
+    void showDrawsTheDevicesLine_data();
+    void showDrawsTheDevicesLine();
+    void showDrawsTheDevicesLinePicture();
     void verifyNamesTheGlyph();
     void shortImage();
     void refused_data();
@@ -226,6 +229,60 @@ void TestGlyphs::showNamesWhatAFontLacks()
     QCOMPARE(lines.at(1), QString(QChar(0x2580)));
 }
 
+void TestGlyphs::showDrawsTheDevicesLine_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("err");
+
+    // 啊 from c16 (16 columns), A from e16 (8 columns); the rest lacking.
+    QTest::newRow("image") << QStringList { "small/ziku.bin", "--font", "c16.DZK+e16.DZK", "--text", "啊A" } << "";
+    QTest::newRow("folder, code font first")
+            << QStringList { "small", "--font", "e16.DZK+c16.DZK", "--text", "啊A" } << "";
+    // U+00A0 is no GB2312 character, U+0001 no code of e16: each named by
+    // the font asked for it, and drawn blank.
+    QTest::newRow("what each font lacks")
+            << QStringList { "small", "--font", "c16.DZK+e16.DZK", "--text", QStringLiteral("啊A\u00a0\u0001") }
+            << "c16.DZK has no glyph for U+00A0\ne16.DZK has no glyph for U+0001\n";
+}
+
+void TestGlyphs::showDrawsTheDevicesLine()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, err);
+    const Run run = cli(QStringList { "show" } + args);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.out,
+             QString::fromUtf8("c16.DZK+e16.DZK\n"
+                               "▀               ▀\n"
+                               "   ██████████\n"
+                               "   ██████████     █████\n"
+                               "   ██████████     █████\n"
+                               "   ██████████     █████\n"
+                               "   ██████████     █████\n"
+                               "   ██████████     █████\n"
+                               "   ▀▀▀▀▀▀▀▀▀▀\n"));
+}
+
+void TestGlyphs::showDrawsTheDevicesLinePicture()
+{
+    // One line without a label: exactly the two glyphs side by side.
+    const QString png = m_dir.filePath("pair.png");
+    const Run run = cli(
+            { "show", "large", "--font", "c48.DZK+e48.DZK", "--text", "啊\\x85", "--png", png, "--scale", "1" });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    const QImage picture(png);
+    QCOMPARE(picture.size(), QSize(48 + 24, 48));
+    const HandGlyph &chinese = m_glyphs.at(3), &code = m_glyphs.at(2);
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 72; ++x) {
+            const bool ink = x < 48 ? inked(chinese.ink, x, y) : inked(code.ink, x - 48, y);
+            QCOMPARE(picture.pixel(x, y), ink ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+    }
+}
+
 void TestGlyphs::verifyNamesTheGlyph()
 {
     QTemporaryDir copy;
@@ -308,6 +365,20 @@ void TestGlyphs::refused_data()
                "e32.DZK, e24.DZK, e16.DZK (see typeloom-cli --help)\n";
     // An option's value that names nothing is a usage error, whether or not
     // the paths need it.
+    QTest::newRow("a pair of two heights")
+            << QStringList { "show", "small", "--font", "c16.DZK+e24.DZK", "--text", "A" } << 2
+            << "typeloom-cli: --font: c16.DZK+e24.DZK is no pair; a pair is a Chinese font and a code font of one "
+               "height: c16.DZK+e16.DZK, c24.DZK+e24.DZK, c32.DZK+e32.DZK or c48.DZK+e48.DZK (see typeloom-cli "
+               "--help)\n";
+    QTest::newRow("a pair of two Chinese fonts")
+            << QStringList { "show", "small", "--font", "c16.DZK+c24.DZK", "--text", "A" } << 2
+            << "typeloom-cli: --font: c16.DZK+c24.DZK is no pair; a pair is a Chinese font and a code font of one "
+               "height: c16.DZK+e16.DZK, c24.DZK+e24.DZK, c32.DZK+e32.DZK or c48.DZK+e48.DZK (see typeloom-cli "
+               "--help)\n";
+    QTest::newRow("three fonts") << QStringList { "show", "small", "--font", "c16.DZK+e16.DZK+e24.DZK", "--text", "A" }
+                                 << 2
+                                 << "typeloom-cli: --font: c16.DZK+e16.DZK+e24.DZK names more than two fonts (see "
+                                    "typeloom-cli --help)\n";
     const QString noGroup = "typeloom-cli: --group: use small or large (see typeloom-cli --help)\n";
     QTest::newRow("inspect --group bogus")
             << QStringList { "inspect", "empty/font.bin", "--group", "bogus" } << 2 << noGroup;

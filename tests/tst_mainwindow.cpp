@@ -9,9 +9,11 @@
 #include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTranslator>
@@ -34,6 +36,8 @@ private slots:
     void resizeMovesNothing();
     void buttonsReachTheirSlots_data();
     void buttonsReachTheirSlots();
+    void foundListsShowTheirFirstEntry_data();
+    void foundListsShowTheirFirstEntry();
     void desktopIntegration();
     void startStatus_data();
     void startStatus();
@@ -291,6 +295,51 @@ void TestMainWindow::buttonsReachTheirSlots()
     QCOMPARE(trace.lines().last(), last);
 }
 
+void TestMainWindow::foundListsShowTheirFirstEntry_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("small fonts") << "pushButton"
+                                 << "textEdit"
+                                 << "[0] c16.DZK";
+    QTest::newRow("large fonts") << "pushButton_3"
+                                 << "textEdit_2"
+                                 << "[0] e48.DZK";
+}
+
+void TestMainWindow::foundListsShowTheirFirstEntry()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, list);
+    QFETCH(QString, first);
+    QTemporaryDir dir;
+    for (const FontGroup *group : { &smallGroup(), &largeGroup() }) {
+        for (int i = 0; i < group->slotCount; ++i)
+            QVERIFY(writeFile(dir.filePath(group->slot(i).fontName()), QByteArray()));
+    }
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Lines tall enough that the list holds more than it shows, whatever
+    // the platform's font.
+    auto *found = window.findChild<QTextEdit *>(list);
+    QFont large = found->font();
+    large.setPixelSize(30);
+    found->setFont(large);
+    QScopedPointer<DialogDriver> driver(DialogDriver::choose(dir.path()));
+    window.findChild<QPushButton *>(button)->click();
+    QVERIFY(driver->sawDialog());
+    QCoreApplication::processEvents();
+
+    // It scrolls, and stands at its top.
+    QVERIFY(found->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(found->verticalScrollBar()->value(), 0);
+    const QTextCursor top = found->cursorForPosition(QPoint(2, 2));
+    QCOMPARE(top.blockNumber(), 0);
+    QCOMPARE(top.block().text(), first);
+}
+
 void TestMainWindow::desktopIntegration()
 {
     const QLocale previous;
@@ -338,7 +387,10 @@ void TestMainWindow::startStatus()
     QVERIFY(QDir::setCurrent(folder.path()));
     MainWindow window;
     QDir::setCurrent(previous);
-    QCOMPARE(window.statusBar()->currentMessage(), QString(status).replace("%1", folder.path()));
+    const QString expected = QString(status).replace("%1", folder.path());
+    QCOMPARE(window.statusBar()->currentMessage(), expected);
+    // Read whole by hovering, from the start.
+    QCOMPARE(window.statusBar()->toolTip(), expected);
 }
 
 void TestMainWindow::language_data()

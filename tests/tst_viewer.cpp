@@ -4,6 +4,7 @@
 #include "viewer/editabledocument.h"
 #include "viewer/glypheditor.h"
 #include "viewer/glyphmodel.h"
+#include "viewer/sampletextpane.h"
 #include "viewer/viewersession.h"
 #include "viewer/viewerwindow.h"
 
@@ -14,6 +15,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
@@ -57,6 +59,9 @@ private slots:
     void redoKeysEachOnce();
     void editorOnlySaysWhatWasDrawn();
     void sessionWithoutAWindow();
+    void sampleTextIsTheDevicesLine_data();
+    void sampleTextIsTheDevicesLine();
+    void exportShownSlotAsBdf();
 
 private:
     void answerNextBox(const QString &button);
@@ -912,6 +917,77 @@ void TestViewer::sessionWithoutAWindow()
     QVERIFY(!session.isComparing());
     QCOMPARE(session.differenceText(), QString());
     QCOMPARE(session.undoStack()->count(), 0);
+}
+
+void TestViewer::sampleTextIsTheDevicesLine_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("first"); // the first line's fonts
+    QTest::addColumn<int>("height");    // of a glyph of that line
+
+    QTest::newRow("e48, with c48") << 0 << "c48.DZK+e48.DZK" << 48;
+    QTest::newRow("c48, with e48") << 1 << "c48.DZK+e48.DZK" << 48;
+    QTest::newRow("e72, alone") << 2 << "e72.DZK" << 72;
+    QTest::newRow("e96, alone") << 3 << "e96.DZK" << 96;
+}
+
+void TestViewer::sampleTextIsTheDevicesLine()
+{
+    QFETCH(int, slot);
+    QFETCH(QString, first);
+    QFETCH(int, height);
+    ViewerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QString error;
+    QVERIFY2(window.openImage(m_dir.filePath("ziku48.bin"), &error), qPrintable(error));
+    window.slotList()->setCurrentRow(slot);
+    auto *pane = window.findChild<SampleTextPane *>();
+    QVERIFY(pane);
+    QCOMPARE(pane->lines(), QStringList({ first, "e48.DZK", "c48.DZK", "e72.DZK", "e96.DZK" }));
+
+    // The first line is drawn at half the zoom, and the pane shows it whole,
+    // at the zoom the window opens with and zoomed in.
+    auto *area = window.findChild<QScrollArea *>("sampleArea");
+    QVERIFY(area);
+    for (const int zoom : { window.zoom(), 6 }) {
+        window.setZoom(zoom);
+        QCoreApplication::processEvents();
+        const int scale = qMax(1, zoom / 2);
+        QVERIFY2(area->viewport()->height() >= height * scale,
+                 qPrintable(QStringLiteral("%1 at zoom %2").arg(area->viewport()->height()).arg(zoom)));
+    }
+}
+
+void TestViewer::exportShownSlotAsBdf()
+{
+    ViewerWindow window;
+    QString error;
+    QVERIFY2(window.openImage(m_dir.filePath("ziku48.bin"), &error), qPrintable(error));
+    window.slotList()->setCurrentRow(0); // e48: every glyph has ink
+    // An edit not saved yet goes into the font: A cleared.
+    window.document()->setGlyph(0, 0x21, QByteArray(144, '\0'));
+    QTemporaryDir dir;
+    const QString target = dir.filePath("e48.bdf");
+    QString message;
+    QVERIFY2(window.exportBdf(target, &message), qPrintable(message));
+    QVERIFY2(message.startsWith(target
+                                + ": 94 glyphs from e48.DZK, 1 empty left out; glyphs with ink left out, as "
+                                  "no character stands for them: 0x7f 0x80 "),
+             qPrintable(message));
+    QCOMPARE(window.statusBar()->currentMessage(), message);
+    const QByteArray bdf = readFile(target);
+    QVERIFY(bdf.startsWith("STARTFONT 2.1\n"));
+    QVERIFY(bdf.contains("\nCHARS 94\n"));
+    QVERIFY(!bdf.contains("\nENCODING 65\n"));
+    QVERIFY(bdf.contains("\nENCODING 66\n"));
+    QVERIFY(bdf.endsWith("ENDFONT\n"));
+
+    // Never over the image the glyphs come from; nothing is written.
+    const QByteArray image = readFile(m_dir.filePath("ziku48.bin"));
+    QVERIFY(!window.exportBdf(m_dir.filePath("ziku48.bin"), &message));
+    QCOMPARE(message, QStringLiteral("cannot write %1: the glyphs come from it").arg(m_dir.filePath("ziku48.bin")));
+    QCOMPARE(readFile(m_dir.filePath("ziku48.bin")), image);
 }
 
 QTEST_MAIN(TestViewer)

@@ -1,5 +1,6 @@
 #include "viewer/viewerwindow.h"
 
+#include "actions/bdf/bdfexport.h"
 #include "actions/glyphs/fontdocument.h"
 #include "actions/glyphs/glyphfinder.h"
 #include "viewer/differingglyphfilter.h"
@@ -169,6 +170,7 @@ void ViewerWindow::createMenus()
     });
     saveAction->setShortcut(QKeySequence::Save);
     file->addAction(tr("&Compare with…"), this, &ViewerWindow::chooseComparison);
+    file->addAction(tr("Export as &BDF…"), this, &ViewerWindow::chooseBdfTarget);
     file->addSeparator();
     QAction *quit = file->addAction(tr("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
@@ -307,6 +309,7 @@ void ViewerWindow::showSlot(int slot)
     m_view->reset();
     m_view->doItemsLayout();
     m_view->scrollToTop();
+    m_sample->setShownSlot(slot);
     if (m_editor->source() != slot)
         m_editor->showGlyph(-1, -1);
     updateComparison();
@@ -508,6 +511,54 @@ void ViewerWindow::chooseFolder()
     const QString path = QFileDialog::getExistingDirectory(this, tr("Open a folder of font files"));
     if (!path.isEmpty())
         openOrComplain(path);
+}
+
+bool ViewerWindow::exportBdf(const QString &target, QString *message)
+{
+    const int source = m_session->shownSlot();
+    FontDocument &document = m_session->document()->document();
+    if (source < 0) {
+        *message = tr("Open a font image or font file first.");
+        return false;
+    }
+    // The glyphs as shown, edits included.
+    BdfSummary summary;
+    QString error;
+    const SlotSource &slot = document.sources().at(source);
+    if (!document.load(source, &error)
+        || !::exportBdf(slot, document.bytes(source), document.present(source), target, BdfOptions(), &summary,
+                        &error)) {
+        *message = error;
+        statusBar()->showMessage(error);
+        return false;
+    }
+    *message = summary.written == 1 ? tr("%1: 1 glyph from %2").arg(target, slot.fontName())
+                                    : tr("%1: %2 glyphs from %3").arg(target).arg(summary.written).arg(slot.fontName());
+    if (summary.emptyLeftOut > 0)
+        *message += tr(", %1 empty left out").arg(summary.emptyLeftOut);
+    if (summary.withoutCharacter > 0)
+        *message += tr("; glyphs with ink left out, as no character stands for them: %1")
+                            .arg(summary.firstWithoutCharacter.join(QLatin1Char(' ')));
+    statusBar()->showMessage(*message);
+    return true;
+}
+
+void ViewerWindow::chooseBdfTarget()
+{
+    const int source = m_session->shownSlot();
+    if (source < 0)
+        return;
+    const SlotSource &slot = m_session->document()->document().sources().at(source);
+    const QString suggested = QFileInfo(QFileInfo(m_session->document()->document().path()).absolutePath(),
+                                        slot.fontName().section(QLatin1Char('.'), 0, 0) + QStringLiteral(".bdf"))
+                                      .filePath();
+    const QString target = QFileDialog::getSaveFileName(this, tr("Export %1 as BDF").arg(slot.fontName()), suggested,
+                                                        tr("BDF fonts (*.bdf);;All files (*)"));
+    if (target.isEmpty())
+        return;
+    QString message;
+    if (!exportBdf(target, &message))
+        QMessageBox::warning(this, windowTitle(), message);
 }
 
 void ViewerWindow::chooseComparison()

@@ -57,6 +57,10 @@ public:
     // With unsaved changes, asks: save, discard or cancel. True when it may
     // go on.
     bool maybeSave();
+    // Writes the slot shown, as shown (edits included), as a BDF font at
+    // `target`: File → Export as BDF. `message` says what was written, or
+    // why nothing was.
+    bool exportBdf(const QString &target, QString *message);
 
     void showSlot(int slot);
     // Selects a glyph from the find field's text; false with the message
@@ -91,6 +95,7 @@ private:
     void chooseFile();
     void chooseFolder();
     void chooseComparison();
+    void chooseBdfTarget();
     void openOrComplain(const QString &path);
     QString askGroup(const QString &path);
     void warnIfShort(const QString &path);

@@ -56,3 +56,83 @@ bool readGlyphLine(const SlotSource &source, const QVector<GlyphKey> &keys, Glyp
     }
     return true;
 }
+
+QString GlyphLine::name() const
+{
+    return isPair() ? source.fontName() + QLatin1Char('+') + codes.fontName() : source.fontName();
+}
+
+bool drawnByCodeFont(const GlyphKey &key)
+{
+    return key.code >= 0 || key.character < 0x80;
+}
+
+int pairedSlot(const FontGroup &group, int slot)
+{
+    const GlyphLayout &layout = glyphLayout(group, slot);
+    for (int other = 0; other < group.slotCount; ++other) {
+        const GlyphLayout &candidate = glyphLayout(group, other);
+        if (candidate.charset != layout.charset && candidate.height == layout.height)
+            return other;
+    }
+    return -1;
+}
+
+bool isPair(const SlotSource &chinese, const SlotSource &codes)
+{
+    return chinese.group && codes.group && chinese.group == codes.group
+            && chinese.layout().charset == GlyphLayout::Gb2312 && codes.layout().charset == GlyphLayout::Codes
+            && pairedSlot(*chinese.group, chinese.slot) == codes.slot;
+}
+
+GlyphLine pairLine(const GlyphLine &chinese, const GlyphLine &codes, const QVector<GlyphKey> &keys)
+{
+    GlyphLine line;
+    line.source = chinese.source;
+    line.codes = codes.source;
+    for (int k = 0; k < keys.size(); ++k) {
+        const GlyphKey &key = keys.at(k);
+        const bool code = drawnByCodeFont(key);
+        line.glyphs << (code ? codes : chinese).glyphs.value(k);
+        QStringList &lacking = code ? line.codesLacking : line.lacking;
+        if (glyphIndex((code ? codes : chinese).source.layout(), key) < 0 && !lacking.contains(key.name()))
+            lacking << key.name();
+    }
+    return line;
+}
+
+bool readPairLine(const SlotSource &chinese, const SlotSource &codes, const QVector<GlyphKey> &keys, GlyphLine *line,
+                  QString *error)
+{
+    // Each font reads only the characters it draws.
+    QVector<GlyphKey> chineseKeys, codeKeys;
+    for (const GlyphKey &key : keys)
+        (drawnByCodeFont(key) ? codeKeys : chineseKeys) << key;
+    GlyphLine fromChinese, fromCodes;
+    if (!readGlyphLine(chinese, chineseKeys, &fromChinese, error) || !readGlyphLine(codes, codeKeys, &fromCodes, error))
+        return false;
+    // Back into the text's order.
+    GlyphLine chineseLine, codeLine;
+    chineseLine.source = chinese;
+    codeLine.source = codes;
+    int c = 0, e = 0;
+    for (const GlyphKey &key : keys) {
+        if (drawnByCodeFont(key)) {
+            codeLine.glyphs << fromCodes.glyphs.at(e++);
+            chineseLine.glyphs << Glyph();
+        } else {
+            chineseLine.glyphs << fromChinese.glyphs.at(c++);
+            codeLine.glyphs << Glyph();
+        }
+    }
+    *line = pairLine(chineseLine, codeLine, keys);
+    return true;
+}
+
+QVector<int> pairWidths(const SlotSource &chinese, const SlotSource &codes, const QVector<GlyphKey> &keys)
+{
+    QVector<int> widths;
+    for (const GlyphKey &key : keys)
+        widths << (drawnByCodeFont(key) ? codes : chinese).layout().width;
+    return widths;
+}

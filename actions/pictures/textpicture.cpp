@@ -14,10 +14,21 @@ int labelHeight(bool labels)
     return QFontMetrics(QGuiApplication::font()).height() + 4;
 }
 
-int rowsOf(const GlyphLayout &layout, int scale, int glyphCount)
+// The first glyph of each row: glyphs go into a row while it stays within
+// pictureRowPixels, and every row holds at least one.
+QVector<int> rowStarts(const QVector<int> &widths, int scale)
 {
-    const int perRow = glyphsPerPictureRow(layout, scale);
-    return qMax(1, (glyphCount + perRow - 1) / perRow);
+    QVector<int> starts { 0 };
+    qint64 x = 0;
+    for (int g = 0; g < widths.size(); ++g) {
+        const qint64 width = qint64(widths.at(g)) * scale;
+        if (x > 0 && x + width > pictureRowPixels) {
+            starts << g;
+            x = 0;
+        }
+        x += width;
+    }
+    return starts;
 }
 
 } // namespace
@@ -27,18 +38,44 @@ int glyphsPerPictureRow(const GlyphLayout &layout, int scale)
     return qMax(1, pictureRowPixels / (layout.width * scale));
 }
 
+LineShape lineShape(const SlotSource &source, int glyphCount)
+{
+    return { source.fontName(), source.layout().height, QVector<int>(glyphCount, source.layout().width) };
+}
+
+LineShape lineShape(const GlyphLine &line)
+{
+    LineShape shape { line.name(), line.source.layout().height, {} };
+    for (const Glyph &glyph : line.glyphs)
+        shape.widths << glyph.layout->width;
+    return shape;
+}
+
 QSize textPictureSize(const QVector<SlotSource> &sources, int glyphCount, int scale, bool labels)
 {
+    QVector<LineShape> lines;
+    for (const SlotSource &source : sources)
+        lines << lineShape(source, glyphCount);
+    return textPictureSize(lines, scale, labels);
+}
+
+QSize textPictureSize(const QVector<LineShape> &lines, int scale, bool labels)
+{
     const int label = labelHeight(labels);
-    const qint64 gap = sources.size() > 1 ? 4 * scale : 0;
+    const qint64 gap = lines.size() > 1 ? 4 * scale : 0;
     qint64 width = 0, height = 0;
-    for (const SlotSource &source : sources) {
-        const GlyphLayout &layout = source.layout();
-        const int perRow = qMin(glyphsPerPictureRow(layout, scale), glyphCount);
-        width = qMax(width, qint64(perRow) * layout.width * scale);
-        height += label + qint64(rowsOf(layout, scale, glyphCount)) * layout.height * scale + gap;
+    for (const LineShape &line : lines) {
+        const QVector<int> starts = rowStarts(line.widths, scale);
+        for (int r = 0; r < starts.size(); ++r) {
+            const int end = r + 1 < starts.size() ? starts.at(r + 1) : line.widths.size();
+            qint64 row = 0;
+            for (int g = starts.at(r); g < end; ++g)
+                row += qint64(line.widths.at(g)) * scale;
+            width = qMax(width, row);
+        }
+        height += label + qint64(starts.size()) * line.height * scale + gap;
         if (label > 0)
-            width = qMax(width, qint64(QFontMetrics(QGuiApplication::font()).horizontalAdvance(source.fontName())));
+            width = qMax(width, qint64(QFontMetrics(QGuiApplication::font()).horizontalAdvance(line.label)));
     }
     height -= gap;
     // Beyond what a QSize holds the picture is refused anyway.
@@ -46,13 +83,17 @@ QSize textPictureSize(const QVector<SlotSource> &sources, int glyphCount, int sc
     return QSize(clamp(width), clamp(height));
 }
 
+int firstLineHeight(const LineShape &line, int scale, bool labels)
+{
+    return labelHeight(labels) + line.height * scale;
+}
+
 QImage textPicture(const QVector<GlyphLine> &lines, int scale, bool labels)
 {
-    QVector<SlotSource> sources;
+    QVector<LineShape> shapes;
     for (const GlyphLine &line : lines)
-        sources << line.source;
-    const int glyphCount = lines.isEmpty() ? 0 : lines.first().glyphs.size();
-    const QSize size = textPictureSize(sources, glyphCount, scale, labels);
+        shapes << lineShape(line);
+    const QSize size = textPictureSize(shapes, scale, labels);
     const int label = labelHeight(labels);
     const int gap = lines.size() > 1 ? 4 * scale : 0;
 
@@ -60,27 +101,33 @@ QImage textPicture(const QVector<GlyphLine> &lines, int scale, bool labels)
     picture.fill(Qt::white);
     QPainter painter(&picture);
     int y = 0;
-    for (const GlyphLine &line : lines) {
-        const GlyphLayout &layout = line.source.layout();
+    for (int l = 0; l < lines.size(); ++l) {
+        const GlyphLine &line = lines.at(l);
+        const int height = line.source.layout().height;
         if (label > 0) {
             painter.setPen(Qt::black);
-            painter.drawText(QRect(0, y, size.width(), label), Qt::AlignLeft | Qt::AlignVCenter,
-                             line.source.fontName());
+            painter.drawText(QRect(0, y, size.width(), label), Qt::AlignLeft | Qt::AlignVCenter, line.name());
             y += label;
         }
-        const int perRow = glyphsPerPictureRow(layout, scale);
+        const QVector<int> starts = rowStarts(shapes.at(l).widths, scale);
+        int row = -1, x = 0;
         for (int g = 0; g < line.glyphs.size(); ++g) {
+            if (row + 1 < starts.size() && starts.at(row + 1) == g) {
+                ++row;
+                x = 0;
+            }
             const Glyph &glyph = line.glyphs.at(g);
-            const int x = (g % perRow) * layout.width * scale;
-            const int top = y + (g / perRow) * layout.height * scale;
-            for (int row = 0; row < layout.height; ++row) {
-                for (int column = 0; column < layout.width; ++column) {
-                    if (glyph.ink(column, row))
-                        painter.fillRect(x + column * scale, top + row * scale, scale, scale, Qt::black);
+            const GlyphLayout &layout = *glyph.layout;
+            const int top = y + row * height * scale;
+            for (int py = 0; py < layout.height; ++py) {
+                for (int px = 0; px < layout.width; ++px) {
+                    if (glyph.ink(px, py))
+                        painter.fillRect(x + px * scale, top + py * scale, scale, scale, Qt::black);
                 }
             }
+            x += layout.width * scale;
         }
-        y += rowsOf(layout, scale, line.glyphs.size()) * layout.height * scale + gap;
+        y += starts.size() * height * scale + gap;
     }
     return picture;
 }

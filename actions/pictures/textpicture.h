@@ -17,10 +17,29 @@ constexpr int maxPictureSide = 32767;
 // How many glyphs of this cell a picture row holds at this scale.
 int glyphsPerPictureRow(const GlyphLayout &layout, int scale);
 
-// The size of the picture of `glyphCount` glyphs in each of `sources`, as
-// textPicture() draws it; computed without reading a glyph, so that a
-// picture too large to draw is refused before anything is read.
+// What a line of glyphs takes in a picture, known before a glyph is read:
+// its label, its height and each glyph's width (a pair's glyphs differ).
+struct LineShape
+{
+    QString label;
+    int height = 0;
+    QVector<int> widths;
+};
+
+// `glyphCount` glyphs of one slot.
+LineShape lineShape(const SlotSource &source, int glyphCount);
+// The line as read.
+LineShape lineShape(const GlyphLine &line);
+
+// The size of the picture of these lines, as textPicture() draws it;
+// computed without reading a glyph, so that a picture too large to draw is
+// refused before anything is read.
+QSize textPictureSize(const QVector<LineShape> &lines, int scale, bool labels);
+// `glyphCount` glyphs in each of `sources`.
 QSize textPictureSize(const QVector<SlotSource> &sources, int glyphCount, int scale, bool labels);
+// The height of the first line alone, its label included: what a pane
+// must show of the picture.
+int firstLineHeight(const LineShape &line, int scale, bool labels);
 
 // Draws glyph lines as a picture: ink black, no ink white, each pixel a
 // `scale` x `scale` square, each line wrapped into rows. With `labels`, every

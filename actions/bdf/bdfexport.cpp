@@ -1,0 +1,57 @@
+#include "actions/bdf/bdfexport.h"
+
+#include "actions/files/writeset.h"
+
+namespace {
+
+QString glyphCount(int count)
+{
+    return count == 1 ? QStringLiteral("1 glyph") : QStringLiteral("%1 glyphs").arg(count);
+}
+
+} // namespace
+
+bool exportBdf(const SlotSource &source, const QByteArray &glyphs, int present, const QString &target,
+               const BdfOptions &options, BdfSummary *summary, QString *error)
+{
+    WriteSet writes;
+    writes.addInput(source.path);
+    writes.addTarget(target);
+    if (!writes.check()) {
+        const WriteRefusal &refusal = writes.refusal(0);
+        if (refusal.kind != WriteRefusal::IsInput)
+            *error = refusal.message;
+        else if (refusal.file == target)
+            *error = QStringLiteral("cannot write %1: the glyphs come from it").arg(target);
+        else
+            *error = QStringLiteral("cannot write %1: it is %2, which the glyphs come from").arg(target, refusal.file);
+        return false;
+    }
+    ReplacingFile file(writes.target(0));
+    if (!file.open() || !writeBdf(source, glyphs, present, options, &file.device(), summary, error) || !file.commit()) {
+        *error = writeFailure(target, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+QString bdfSummaryText(const QString &target, const SlotSource &source, const BdfSummary &summary)
+{
+    QString text = QStringLiteral("%1: %2 from %3").arg(target, glyphCount(summary.written), source.fontName());
+    if (summary.emptyLeftOut > 0)
+        text += QStringLiteral(", %1 empty left out").arg(summary.emptyLeftOut);
+    return text;
+}
+
+QString bdfLeftOutText(const SlotSource &source, const BdfSummary &summary)
+{
+    if (summary.withoutCharacter == 0)
+        return QString();
+    QString text = QStringLiteral("%1: %2 with ink left out, as no character stands for %3: %4")
+                           .arg(source.fontName(), glyphCount(summary.withoutCharacter),
+                                summary.withoutCharacter == 1 ? QStringLiteral("it") : QStringLiteral("them"),
+                                summary.firstWithoutCharacter.join(QLatin1Char(' ')));
+    if (summary.withoutCharacter > summary.firstWithoutCharacter.size())
+        text += QStringLiteral(" …");
+    return text;
+}

@@ -1,0 +1,251 @@
+#include "model/fontslots.h"
+#include "tests/testsupport.h"
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// typeloom-cli export: slots written as BDF fonts, compared whole with the
+// text they must be, refused where they must be, and drawn back by render
+// into the same font file, byte for byte.
+class TestBdf : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void exportedWhole_data();
+    void exportedWhole();
+    void refused_data();
+    void refused();
+    void renderGivesTheSameFontFileBack_data();
+    void renderGivesTheSameFontFileBack();
+
+private:
+    ProgramRun cli(const QStringList &args) { return saysWhy(runProgram(TYPELOOM_CLI, args, m_dir.path())); }
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+};
+
+namespace {
+
+// Glyphs set by hand: a rectangle of ink in glyph `index` of a slot.
+struct HandGlyph
+{
+    int index;
+    QRect ink;
+};
+
+// A whole font file of the slot `font` names, empty but for `glyphs`.
+QByteArray fontFile(const QString &font, const QVector<HandGlyph> &glyphs)
+{
+    const FontGroup *group = nullptr;
+    int slot = 0;
+    if (!slotNamed(font, &group, &slot))
+        return QByteArray();
+    const FontSlot &row = group->slot(slot);
+    const GlyphLayout &layout = row.layout;
+    QByteArray bytes(row.sourceOffset + row.sourceSize, '\0');
+    for (const HandGlyph &glyph : glyphs) {
+        char *bits = bytes.data() + row.sourceOffset + layout.glyphOffset(glyph.index);
+        for (int y = glyph.ink.top(); y <= glyph.ink.bottom(); ++y) {
+            for (int x = glyph.ink.left(); x <= glyph.ink.right(); ++x)
+                layout.setInk(bits, x, y);
+        }
+    }
+    return bytes;
+}
+
+QByteArray header(const QByteArray &family, int width, int height, int ascent, int chars)
+{
+    const QByteArray w = QByteArray::number(width), h = QByteArray::number(height);
+    return "STARTFONT 2.1\n"
+           "COMMENT "
+            + family + ".DZK, " + w + "x" + h + " cell, written by Typeloom\nFONT -Typeloom-" + family
+            + "-Medium-R-Normal--" + h + "-" + h + "0-72-72-C-" + w + "0-ISO10646-1\nSIZE " + h
+            + " 72 72\nFONTBOUNDINGBOX " + w + " " + h + " 0 -" + QByteArray::number(height - ascent)
+            + "\nSTARTPROPERTIES 16\nFOUNDRY \"Typeloom\"\nFAMILY_NAME \"" + family
+            + "\"\nWEIGHT_NAME \"Medium\"\nSLANT \"R\"\nSETWIDTH_NAME \"Normal\"\nADD_STYLE_NAME \"\"\nPIXEL_SIZE " + h
+            + "\nPOINT_SIZE " + h + "0\nRESOLUTION_X 72\nRESOLUTION_Y 72\nSPACING \"C\"\nAVERAGE_WIDTH " + w
+            + "0\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nFONT_ASCENT " + QByteArray::number(ascent)
+            + "\nFONT_DESCENT " + QByteArray::number(height - ascent) + "\nENDPROPERTIES\nCHARS "
+            + QByteArray::number(chars) + "\n";
+}
+
+const char wqyMicroHei[] = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+const char dejaVuSansMono[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
+} // namespace
+
+void TestBdf::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    // e16 (8 x 16, code c is glyph c - 0x20): A and 1 stand on row 12, g
+    // reaches down to row 14. c16: GB2312 A1A4 (glyph 3) is a dot, and the
+    // unassigned A2AB (glyph 104) has ink that no character stands for.
+    QVERIFY(QDir(m_dir.path()).mkpath("fonts"));
+    QVERIFY(writeFile(path("fonts/e16.DZK"),
+                      fontFile("e16",
+                               { { 0x21, QRect(QPoint(1, 3), QPoint(6, 12)) },
+                                 { 0x11, QRect(QPoint(3, 3), QPoint(4, 12)) },
+                                 { 0x47, QRect(QPoint(1, 6), QPoint(6, 14)) } })));
+    QVERIFY(writeFile(
+            path("fonts/c16.DZK"),
+            fontFile("c16",
+                     { { 3, QRect(QPoint(7, 7), QPoint(8, 8)) }, { 104, QRect(QPoint(0, 0), QPoint(15, 15)) } })));
+}
+
+void TestBdf::exportedWhole_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("bdf");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    // Baseline under row 12, where A and 1 end: ascent 13, descent 3. Each
+    // glyph's box is its ink; y offsets count up from the baseline.
+    const QByteArray codes = header("e16", 8, 16, 13, 3)
+            + "STARTCHAR uni0031\nENCODING 49\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 2 10 3 0\nBITMAP\n"
+              "C0\nC0\nC0\nC0\nC0\nC0\nC0\nC0\nC0\nC0\nENDCHAR\n"
+              "STARTCHAR uni0041\nENCODING 65\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 6 10 1 0\nBITMAP\n"
+              "FC\nFC\nFC\nFC\nFC\nFC\nFC\nFC\nFC\nFC\nENDCHAR\n"
+              "STARTCHAR uni0067\nENCODING 103\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 6 9 1 -2\nBITMAP\n"
+              "FC\nFC\nFC\nFC\nFC\nFC\nFC\nFC\nFC\nENDCHAR\n"
+              "ENDFONT\n";
+    QTest::newRow("code slot, from a font file")
+            << QStringList { "fonts/e16.DZK" } << codes << "out.bdf: 3 glyphs from e16.DZK, 92 empty left out\n"
+            << "";
+    QTest::newRow("code slot, from a folder") << QStringList { "fonts", "--slot", "e16" } << codes
+                                              << "out.bdf: 3 glyphs from e16.DZK, 92 empty left out\n"
+                                              << "";
+
+    // Empty glyphs kept: a box of nothing. Only the first and last are
+    // compared here; the rest is the table above.
+    QTest::newRow("code slot, empty glyphs kept") << QStringList { "fonts/e16.DZK", "--keep-empty" }
+                                                  << header("e16", 8, 16, 13, 95)
+                    + "STARTCHAR uni0020\nENCODING 32\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 0 0 0 0\nBITMAP\nENDCHAR\n"
+                                                  << "out.bdf: 95 glyphs from e16.DZK\n"
+                                                  << "";
+
+    // No letters or digits: seven eighths of the cell above the baseline.
+    // A1A4 under both spellings; the ink at A2AB is named, not dropped silently.
+    const QByteArray dot = "SWIDTH 1000 0\nDWIDTH 16 0\nBBX 2 2 7 5\nBITMAP\nC0\nC0\nENDCHAR\n";
+    QTest::newRow("Chinese slot, both spellings")
+            << QStringList { "fonts/c16.DZK" }
+            << header("c16", 16, 16, 14, 2) + "STARTCHAR uni00B7\nENCODING 183\n" + dot
+                    + "STARTCHAR uni30FB\nENCODING 12539\n" + dot + "ENDFONT\n"
+            << "out.bdf: 1 glyph from c16.DZK, 7477 empty left out\n"
+            << "c16.DZK: 1 glyph with ink left out, as no character stands for it: A2AB\n";
+}
+
+void TestBdf::exportedWhole()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, bdf);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QFile::remove(path("out.bdf"));
+    const ProgramRun run = cli(QStringList { "export" } + args + QStringList { "-o", "out.bdf" });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err, err);
+    const QByteArray written = readFile(path("out.bdf"));
+    if (args.contains("--keep-empty")) {
+        QVERIFY(written.startsWith(bdf));
+        QVERIFY(written.endsWith("STARTCHAR uni007E\nENCODING 126\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 0 0 0 0\nBITMAP\n"
+                                 "ENDCHAR\nENDFONT\n"));
+        QCOMPARE(written.count("STARTCHAR"), 95);
+    } else {
+        QCOMPARE(written, bdf);
+    }
+}
+
+void TestBdf::refused_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("err");
+
+    const QString help = " (see typeloom-cli --help)\n";
+    QTest::newRow("a folder without --slot")
+            << QStringList { "fonts", "-o", "out.bdf" } << 2
+            << "typeloom-cli: export needs --slot: fonts holds c16.DZK, e16.DZK" + help;
+    QTest::newRow("a slot the folder lacks") << QStringList { "fonts", "--slot", "c24", "-o", "out.bdf" } << 2
+                                             << "typeloom-cli: --slot: fonts holds no font c24.DZK; it holds "
+                                                "c16.DZK, e16.DZK"
+                    + help;
+    QTest::newRow("no such slot") << QStringList { "fonts", "--slot", "c17", "-o", "out.bdf" } << 2
+                                  << "typeloom-cli: --slot: c17 is no slot; use a font file's name such as c16 or "
+                                     "e16.DZK"
+                    + help;
+    QTest::newRow("without -o") << QStringList { "fonts/e16.DZK" } << 2
+                                << "typeloom-cli: export needs -o FILE, the BDF file to write" + help;
+    QTest::newRow("a codec of several bytes")
+            << QStringList { "fonts/e16.DZK", "--upper-codes", "UTF-8", "-o", "out.bdf" } << 2
+            << "typeloom-cli: --upper-codes: UTF-8 is not a single-byte codec (byte 0xC2 alone is no character); "
+               "use one such as latin1 or windows-1252"
+                    + help;
+    QTest::newRow("over the font file it reads")
+            << QStringList { "fonts/e16.DZK", "-o", "fonts/e16.DZK" } << 1
+            << "typeloom-cli: cannot write fonts/e16.DZK: the glyphs come from it\n";
+    QTest::newRow("over the font file it reads, through a link")
+            << QStringList { "fonts/e16.DZK", "-o", "link.bdf" } << 1
+            << "typeloom-cli: cannot write link.bdf: it is fonts/e16.DZK, which the glyphs come from\n";
+    QTest::newRow("into a missing folder")
+            << QStringList { "fonts/e16.DZK", "-o", "missing/out.bdf" } << 1
+            << "typeloom-cli: writing missing/out.bdf failed: No such file or directory\n";
+    QTest::newRow("over a folder") << QStringList { "fonts/e16.DZK", "-o", "fonts" } << 1
+                                   << "typeloom-cli: fonts is not a regular file\n";
+}
+
+void TestBdf::refused()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, err);
+    QFile::remove(path("link.bdf"));
+    QVERIFY(QFile::link("fonts/e16.DZK", path("link.bdf")));
+    const QMap<QString, QByteArray> before = snapshot(m_dir.path());
+    const ProgramRun run = cli(QStringList { "export" } + args);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, err);
+    QCOMPARE(snapshot(m_dir.path()), before);
+}
+
+void TestBdf::renderGivesTheSameFontFileBack_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QStringList>("options"); // for render and export alike
+
+    QTest::newRow("Chinese slot") << wqyMicroHei << "c16" << QStringList();
+    QTest::newRow("code slot with its upper codes")
+            << dejaVuSansMono << "e48" << QStringList { "--upper-codes", "latin1" };
+}
+
+void TestBdf::renderGivesTheSameFontFileBack()
+{
+    QFETCH(QString, font);
+    QFETCH(QString, slot);
+    QFETCH(QStringList, options);
+    const QString file = slot + ".DZK";
+    QVERIFY(QDir(m_dir.path()).mkpath("drawn") && QDir(m_dir.path()).mkpath("back"));
+
+    QCOMPARE(cli(QStringList { "render", font, "--slots", slot, "-o", "drawn" } + options).exitCode, 0);
+    QCOMPARE(cli(QStringList { "export", "drawn/" + file, "-o", slot + ".bdf" } + options).exitCode, 0);
+    const ProgramRun back = cli(QStringList { "render", slot + ".bdf", "--slots", slot, "-o", "back" } + options);
+    QCOMPARE(back.exitCode, 0);
+    QVERIFY2(back.out.contains("(bitmap strike)"), qPrintable(back.out));
+
+    const QByteArray drawn = readFile(path("drawn/" + file));
+    QVERIFY(drawn.count('\0') < drawn.size()); // glyphs were drawn
+    const QByteArray again = readFile(path("back/" + file));
+    QCOMPARE(again.size(), drawn.size());
+    QVERIFY2(again == drawn, "render from the exported BDF gave other bytes");
+}
+
+QTEST_GUILESS_MAIN(TestBdf)
+#include "tst_bdf.moc"
