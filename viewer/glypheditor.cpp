@@ -91,18 +91,24 @@ bool GlyphEditor::comparing() const
     return showing() && m_comparison.size() >= layout().bytesPerGlyph();
 }
 
+// The largest zoom at which the glyph, the one compared with (beside it, or
+// below it when `stacked`) and the line of text under them fit the pane.
+int GlyphEditor::fitZoomFor(bool stacked) const
+{
+    const GlyphLayout layout = this->layout();
+    const int w = width() - 2 * margin, h = height() - 2 * margin - (fontMetrics().height() + 4);
+    if (!comparing())
+        return qMin(w / layout.width, h / layout.height);
+    if (stacked)
+        return qMin(w / layout.width, (h - gap) / (2 * layout.height));
+    return qMin((w - gap) / (2 * layout.width), h / layout.height);
+}
+
 // Both glyphs, the one compared with below when that shows them larger
 // (a tall pane), beside otherwise.
 bool GlyphEditor::stacked() const
 {
-    if (!comparing())
-        return false;
-    const GlyphLayout layout = this->layout();
-    const int labels = fontMetrics().height() + 4;
-    const int w = width() - 2 * margin, h = height() - 2 * margin - labels;
-    const int beside = qMin((w - gap) / (2 * layout.width), h / layout.height);
-    const int above = qMin(w / layout.width, (h - gap) / (2 * layout.height));
-    return above > beside;
+    return comparing() && fitZoomFor(true) > fitZoomFor(false);
 }
 
 // The glyph, the one compared with and the line of text under them.
@@ -119,16 +125,9 @@ QSize GlyphEditor::drawingSize(int zoom) const
     return size + QSize(0, fontMetrics().height() + 4);
 }
 
-// The largest zoom at which everything fits the pane.
 int GlyphEditor::fitZoom() const
 {
-    if (!showing())
-        return 1;
-    const QSize one = drawingSize(1), text(0, fontMetrics().height() + 4);
-    const QSize cells = one - text; // grows with the zoom; the text does not
-    return qMax(2,
-                qMin((width() - 2 * margin) / qMax(1, cells.width()),
-                     (height() - 2 * margin - text.height()) / qMax(1, cells.height())));
+    return showing() ? qMax(2, fitZoomFor(stacked())) : 1;
 }
 
 int GlyphEditor::zoom() const

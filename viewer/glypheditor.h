@@ -82,6 +82,7 @@ private:
     GlyphLayout layout() const;
     QByteArray bits() const;
     bool comparing() const;
+    int fitZoomFor(bool stacked) const;
     int fitZoom() const;
     bool stacked() const;
     QSize drawingSize(int zoom) const;
