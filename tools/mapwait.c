@@ -1,6 +1,8 @@
 /* Starts a program and prints the milliseconds until its first top-level
- * window is mapped on the X display, then ends that program. For timing
- * how soon a window shows; used by time-window.sh.
+ * window is mapped on the X display, and the processor time the program
+ * had used by then (user and system, in milliseconds: what the machine's
+ * other work does not lengthen), then ends that program. For timing how
+ * soon a window shows; used by time-window.sh.
  * Usage: mapwait PROGRAM [ARGUMENT...] */
 #define _POSIX_C_SOURCE 200809L
 #include <X11/Xlib.h>
@@ -10,6 +12,22 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+
+/* The processor time of process `pid` so far, from /proc, in milliseconds;
+ * -1 when it cannot be read. */
+static double processorTime(pid_t pid)
+{
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
+    FILE *file = fopen(path, "r");
+    if (!file)
+        return -1;
+    unsigned long user = 0, system = 0;
+    /* Fields 14 and 15; the name in field 2 has no spaces here. */
+    const int read = fscanf(file, "%*d %*s %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system);
+    fclose(file);
+    return read == 2 ? (user + system) * 1e3 / sysconf(_SC_CLK_TCK) : -1;
+}
 
 static double now(void)
 {
@@ -44,7 +62,8 @@ int main(int argc, char **argv)
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == MapNotify && !event.xmap.override_redirect) {
-            printf("%.1f\n", now() - start);
+            const double wall = now() - start;
+            printf("%.1f %.1f\n", wall, processorTime(child));
             status = 0;
             break;
         }

@@ -2,8 +2,10 @@
 # Times how soon typeloom-view shows its window with the sample set's
 # ziku48.bin open, beside an empty Qt main window, on an X display of its
 # own (Xvfb): from the start of the process to its window being mapped.
-# Prints each run's milliseconds and, per case, the median, the fastest and
-# the slowest. Needs Xvfb, a C compiler with the X11 headers and Qt's
+# Prints, per case, the median, the fastest and the slowest of the time to
+# the window and of the processor time the program used by then (which the
+# machine's other work does not lengthen), and the ratio of each pair of
+# runs. Needs Xvfb, a C compiler with the X11 headers and Qt's
 # development files (for the empty window).
 # Usage: tools/time-window.sh BUILD_DIR [RUNS]
 set -eu
@@ -20,18 +22,21 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap "exit 1" INT TERM
 
 cc -O2 -o "$work/mapwait" "$here/mapwait.c" -lX11
 c++ -O2 -fPIC -o "$work/emptywindow" "$here/emptywindow.cpp" $(pkg-config --cflags --libs $qt)
 "$build_dir/tools/typeloom-sample" "$work/sample" >/dev/null
 (cd "$work/sample" && "$build_dir/cli/typeloom-cli" build --large large >/dev/null)
 
-# A display number that no other X server holds.
+# A display number that no other X server holds. -noreset: the server
+# would otherwise reset, refusing connections for a moment, each time the
+# last program leaves.
 n=$(( $$ % 300 + 100 ))
 while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do
     n=$((n + 1))
 done
-Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 export DISPLAY=":$n" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -58,13 +63,16 @@ while [ "$i" -lt "$runs" ]; do
     i=$((i + 1))
 done
 
+# summary NAME FILE COLUMN UNIT
 summary() {
-    sort -n "$2" | awk -v name="$1" '{ v[NR] = $1 } END {
+    awk -v c="$3" '{ print $c }' "$2" | sort -n | awk -v name="$1" -v unit="$4" '{ v[NR] = $1 } END {
         m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-        printf "%-28s median %6.1f ms, fastest %6.1f ms, slowest %6.1f ms (%d runs)\n", name, m, v[1], v[NR], NR }'
+        printf "%-40s median %7.2f%s, fastest %7.2f%s, slowest %7.2f%s (%d runs)\n", name, m, unit, v[1], unit, v[NR], unit, NR }'
 }
-summary "empty Qt main window" "$work/empty.txt"
-summary "typeloom-view ziku48.bin" "$work/viewer.txt"
-paste "$work/empty.txt" "$work/viewer.txt" | awk '{ printf "%.4f\n", $2 / $1 }' | sort -n | awk '{ v[NR] = $1 } END {
-    m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-    printf "%-28s median %6.2fx, lowest %5.2fx, highest %5.2fx\n", "viewer / empty, per pair", m, v[1], v[NR] }'
+paste "$work/empty.txt" "$work/viewer.txt" | awk '{ printf "%.4f %.4f\n", $3 / $1, $4 / $2 }' >"$work/ratios.txt"
+summary "empty Qt main window, to the window" "$work/empty.txt" 1 " ms"
+summary "typeloom-view ziku48.bin, to the window" "$work/viewer.txt" 1 " ms"
+summary "viewer / empty, to the window" "$work/ratios.txt" 1 "x"
+summary "empty Qt main window, processor" "$work/empty.txt" 2 " ms"
+summary "typeloom-view ziku48.bin, processor" "$work/viewer.txt" 2 " ms"
+summary "viewer / empty, processor" "$work/ratios.txt" 2 "x"
