@@ -144,8 +144,9 @@ QPoint GlyphEditor::origin() const
     return QPoint(qMax(margin, (width() - size.width()) / 2), qMax(margin, (height() - size.height()) / 2));
 }
 
-// A zoomed drawing is never scrolled out of the pane: at least a margin's
-// worth of it, or all of it, stays in sight.
+// A zoomed drawing is never scrolled out of the pane: a strip of it stays
+// in sight. Only that is held, so that zooming about the pointer keeps the
+// pixel under it where it is, even with the glyph off centre.
 void GlyphEditor::keepInSight()
 {
     if (m_zoom == 0)
@@ -155,9 +156,9 @@ void GlyphEditor::keepInSight()
         return;
     }
     const QSize size = drawingSize(m_zoom);
-    const int slack = 4 * margin;
-    m_origin.setX(qBound(width() - size.width() - slack, m_origin.x(), slack));
-    m_origin.setY(qBound(height() - size.height() - slack, m_origin.y(), slack));
+    const int least = 4 * margin;
+    m_origin.setX(qBound(least - size.width(), m_origin.x(), width() - least));
+    m_origin.setY(qBound(least - size.height(), m_origin.y(), height() - least));
 }
 
 void GlyphEditor::zoomAbout(const QPoint &anchor, int steps)
