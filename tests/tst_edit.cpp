@@ -3,6 +3,7 @@
 #include "actions/glyphs/glyphdiff.h"
 #include "actions/glyphs/glyphedit.h"
 #include "actions/glyphs/glyphfinder.h"
+#include "actions/glyphs/glyphtools.h"
 #include "actions/glyphs/pathslots.h"
 #include "model/fontslots.h"
 #include "tests/testsupport.h"
@@ -32,6 +33,8 @@ private slots:
     void moveGlyph_data();
     void moveGlyph();
     void moveSlotNamesWhatLostInk();
+    void tools_data();
+    void tools();
     void saveChangesOnlyTheGlyph_data();
     void saveChangesOnlyTheGlyph();
     void saveFailureLeavesTheFile();
@@ -327,6 +330,125 @@ void TestEdit::moveSlotNamesWhatLostInk()
     QCOMPARE(slot.mid(0, 16), QByteArray(16, '\0'));
     QCOMPARE(slot.mid(16, 16), bitsOf(e16(), { "..#....." }));
     QCOMPARE(slot.mid(32, 16), QByteArray(16, '\0'));
+}
+
+void TestEdit::tools_data()
+{
+    // A tool (or a whole-glyph change) on a glyph of 8 rows, the pointer's
+    // path and the button (ink for the left, paper for the right), and the
+    // whole glyph after it.
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QVector<QPoint>>("path");
+    QTest::addColumn<bool>("ink");
+    QTest::addColumn<QStringList>("after");
+
+    const QStringList empty = QVector<QString>(8, "........").toList();
+    const QStringList full = QVector<QString>(8, "########").toList();
+    const QStringList box { "........", ".######.", ".#....#.", ".#....#.",
+                            ".#....#.", ".######.", "........", "........" };
+
+    QTest::newRow("pencil, a dot") << "pencil" << 8 << empty << QVector<QPoint> { { 3, 4 } } << true
+                                   << QStringList { "........", "........", "........", "........",
+                                                    "...#....", "........", "........", "........" };
+    QTest::newRow("pencil, a fast drag is joined")
+            << "pencil" << 8 << empty << QVector<QPoint> { { 0, 0 }, { 4, 2 }, { 4, 6 } } << true
+            << QStringList { "#.......", ".##.....", "...##...", "....#...",
+                             "....#...", "....#...", "....#...", "........" };
+    QTest::newRow("pencil, right button erases")
+            << "pencil" << 8 << full << QVector<QPoint> { { 2, 3 }, { 5, 3 } } << false
+            << QStringList { "########", "########", "########", "##....##",
+                             "########", "########", "########", "########" };
+    QTest::newRow("eraser") << "eraser" << 8 << full << QVector<QPoint> { { 0, 0 }, { 7, 0 }, { 7, 1 } } << true
+                            << QStringList { "........", "#######.", "########", "########",
+                                             "########", "########", "########", "########" };
+    QTest::newRow("eraser, right button") << "eraser" << 8 << full << QVector<QPoint> { { 1, 7 } } << false
+                                          << QStringList { "########", "########", "########", "########",
+                                                           "########", "########", "########", "#.######" };
+    QTest::newRow("line, the path between its ends does not count")
+            << "line" << 8 << empty << QVector<QPoint> { { 0, 0 }, { 6, 1 }, { 7, 7 } } << true
+            << QStringList { "#.......", ".#......", "..#.....", "...#....",
+                             "....#...", ".....#..", "......#.", ".......#" };
+    QTest::newRow("line, shallow") << "line" << 8 << empty << QVector<QPoint> { { 0, 1 }, { 7, 4 } } << true
+                                   << QStringList { "........", "##......", "..##....", "....##..",
+                                                    "......##", "........", "........", "........" };
+    QTest::newRow("line, ending past the edge")
+            << "line" << 8 << empty << QVector<QPoint> { { 2, 2 }, { 12, 2 } } << true
+            << QStringList { "........", "........", "..######", "........",
+                             "........", "........", "........", "........" };
+    QTest::newRow("line, right button") << "line" << 8 << full << QVector<QPoint> { { 5, 1 }, { 5, 6 } } << false
+                                        << QStringList { "########", "#####.##", "#####.##", "#####.##",
+                                                         "#####.##", "#####.##", "#####.##", "########" };
+    QTest::newRow("rectangle, dragged up and left")
+            << "rectangle" << 8 << empty << QVector<QPoint> { { 6, 5 }, { 3, 3 }, { 1, 1 } } << true << box;
+    QTest::newRow("rectangle, one pixel high")
+            << "rectangle" << 8 << empty << QVector<QPoint> { { 1, 6 }, { 4, 6 } } << true
+            << QStringList { "........", "........", "........", "........",
+                             "........", "........", ".####...", "........" };
+    QTest::newRow("filled rectangle") << "filled rectangle" << 8 << empty << QVector<QPoint> { { 2, 2 }, { 4, 6 } }
+                                      << true << QStringList { "........", "........", "..###...", "..###...",
+                                                               "..###...", "..###...", "..###...", "........" };
+    QTest::newRow("filled rectangle, right button")
+            << "filled rectangle" << 8 << full << QVector<QPoint> { { 2, 2 }, { 1, 1 } } << false
+            << QStringList { "########", "#..#####", "#..#####", "########",
+                             "########", "########", "########", "########" };
+    QTest::newRow("fill inside a box") << "fill" << 8 << box << QVector<QPoint> { { 3, 3 } } << true
+                                       << QStringList { "........", ".######.", ".######.", ".######.",
+                                                        ".######.", ".######.", "........", "........" };
+    QTest::newRow("fill around a box") << "fill" << 8 << box << QVector<QPoint> { { 0, 0 } } << true
+                                       << QStringList { "########", "########", "##....##", "##....##",
+                                                        "##....##", "########", "########", "########" };
+    QTest::newRow("fill on ink with ink") << "fill" << 8 << box << QVector<QPoint> { { 1, 1 } } << true << box;
+    QTest::newRow("fill, right button: four neighbours, not corners")
+            << "fill" << 8 << QStringList { "........", ".######.", ".#....#.", ".#....#.",
+                                            ".#....#.", ".######.", ".......#", "........" }
+            << QVector<QPoint> { { 1, 1 } } << false << QStringList { "........", "........", "........", "........",
+                                                                      "........", "........", ".......#", "........" };
+    QTest::newRow("invert") << "invert" << 8 << box << QVector<QPoint>() << true
+                            << QStringList { "########", "#......#", "#.####.#", "#.####.#",
+                                             "#.####.#", "#......#", "########", "########" };
+    QTest::newRow("invert, 6 wide: the row's unused bits stay clear")
+            << "invert" << 6 << QStringList { "#.....", ".#....", "", "", "", "", "", "" } << QVector<QPoint>() << true
+            << QStringList { ".#####", "#.####", "######", "######", "######", "######", "######", "######" };
+    QTest::newRow("mirror") << "mirror" << 8 << QStringList { "##......", "#.......", "", "", "", "", "", "...#...." }
+                            << QVector<QPoint>() << true
+                            << QStringList { "......##", ".......#", "........", "........",
+                                             "........", "........", "........", "....#..." };
+    QTest::newRow("mirror, 6 wide") << "mirror" << 6 << QStringList { "##....", "", "", "", "", "", "", "" }
+                                    << QVector<QPoint>() << true
+                                    << QStringList { "....##", "......", "......", "......",
+                                                     "......", "......", "......", "......" };
+    QTest::newRow("flip") << "flip" << 8 << QStringList { "#.......", ".#......", "", "", "", "", "", "" }
+                          << QVector<QPoint>() << true
+                          << QStringList { "........", "........", "........", "........",
+                                           "........", "........", ".#......", "#......." };
+}
+
+void TestEdit::tools()
+{
+    QFETCH(QString, tool);
+    QFETCH(int, width);
+    QFETCH(QStringList, before);
+    QFETCH(QVector<QPoint>, path);
+    QFETCH(bool, ink);
+    QFETCH(QStringList, after);
+
+    const GlyphLayout layout { width, 8, GlyphLayout::Codes, 0x7E };
+    const QMap<QString, GlyphTool> tools { { "pencil", GlyphTool::Pencil },
+                                           { "eraser", GlyphTool::Eraser },
+                                           { "line", GlyphTool::Line },
+                                           { "rectangle", GlyphTool::Rectangle },
+                                           { "filled rectangle", GlyphTool::FilledRectangle },
+                                           { "fill", GlyphTool::Fill } };
+    const QMap<QString, GlyphTransform> transforms { { "invert", GlyphTransform::Invert },
+                                                     { "mirror", GlyphTransform::Mirror },
+                                                     { "flip", GlyphTransform::Flip } };
+    const QByteArray bits = bitsOf(layout, before);
+    const QByteArray drawn = tools.contains(tool) ? drawStroke(layout, bits, tools.value(tool), ink, path)
+                                                  : transformGlyph(layout, bits, transforms.value(tool));
+    QCOMPARE(rowsOf(layout, drawn, 8), after);
+    QCOMPARE(drawn, bitsOf(layout, after)); // every byte, the rows' unused bits too
 }
 
 void TestEdit::saveChangesOnlyTheGlyph_data()

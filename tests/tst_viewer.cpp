@@ -1,4 +1,5 @@
 #include "actions/glyphs/glyphedit.h"
+#include "actions/pictures/glyphpicture.h"
 #include "tests/testsupport.h"
 #include "viewer/differingglyphfilter.h"
 #include "viewer/editabledocument.h"
@@ -10,9 +11,13 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -62,6 +67,15 @@ private slots:
     void sampleTextIsTheDevicesLine_data();
     void sampleTextIsTheDevicesLine();
     void exportShownSlotAsBdf();
+    void toolsEachOneStep();
+    void toolKeysOnlyInTheEditor();
+    void editorFillsItsPane();
+    void zoomAboutThePointer();
+    void gridZoomKeepsTheSelectionInView();
+    void messageAboutAnEditGoesWithIt();
+    void pictureThreshold_data();
+    void pictureThreshold();
+    void glyphThroughTheClipboard();
 
 private:
     void answerNextBox(const QString &button);
@@ -988,6 +1002,371 @@ void TestViewer::exportShownSlotAsBdf()
     QVERIFY(!window.exportBdf(m_dir.filePath("ziku48.bin"), &message));
     QCOMPARE(message, QStringLiteral("cannot write %1: the glyphs come from it").arg(m_dir.filePath("ziku48.bin")));
     QCOMPARE(readFile(m_dir.filePath("ziku48.bin")), image);
+}
+
+void TestViewer::toolsEachOneStep()
+{
+    QTemporaryDir dir;
+    ViewerWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(openLetterA(window, dir.filePath("e16.DZK")));
+    GlyphEditor *editor = window.editor();
+    auto glyph = [&] { return window.glyphModel()->index(0x21).data(GlyphModel::BitsRole).toByteArray(); };
+    auto chooseTool = [&](GlyphTool tool) {
+        auto *action = window.findChild<QAction *>(QStringLiteral("tool%1").arg(int(tool)));
+        QVERIFY(action);
+        action->trigger();
+        QCOMPARE(editor->tool(), tool);
+    };
+
+    // A line dragged through other pixels: its ends count.
+    chooseTool(GlyphTool::Line);
+    stroke(editor, Qt::LeftButton, { { 0, 0 }, { 5, 1 }, { 7, 7 } });
+    QCOMPARE(glyph(), e16Bits({ { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 }, { 5, 5 }, { 6, 6 }, { 7, 7 } }));
+    // The right button: a filled box of paper.
+    chooseTool(GlyphTool::FilledRectangle);
+    stroke(editor, Qt::RightButton, { { 5, 5 }, { 2, 2 } });
+    QCOMPARE(glyph(), e16Bits({ { 0, 0 }, { 1, 1 }, { 6, 6 }, { 7, 7 } }));
+    // Flipped top to bottom by its key, in the 16 rows of the cell.
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_V, Qt::ShiftModifier);
+    QCOMPARE(glyph(), e16Bits({ { 0, 15 }, { 1, 14 }, { 6, 9 }, { 7, 8 } }));
+    chooseTool(GlyphTool::Eraser);
+    stroke(editor, Qt::LeftButton, { { 0, 15 }, { 1, 14 } });
+    QCOMPARE(glyph(), e16Bits({ { 6, 9 }, { 7, 8 } }));
+    chooseTool(GlyphTool::Rectangle);
+    stroke(editor, Qt::LeftButton, { { 0, 0 }, { 2, 2 } });
+    QCOMPARE(glyph(),
+             e16Bits({ { 0, 0 },
+                       { 1, 0 },
+                       { 2, 0 },
+                       { 0, 1 },
+                       { 2, 1 },
+                       { 0, 2 },
+                       { 1, 2 },
+                       { 2, 2 },
+                       { 6, 9 },
+                       { 7, 8 } }));
+    chooseTool(GlyphTool::Fill);
+    stroke(editor, Qt::LeftButton, { { 1, 1 } });
+    QCOMPARE(glyph(),
+             e16Bits({ { 0, 0 },
+                       { 1, 0 },
+                       { 2, 0 },
+                       { 0, 1 },
+                       { 1, 1 },
+                       { 2, 1 },
+                       { 0, 2 },
+                       { 1, 2 },
+                       { 2, 2 },
+                       { 6, 9 },
+                       { 7, 8 } }));
+    QTest::keyClick(editor, Qt::Key_H, Qt::ShiftModifier);
+    QCOMPARE(glyph(),
+             e16Bits({ { 7, 0 },
+                       { 6, 0 },
+                       { 5, 0 },
+                       { 7, 1 },
+                       { 6, 1 },
+                       { 5, 1 },
+                       { 7, 2 },
+                       { 6, 2 },
+                       { 5, 2 },
+                       { 1, 9 },
+                       { 0, 8 } }));
+    QTest::keyClick(editor, Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(glyph().count(char(0xff)), 16 - 3 - 2);
+
+    // One step each, named for what it did; undone one by one, back to
+    // the glyph as opened.
+    QUndoStack *undo = window.undoStack();
+    QStringList steps;
+    for (int i = 0; i < undo->count(); ++i)
+        steps << undo->text(i);
+    QCOMPARE(steps,
+             (QStringList { "Draw a line", "Erase a filled rectangle", "Flip the glyph", "Erase", "Draw a rectangle",
+                            "Fill with ink", "Mirror the glyph", "Invert the glyph" }));
+    undo->undo();
+    QCOMPARE(glyph(),
+             e16Bits({ { 7, 0 },
+                       { 6, 0 },
+                       { 5, 0 },
+                       { 7, 1 },
+                       { 6, 1 },
+                       { 5, 1 },
+                       { 7, 2 },
+                       { 6, 2 },
+                       { 5, 2 },
+                       { 1, 9 },
+                       { 0, 8 } }));
+    for (int i = 0; i < 6; ++i)
+        undo->undo();
+    QCOMPARE(glyph(), e16Bits({ { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 }, { 5, 5 }, { 6, 6 }, { 7, 7 } }));
+    undo->undo();
+    QCOMPARE(glyph(), e16Bits({}));
+    QVERIFY(!window.isWindowModified());
+}
+
+void TestViewer::toolKeysOnlyInTheEditor()
+{
+    // In the grid, a letter jumps to a glyph; in the editing pane, it
+    // chooses a tool. The menu names each key.
+    QTemporaryDir dir;
+    ViewerWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(openLetterA(window, dir.filePath("e16.DZK")));
+    window.glyphView()->setFocus();
+    QTest::keyClick(window.glyphView(), Qt::Key_L);
+    QCOMPARE(window.editor()->tool(), GlyphTool::Pencil);
+    QCOMPARE(window.glyphView()->currentIndex().data().toString(), QStringLiteral("L"));
+    window.editor()->setFocus();
+    QTest::keyClick(window.editor(), Qt::Key_L);
+    QCOMPARE(window.editor()->tool(), GlyphTool::Line);
+    QTest::keyClick(window.editor(), Qt::Key_U, Qt::ShiftModifier);
+    QCOMPARE(window.editor()->tool(), GlyphTool::FilledRectangle);
+
+    QStringList menu;
+    for (QAction *action : window.menuBar()->actions()) {
+        if (action->text() != "&Tools")
+            continue;
+        for (QAction *tool : action->menu()->actions()) {
+            if (!tool->isSeparator())
+                menu << tool->text() + " " + tool->shortcut().toString();
+        }
+    }
+    QCOMPARE(menu,
+             (QStringList { "&Pencil B", "&Eraser E", "&Line L", "&Rectangle U", "F&illed Rectangle Shift+U",
+                            "&Flood Fill G", "In&vert Ctrl+I", "&Mirror Left and Right Shift+H",
+                            "Flip &Top and Bottom Shift+V" }));
+}
+
+void TestViewer::editorFillsItsPane()
+{
+    // An 8 × 16 glyph: as large as the pane allows; compared, the two one
+    // above the other in a tall pane, side by side in a wide one.
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("e16.DZK"), QByteArray(2032, '\0')));
+    EditableDocument document;
+    QString error;
+    QVERIFY2(document.document().open(dir.filePath("e16.DZK"), QString(), QString(), &error), qPrintable(error));
+    GlyphModel model;
+    QVERIFY2(model.setSlot(&document, 0, &error), qPrintable(error));
+    GlyphEditor editor(&model);
+    editor.resize(330, 1000);
+    editor.showGlyph(0, 0x21);
+    QVERIFY(editor.fits());
+    QCOMPARE(editor.zoom(), (330 - 16) / 8);
+    editor.setComparison(e16Bits({ { 1, 1 } }));
+    const int text = editor.fontMetrics().height() + 4;
+    QCOMPARE(editor.zoom(), qMin((330 - 16) / 8, (1000 - 16 - text - 16) / 32));           // one above the other
+    QCOMPARE(editor.pointOf(0, 0).x() - editor.zoom() / 2, (330 - 8 * editor.zoom()) / 2); // centred
+    editor.resize(1000, 330);
+    QCOMPARE(editor.zoom(), qMin((1000 - 16 - 16) / 16, (330 - 16 - text) / 16)); // side by side
+    QCOMPARE(editor.pixelAt(editor.pointOf(7, 15)), QPoint(7, 15));
+}
+
+void TestViewer::zoomAboutThePointer()
+{
+    QTemporaryDir dir;
+    ViewerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(openLetterA(window, dir.filePath("e16.DZK")));
+    GlyphEditor *editor = window.editor();
+    const int fit = editor->zoom();
+
+    // Ctrl and the wheel: the pixel under the pointer stays under it.
+    const QPoint at = editor->pointOf(6, 3);
+    QWheelEvent wheel(QPointF(at), QPointF(editor->mapToGlobal(at)), QPoint(), QPoint(0, 2 * 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(editor, &wheel);
+    QVERIFY(!editor->fits());
+    QVERIFY2(editor->zoom() > fit, qPrintable(QString::number(editor->zoom())));
+    QCOMPARE(editor->pixelAt(at), QPoint(6, 3));
+    // The pixel under the pointer, in the status bar, and gone as it leaves.
+    sendMouse(editor, QEvent::MouseMove, at, Qt::NoButton, Qt::NoModifier);
+    QCOMPARE(window.pointerText(), QStringLiteral("x 6, y 3"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(editor, &leave);
+    QCOMPARE(window.pointerText(), QString());
+    // Drawing at that zoom draws the pixel under the pointer.
+    stroke(editor, Qt::LeftButton, { { 6, 3 } });
+    QCOMPARE(window.glyphModel()->index(0x21).data(GlyphModel::BitsRole).toByteArray(), e16Bits({ { 6, 3 } }));
+    // Zoomed out past the size that fits, it fits again.
+    editor->zoomAbout(at, -20);
+    QVERIFY(editor->fits());
+    QCOMPARE(editor->zoom(), fit);
+}
+
+void TestViewer::gridZoomKeepsTheSelectionInView()
+{
+    ViewerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QString error;
+    QVERIFY2(window.openImage(m_dir.filePath("ziku48.bin"), &error), qPrintable(error));
+    window.slotList()->setCurrentRow(1);
+    QVERIFY(window.find("B0A1"));
+    QListView *view = window.glyphView();
+    for (int zoom : { 16, 1, 9, 2 }) {
+        window.setZoom(zoom);
+        const QRect shown = view->visualRect(view->currentIndex());
+        QVERIFY2(view->viewport()->rect().intersects(shown),
+                 qPrintable(QStringLiteral("at %1×: %2,%3").arg(zoom).arg(shown.x()).arg(shown.y())));
+    }
+}
+
+void TestViewer::messageAboutAnEditGoesWithIt()
+{
+    QTemporaryDir dir;
+    ViewerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(openLetterA(window, dir.filePath("e16.DZK")));
+    QUndoStack *undo = window.undoStack();
+    window.document()->setGlyph(0, 0x21, e16Bits({ { 0, 3 } }));
+
+    // Ink moved past the edge is said, until that move is undone; a later
+    // step undone leaves it.
+    window.editor()->moveGlyph(-1, 0);
+    const QString lost = QStringLiteral("A: ink moved past the cell's edge is gone (Ctrl+Z brings it back)");
+    QCOMPARE(window.statusBar()->currentMessage(), lost);
+    stroke(window.editor(), Qt::LeftButton, { { 4, 4 } });
+    undo->undo();
+    QCOMPARE(window.statusBar()->currentMessage(), lost);
+    undo->undo();
+    QCOMPARE(window.statusBar()->currentMessage(), QString());
+
+    // The same for a move of the whole slot.
+    window.moveSlot(0, 1);
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QStringLiteral("Moved every glyph of e16.DZK by 0,1; no ink was lost."));
+    undo->undo();
+    QCOMPARE(window.statusBar()->currentMessage(), QString());
+
+    // Something said since stays.
+    window.moveSlot(0, 1);
+    window.statusBar()->showMessage("something else");
+    undo->undo();
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("something else"));
+}
+
+void TestViewer::pictureThreshold_data()
+{
+    // A picture, drawn by a painter on white, into an 8 × 8 cell.
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QVector<QRect>>("boxes"); // filled with the colours below, in turn
+    QTest::addColumn<QVector<QColor>>("colours");
+    QTest::addColumn<QStringList>("rows");
+
+    const QRect dot(0, 0, 1, 1);
+    QTest::newRow("greys: ink below 128")
+            << QSize(8, 8) << QVector<QRect> { dot, dot.translated(1, 0), dot.translated(2, 0), dot.translated(3, 0) }
+            << QVector<QColor> { QColor(0, 0, 0), QColor(127, 127, 127), QColor(128, 128, 128), QColor(255, 255, 255) }
+            << QStringList { "##......", "........", "........", "........",
+                             "........", "........", "........", "........" };
+    QTest::newRow("colours by their brightness")
+            << QSize(8, 8) << QVector<QRect> { dot, dot.translated(1, 0), dot.translated(2, 0) }
+            << QVector<QColor> { Qt::red, Qt::yellow, Qt::blue }
+            << QStringList { "#.#.....", "........", "........", "........",
+                             "........", "........", "........", "........" };
+    QTest::newRow("see-through black: as it looks on white")
+            << QSize(8, 8) << QVector<QRect> { dot, dot.translated(1, 0), dot.translated(2, 0) }
+            << QVector<QColor> { QColor(0, 0, 0, 0), QColor(0, 0, 0, 100), QColor(0, 0, 0, 200) }
+            << QStringList { "..#.....", "........", "........", "........",
+                             "........", "........", "........", "........" };
+    QTest::newRow("twice the cell: halved")
+            << QSize(16, 16) << QVector<QRect> { QRect(0, 0, 2, 2), QRect(4, 2, 12, 2), QRect(14, 14, 2, 2) }
+            << QVector<QColor> { Qt::black, Qt::black, Qt::black }
+            << QStringList { "#.......", "..######", "........", "........",
+                             "........", "........", "........", ".......#" };
+    QTest::newRow("wider than the cell: fitted and centred")
+            << QSize(32, 16) << QVector<QRect> { QRect(0, 0, 32, 16) } << QVector<QColor> { Qt::black }
+            << QStringList { "........", "........", "########", "########",
+                             "########", "########", "........", "........" };
+    QTest::newRow("smaller than the cell: grown and centred")
+            << QSize(2, 4) << QVector<QRect> { QRect(0, 0, 1, 4) } << QVector<QColor> { Qt::black }
+            << QStringList { "..##....", "..##....", "..##....", "..##....",
+                             "..##....", "..##....", "..##....", "..##...." };
+}
+
+void TestViewer::pictureThreshold()
+{
+    QFETCH(QSize, size);
+    QFETCH(QVector<QRect>, boxes);
+    QFETCH(QVector<QColor>, colours);
+    QFETCH(QStringList, rows);
+
+    QImage picture(size, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    for (int i = 0; i < boxes.size(); ++i) {
+        for (int y = boxes.at(i).top(); y <= boxes.at(i).bottom(); ++y) {
+            for (int x = boxes.at(i).left(); x <= boxes.at(i).right(); ++x)
+                picture.setPixelColor(x, y, colours.at(i));
+        }
+    }
+    // Paper where nothing is drawn: transparent, as on white.
+    const GlyphLayout layout { 8, 8, GlyphLayout::Codes, 0x7E };
+    const QByteArray bits = glyphFromImage(layout, picture);
+    QStringList got;
+    for (int y = 0; y < 8; ++y) {
+        QString row;
+        for (int x = 0; x < 8; ++x)
+            row += layout.ink(bits.constData(), x, y) ? '#' : '.';
+        got << row;
+    }
+    QCOMPARE(got, rows);
+    // And back: the glyph as a picture of its cell, ink black, paper white.
+    const QImage back = glyphImage(layout, bits);
+    QCOMPARE(back.size(), QSize(8, 8));
+    QCOMPARE(glyphFromImage(layout, back), bits);
+    QCOMPARE(back.pixel(7, 7), layout.ink(bits.constData(), 7, 7) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+}
+
+void TestViewer::glyphThroughTheClipboard()
+{
+    // A out through the clipboard as a picture, into B: one step, undone
+    // whole, and what was said about it goes with it.
+    QTemporaryDir dir;
+    ViewerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(openLetterA(window, dir.filePath("e16.DZK")));
+    ViewerSession *session = window.session();
+    const QByteArray a = e16Bits({ { 1, 1 }, { 2, 2 }, { 7, 15 } });
+    window.document()->setGlyph(0, 0x21, a);
+    session->copyGlyphImage(0, 0x21);
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.size(), QSize(8, 16));
+    QCOMPARE(copied.pixel(2, 2), qRgb(0, 0, 0));
+    QCOMPARE(copied.pixel(3, 2), qRgb(255, 255, 255));
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Copied A as a picture of 8×16 pixels"));
+
+    session->pasteClipboardImage(0, 0x22);
+    QCOMPARE(window.glyphModel()->index(0x22).data(GlyphModel::BitsRole).toByteArray(), a);
+    QCOMPARE(window.undoStack()->count(), 1);
+    QCOMPARE(window.undoStack()->text(0), QStringLiteral("Paste a picture"));
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Pasted a picture of 8×16 pixels into B"));
+    window.undoStack()->undo();
+    QCOMPARE(window.glyphModel()->index(0x22).data(GlyphModel::BitsRole).toByteArray(), e16Bits({}));
+    QCOMPARE(window.statusBar()->currentMessage(), QString());
+
+    // A picture of another size is fitted to the cell, and says so.
+    QImage wide(16, 32, QImage::Format_RGB32);
+    wide.fill(Qt::black);
+    session->pasteImage(0, 0x22, wide);
+    QCOMPARE(window.glyphModel()->index(0x22).data(GlyphModel::BitsRole).toByteArray(), QByteArray(16, char(0xff)));
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QStringLiteral("Pasted a picture of 16×32 pixels into B, scaled to fit its 8×16 cell"));
+    // Without a picture on the clipboard, nothing.
+    QGuiApplication::clipboard()->setText("not a picture");
+    session->pasteClipboardImage(0, 0x23);
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("The clipboard holds no picture to paste"));
+    QCOMPARE(window.undoStack()->count(), 1);
 }
 
 QTEST_MAIN(TestViewer)

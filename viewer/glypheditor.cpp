@@ -6,11 +6,25 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
+
+#include <cmath>
 
 namespace {
 
 constexpr int margin = 8;
 constexpr int gap = 16; // between the glyph and the one compared with
+constexpr int maxZoom = 128;
+
+// One wheel step zooms by about a fifth, and at least by one.
+int zoomedBy(int zoom, int steps)
+{
+    for (; steps > 0; --steps)
+        zoom += qMax(1, zoom / 5);
+    for (; steps < 0; ++steps)
+        zoom -= qMax(1, zoom / 6);
+    return qBound(1, zoom, maxZoom);
+}
 
 } // namespace
 
@@ -21,21 +35,26 @@ GlyphEditor::GlyphEditor(GlyphModel *model, QWidget *parent)
     setObjectName(QStringLiteral("glyphEditor"));
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(160, 160);
+    setMouseTracking(true); // the pixel under the pointer is shown
+    setCursor(Qt::CrossCursor);
     connect(model, &GlyphModel::dataChanged, this, &GlyphEditor::modelChanged);
     connect(model, &GlyphModel::modelReset, this, QOverload<>::of(&GlyphEditor::update));
 }
 
+// Another glyph is shown at the size that fits, as it opens.
 void GlyphEditor::showGlyph(int source, int index)
 {
     m_source = source;
     m_index = index;
     m_comparison.clear();
+    m_zoom = 0;
     update();
 }
 
 void GlyphEditor::setComparison(const QByteArray &bits)
 {
     m_comparison = bits;
+    keepInSight();
     update();
 }
 
@@ -67,20 +86,111 @@ QByteArray GlyphEditor::bits() const
     return m_stroke ? m_strokeBits : fact(GlyphModel::BitsRole).toByteArray();
 }
 
+bool GlyphEditor::comparing() const
+{
+    return showing() && m_comparison.size() >= layout().bytesPerGlyph();
+}
+
+// The largest zoom at which the glyph, the one compared with (beside it, or
+// below it when `stacked`) and the line of text under them fit the pane.
+int GlyphEditor::fitZoomFor(bool stacked) const
+{
+    const GlyphLayout layout = this->layout();
+    const int w = width() - 2 * margin, h = height() - 2 * margin - (fontMetrics().height() + 4);
+    if (!comparing())
+        return qMin(w / layout.width, h / layout.height);
+    if (stacked)
+        return qMin(w / layout.width, (h - gap) / (2 * layout.height));
+    return qMin((w - gap) / (2 * layout.width), h / layout.height);
+}
+
+// Both glyphs, the one compared with below when that shows them larger
+// (a tall pane), beside otherwise.
+bool GlyphEditor::stacked() const
+{
+    return comparing() && fitZoomFor(true) > fitZoomFor(false);
+}
+
+// The glyph, the one compared with and the line of text under them.
+QSize GlyphEditor::drawingSize(int zoom) const
+{
+    const GlyphLayout layout = this->layout();
+    QSize size(layout.width * zoom, layout.height * zoom);
+    if (comparing()) {
+        if (stacked())
+            size.rheight() = 2 * size.height() + gap;
+        else
+            size.rwidth() = 2 * size.width() + gap;
+    }
+    return size + QSize(0, fontMetrics().height() + 4);
+}
+
+int GlyphEditor::fitZoom() const
+{
+    return showing() ? qMax(2, fitZoomFor(stacked())) : 1;
+}
+
 int GlyphEditor::zoom() const
 {
-    if (!showing())
-        return 1;
-    const GlyphLayout layout = this->layout();
-    const int columns = m_comparison.isEmpty() ? layout.width : 2 * layout.width;
-    const int spare = m_comparison.isEmpty() ? 0 : gap;
-    return qMax(2, qMin((width() - 2 * margin - spare) / columns, (height() - 2 * margin) / layout.height));
+    return m_zoom == 0 ? fitZoom() : m_zoom;
+}
+
+// Fitting, the drawing is centred; zoomed, it is where the zoom put it.
+QPoint GlyphEditor::origin() const
+{
+    if (m_zoom != 0)
+        return m_origin;
+    const QSize size = drawingSize(zoom());
+    return QPoint(qMax(margin, (width() - size.width()) / 2), qMax(margin, (height() - size.height()) / 2));
+}
+
+// A zoomed drawing is never scrolled out of the pane: a strip of it stays
+// in sight. Only that is held, so that zooming about the pointer keeps the
+// pixel under it where it is, even with the glyph off centre.
+void GlyphEditor::keepInSight()
+{
+    if (m_zoom == 0)
+        return;
+    if (m_zoom <= fitZoom()) {
+        m_zoom = 0;
+        return;
+    }
+    const QSize size = drawingSize(m_zoom);
+    const int least = 4 * margin;
+    m_origin.setX(qBound(least - size.width(), m_origin.x(), width() - least));
+    m_origin.setY(qBound(least - size.height(), m_origin.y(), height() - least));
+}
+
+void GlyphEditor::zoomAbout(const QPoint &anchor, int steps)
+{
+    if (!showing() || steps == 0)
+        return;
+    const int before = zoom();
+    const int after = zoomedBy(before, steps);
+    if (after == before)
+        return;
+    // The glyph point under the anchor stays under it.
+    const QPoint from = origin();
+    const double x = double(anchor.x() - from.x()) / before, y = double(anchor.y() - from.y()) / before;
+    m_zoom = after;
+    m_origin = QPoint(anchor.x() - int(std::lround(x * after)), anchor.y() - int(std::lround(y * after)));
+    keepInSight();
+    update();
 }
 
 QRect GlyphEditor::cellRect() const
 {
     const GlyphLayout layout = this->layout();
-    return QRect(margin, margin, layout.width * zoom(), layout.height * zoom());
+    return QRect(origin(), QSize(layout.width * zoom(), layout.height * zoom()));
+}
+
+// The glyph pixel a point is over, also past the cell's edge (negative or
+// past its size), for a line or a box dragged out of it.
+QPoint GlyphEditor::cellPixel(const QPoint &position) const
+{
+    const QPoint offset = position - origin();
+    const int z = zoom();
+    return QPoint(int(std::floor(double(offset.x()) / z)), int(std::floor(double(offset.y()) / z)));
 }
 
 QPoint GlyphEditor::pixelAt(const QPoint &position) const
@@ -90,7 +200,7 @@ QPoint GlyphEditor::pixelAt(const QPoint &position) const
     const QRect cell = cellRect();
     if (!cell.contains(position))
         return QPoint(-1, -1);
-    return QPoint((position.x() - cell.left()) / zoom(), (position.y() - cell.top()) / zoom());
+    return cellPixel(position);
 }
 
 QPoint GlyphEditor::pointOf(int x, int y) const
@@ -117,7 +227,8 @@ void GlyphEditor::paintEvent(QPaintEvent *)
     const QByteArray bits = this->bits();
     const int z = zoom();
     QRect cell = cellRect();
-    const bool comparing = m_comparison.size() >= layout.bytesPerGlyph();
+    const bool comparing = this->comparing();
+    const QPoint step = stacked() ? QPoint(0, cell.height() + gap) : QPoint(cell.width() + gap, 0);
     for (int side = 0; side < (comparing ? 2 : 1); ++side) {
         const QByteArray &shown = side == 0 ? bits : m_comparison;
         painter.fillRect(cell, editable() || side == 1 ? Qt::white : QColor(235, 235, 235));
@@ -137,41 +248,84 @@ void GlyphEditor::paintEvent(QPaintEvent *)
             painter.drawLine(cell.left() + x * z, cell.top(), cell.left() + x * z, cell.bottom());
         for (int y = 0; y <= layout.height; ++y)
             painter.drawLine(cell.left(), cell.top() + y * z, cell.right(), cell.top() + y * z);
-        cell.translate(cell.width() + gap, 0);
+        cell.translate(step);
     }
     painter.setPen(palette().text().color());
     const QString label = fact(Qt::DisplayRole).toString()
-            + (comparing ? tr("  (left: this file; right: compared with)") : QString())
+            + (!comparing          ? QString()
+                       : stacked() ? tr("  (top: this file; bottom: compared with)")
+                                   : tr("  (left: this file; right: compared with)"))
             + (editable() ? QString() : tr("  (past the end of the file: cannot be edited)"));
-    painter.drawText(QRect(margin, cellRect().bottom() + 4, width() - 2 * margin, fontMetrics().height()),
+    const QRect drawing(origin(), drawingSize(z));
+    painter.drawText(QRect(drawing.left(), drawing.bottom() - fontMetrics().height(),
+                           qMax(drawing.width(), width() - drawing.left() - margin), fontMetrics().height()),
                      Qt::AlignLeft, label);
 }
 
-void GlyphEditor::paintPixel(const QPoint &pixel)
+void GlyphEditor::extendStroke(const QPoint &pixel)
 {
-    if (pixel.x() < 0)
+    if (!m_path.isEmpty() && m_path.last() == pixel)
         return;
-    const QByteArray before = m_strokeBits;
-    setPixel(layout(), &m_strokeBits, pixel.x(), pixel.y(), m_strokeInk);
-    if (m_strokeBits != before)
+    m_path << pixel;
+    const QByteArray drawn = drawStroke(layout(), m_strokeBase, m_tool, m_strokeInk, m_path);
+    if (drawn != m_strokeBits) {
+        m_strokeBits = drawn;
         update();
+    }
+}
+
+// A move or a whole-glyph change while a button is down: the stroke goes on
+// from the pointer's place over the glyph so changed.
+void GlyphEditor::changeMidStroke(const QByteArray &bits)
+{
+    m_strokeBase = bits;
+    m_strokeBits = bits;
+    if (!m_path.isEmpty())
+        m_path = { m_path.last() };
+    update();
+}
+
+// What a stroke of the tool did, as the undo step calls it.
+QString GlyphEditor::strokeName() const
+{
+    switch (m_tool) {
+    case GlyphTool::Pencil:
+        return m_strokeInk ? tr("Draw") : tr("Erase");
+    case GlyphTool::Eraser:
+        return tr("Erase");
+    case GlyphTool::Line:
+        return m_strokeInk ? tr("Draw a line") : tr("Erase a line");
+    case GlyphTool::Rectangle:
+        return m_strokeInk ? tr("Draw a rectangle") : tr("Erase a rectangle");
+    case GlyphTool::FilledRectangle:
+        return m_strokeInk ? tr("Draw a filled rectangle") : tr("Erase a filled rectangle");
+    case GlyphTool::Fill:
+        return m_strokeInk ? tr("Fill with ink") : tr("Fill with paper");
+    }
+    return QString();
 }
 
 void GlyphEditor::mousePressEvent(QMouseEvent *event)
 {
     if (m_stroke || !editable() || (event->button() != Qt::LeftButton && event->button() != Qt::RightButton))
         return;
+    const QPoint pixel = pixelAt(event->pos());
+    if (pixel.x() < 0)
+        return; // a stroke starts in the cell
     m_strokeBefore = bits();
+    m_strokeBase = m_strokeBefore;
     m_strokeBits = m_strokeBefore;
     m_stroke = true;
     m_strokeInk = event->button() == Qt::LeftButton && !(event->modifiers() & Qt::AltModifier);
-    paintPixel(pixelAt(event->pos()));
+    m_path.clear();
+    extendStroke(pixel);
 }
 
 void GlyphEditor::mouseMoveEvent(QMouseEvent *event)
 {
+    emit pointedAt(pixelAt(event->pos()));
     if (m_stroke)
-        paintPixel(pixelAt(event->pos()));
+        extendStroke(cellPixel(event->pos()));
 }
 
 // A stroke from press to release is one edit; one that changes nothing is
@@ -183,9 +337,44 @@ void GlyphEditor::mouseReleaseEvent(QMouseEvent *)
     m_stroke = false;
     const QByteArray after = m_strokeBits;
     m_strokeBits.clear();
+    m_path.clear();
     if (after != m_strokeBefore)
-        emit glyphEdited(m_source, m_index, after, m_strokeInk ? tr("Draw") : tr("Erase"));
+        emit glyphEdited(m_source, m_index, after, strokeName());
     update();
+}
+
+void GlyphEditor::leaveEvent(QEvent *event)
+{
+    emit pointedAt(QPoint(-1, -1));
+    QWidget::leaveEvent(event);
+}
+
+// Ctrl and the wheel zoom about the pointer; zoomed past the size that
+// fits, the wheel scrolls (with Shift, sideways).
+void GlyphEditor::wheelEvent(QWheelEvent *event)
+{
+    const QPoint delta = event->angleDelta();
+    if (event->modifiers() & Qt::ControlModifier) {
+        zoomAbout(event->position().toPoint(), delta.y() / 120);
+        event->accept();
+        return;
+    }
+    if (m_zoom == 0 || !showing()) {
+        event->ignore();
+        return;
+    }
+    const bool sideways = event->modifiers() & Qt::ShiftModifier;
+    const int amount = (delta.y() != 0 ? delta.y() : delta.x()) / 120 * 3 * zoom();
+    m_origin += sideways || delta.y() == 0 ? QPoint(amount, 0) : QPoint(0, amount);
+    keepInSight();
+    update();
+    event->accept();
+}
+
+void GlyphEditor::resizeEvent(QResizeEvent *event)
+{
+    keepInSight();
+    QWidget::resizeEvent(event);
 }
 
 void GlyphEditor::moveGlyph(int dx, int dy)
@@ -198,8 +387,7 @@ void GlyphEditor::moveGlyph(int dx, int dy)
     if (after == before)
         return; // an empty glyph: nothing moves
     if (m_stroke) {
-        m_strokeBits = after; // in the middle of a stroke: part of its edit
-        update();
+        changeMidStroke(after); // part of the stroke's edit
     } else {
         emit glyphEdited(m_source, m_index, after, tr("Move the glyph"));
     }
@@ -217,11 +405,28 @@ void GlyphEditor::clearGlyph()
     if (after == before)
         return;
     if (m_stroke) {
-        m_strokeBits = after; // in the middle of a stroke: part of its edit
-        update();
+        changeMidStroke(after); // part of the stroke's edit
     } else {
         emit glyphEdited(m_source, m_index, after, tr("Clear the glyph"));
     }
+}
+
+void GlyphEditor::transformGlyph(GlyphTransform transform)
+{
+    if (!editable())
+        return;
+    const QByteArray before = bits();
+    const QByteArray after = ::transformGlyph(layout(), before, transform);
+    if (after == before)
+        return; // a symmetric glyph mirrored, say
+    if (m_stroke) {
+        changeMidStroke(after); // part of the stroke's edit
+        return;
+    }
+    emit glyphEdited(m_source, m_index, after,
+                     transform == GlyphTransform::Invert           ? tr("Invert the glyph")
+                             : transform == GlyphTransform::Mirror ? tr("Mirror the glyph")
+                                                                   : tr("Flip the glyph"));
 }
 
 void GlyphEditor::keyPressEvent(QKeyEvent *event)

@@ -1,21 +1,26 @@
 #ifndef GLYPHEDITOR_H
 #define GLYPHEDITOR_H
 
+#include "actions/glyphs/glyphtools.h"
 #include "model/glyphlayout.h"
 
 #include <QByteArray>
+#include <QVector>
 #include <QWidget>
 
 class GlyphModel;
 
-// One glyph of the slot a GlyphModel shows, at a large zoom, to mend it:
-// the left button sets ink where it is pressed and dragged, the right
-// button (or the left with Alt) clears it, and the arrow keys move the
-// whole glyph by a pixel. It changes nothing itself: each finished stroke,
-// move or clearing is said by glyphEdited() with the glyph's new bits, and
-// one that changes nothing is not said. Everything it shows comes from the
-// model's roles. With a glyph to compare with, both are shown side by side
-// and the pixels that differ are marked in both.
+// One glyph of the slot a GlyphModel shows, as large as the pane allows, to
+// mend it: the tool chosen (the pencil at first) draws ink with the left
+// button and paper with the right (or the left with Alt), and the arrow keys
+// move the whole glyph by a pixel. Ctrl and the wheel zoom about the pointer
+// past the size that fits, the wheel then scrolls. It changes nothing
+// itself: each finished stroke, move or whole-glyph change is said by
+// glyphEdited() with the glyph's new bits, and one that changes nothing is
+// not said. Everything it shows comes from the model's roles. With a glyph
+// to compare with, both are shown, side by side or one above the other,
+// whichever shows them larger, and the pixels that differ are marked in
+// both.
 class GlyphEditor : public QWidget
 {
     Q_OBJECT
@@ -37,6 +42,18 @@ public:
 
     void moveGlyph(int dx, int dy);
     void clearGlyph();
+    // Inverts, mirrors or flips the glyph shown, as one edit.
+    void transformGlyph(GlyphTransform transform);
+
+    void setTool(GlyphTool tool) { m_tool = tool; }
+    GlyphTool tool() const { return m_tool; }
+    // Screen pixels per glyph pixel, and whether that is the size that
+    // fits the pane (the size it has until zoomed).
+    int zoom() const;
+    bool fits() const { return m_zoom == 0; }
+    // Zooms by wheel steps (positive: in) keeping the glyph pixel under
+    // `anchor`, a point of the widget, where it is.
+    void zoomAbout(const QPoint &anchor, int steps);
 
     QSize sizeHint() const override;
 
@@ -45,6 +62,8 @@ signals:
     // `source`: its bits now, and what was done.
     void glyphEdited(int source, int index, const QByteArray &bits, const QString &what);
     void message(const QString &text);
+    // The glyph pixel under the pointer; (-1, -1) when it is over none.
+    void pointedAt(const QPoint &pixel);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -52,6 +71,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     bool showing() const;
@@ -59,18 +81,32 @@ private:
     QVariant fact(int role) const;
     GlyphLayout layout() const;
     QByteArray bits() const;
-    int zoom() const;
+    bool comparing() const;
+    int fitZoomFor(bool stacked) const;
+    int fitZoom() const;
+    bool stacked() const;
+    QSize drawingSize(int zoom) const;
+    QPoint origin() const;
+    void keepInSight();
     QRect cellRect() const;
-    void paintPixel(const QPoint &pixel);
+    QPoint cellPixel(const QPoint &position) const;
+    void extendStroke(const QPoint &pixel);
+    void changeMidStroke(const QByteArray &bits);
+    QString strokeName() const;
     void modelChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
     GlyphModel *m_model;
     int m_source = -1;
     int m_index = -1;
     QByteArray m_comparison;
+    GlyphTool m_tool = GlyphTool::Pencil;
+    int m_zoom = 0;        // 0: the size that fits
+    QPoint m_origin;       // when zoomed: where the glyph's top left is drawn
     bool m_stroke = false; // a button is down
     bool m_strokeInk = true;
+    QVector<QPoint> m_path;    // the pointer's path in glyph pixels
     QByteArray m_strokeBefore; // the glyph as the stroke began
+    QByteArray m_strokeBase;   // what the path is drawn over: that, or as a move mid-stroke left it
     QByteArray m_strokeBits;   // and as it is drawn so far
 };
 

@@ -4,11 +4,15 @@
 #include "actions/glyphs/glyphdiff.h"
 #include "actions/glyphs/glyphedit.h"
 #include "actions/glyphs/glyphfinder.h"
+#include "actions/pictures/glyphpicture.h"
 #include "viewer/editabledocument.h"
 #include "viewer/editcommands.h"
 #include "viewer/glyphmodel.h"
 
+#include <QClipboard>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
 #include <QUndoStack>
 
 ViewerSession::ViewerSession(QObject *parent)
@@ -18,6 +22,14 @@ ViewerSession::ViewerSession(QObject *parent)
       m_model(new GlyphModel(this))
 {
     connect(m_undo, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
+    // Undone past the step it was about, a message goes.
+    connect(m_undo, &QUndoStack::indexChanged, this, [this](int index) {
+        if (m_stepMessage.isEmpty() || index >= m_stepMessageIndex)
+            return;
+        const QString withdrawn = m_stepMessage;
+        m_stepMessage.clear();
+        emit messageWithdrawn(withdrawn);
+    });
     connect(m_document, &EditableDocument::glyphChanged, this, &ViewerSession::documentGlyphChanged);
     connect(m_document, &EditableDocument::slotChanged, this, &ViewerSession::documentSlotChanged);
 }
@@ -244,20 +256,20 @@ void ViewerSession::moveSlot(int source, int dx, int dy)
     m_undo->push(new SetGlyphsCommand(m_document, source, changes,
                                       tr("Move every glyph of %1 by %2,%3").arg(slot.fontName()).arg(dx).arg(dy)));
     if (lost.isEmpty()) {
-        emit message(tr("Moved every glyph of %1 by %2,%3; no ink was lost.").arg(slot.fontName()).arg(dx).arg(dy));
+        sayAboutLastStep(tr("Moved every glyph of %1 by %2,%3; no ink was lost.").arg(slot.fontName()).arg(dx).arg(dy));
         return;
     }
     QStringList names;
     for (int i = 0; i < qMin(8, lost.size()); ++i)
         names << glyphLabel(slot.layout(), lost.at(i));
-    emit message(tr("Moved every glyph of %1 by %2,%3: %4 lost ink at the cell's edge (%5%6); "
-                    "Ctrl+Z brings it back.")
-                         .arg(slot.fontName())
-                         .arg(dx)
-                         .arg(dy)
-                         .arg(lost.size() == 1 ? tr("1 glyph") : tr("%1 glyphs").arg(lost.size()))
-                         .arg(names.join(QStringLiteral(", ")))
-                         .arg(lost.size() > names.size() ? QStringLiteral(", ...") : QString()));
+    sayAboutLastStep(tr("Moved every glyph of %1 by %2,%3: %4 lost ink at the cell's edge (%5%6); "
+                        "Ctrl+Z brings it back.")
+                             .arg(slot.fontName())
+                             .arg(dx)
+                             .arg(dy)
+                             .arg(lost.size() == 1 ? tr("1 glyph") : tr("%1 glyphs").arg(lost.size()))
+                             .arg(names.join(QStringLiteral(", ")))
+                             .arg(lost.size() > names.size() ? QStringLiteral(", ...") : QString()));
 }
 
 void ViewerSession::copyGlyph(int source, int index)
@@ -289,6 +301,62 @@ void ViewerSession::pasteGlyph(int source, int index)
     }
     m_undo->push(new SetGlyphCommand(m_document, source, index, document.glyph(source, index), m_clipboard,
                                      tr("Paste a glyph")));
+}
+
+void ViewerSession::sayAboutLastStep(const QString &text)
+{
+    m_stepMessage = text;
+    m_stepMessageIndex = m_undo->index();
+    emit message(text);
+}
+
+void ViewerSession::copyGlyphImage(int source, int index)
+{
+    if (source < 0 || index < 0)
+        return;
+    const GlyphLayout &layout = m_document->document().sources().at(source).layout();
+    QGuiApplication::clipboard()->setImage(glyphImage(layout, m_document->document().glyph(source, index)));
+    emit message(tr("Copied %1 as a picture of %2×%3 pixels")
+                         .arg(glyphLabel(layout, index))
+                         .arg(layout.width)
+                         .arg(layout.height));
+}
+
+void ViewerSession::pasteClipboardImage(int source, int index)
+{
+    const QImage image = QGuiApplication::clipboard()->image();
+    if (image.isNull()) {
+        emit message(tr("The clipboard holds no picture to paste"));
+        return;
+    }
+    pasteImage(source, index, image);
+}
+
+void ViewerSession::pasteImage(int source, int index, const QImage &image)
+{
+    if (source < 0 || index < 0 || image.isNull())
+        return;
+    const FontDocument &document = m_document->document();
+    const GlyphLayout &layout = document.sources().at(source).layout();
+    if (!document.canEdit(source, index)) {
+        emit message(tr("%1 is past the end of the file").arg(glyphLabel(layout, index)));
+        return;
+    }
+    const QByteArray bits = glyphFromImage(layout, image);
+    if (bits == document.glyph(source, index)) {
+        emit message(tr("The picture makes %1 as it is: nothing changed").arg(glyphLabel(layout, index)));
+        return;
+    }
+    m_undo->push(
+            new SetGlyphCommand(m_document, source, index, document.glyph(source, index), bits, tr("Paste a picture")));
+    const QString size = tr("%1×%2").arg(image.width()).arg(image.height());
+    if (image.size() == QSize(layout.width, layout.height))
+        sayAboutLastStep(tr("Pasted a picture of %1 pixels into %2").arg(size, glyphLabel(layout, index)));
+    else
+        sayAboutLastStep(tr("Pasted a picture of %1 pixels into %2, scaled to fit its %3×%4 cell")
+                                 .arg(size, glyphLabel(layout, index))
+                                 .arg(layout.width)
+                                 .arg(layout.height));
 }
 
 FontDocument::SaveResult ViewerSession::save(QString *error, FontDocument::SaveMode mode)

@@ -13,6 +13,7 @@
 
 class EditableDocument;
 class GlyphModel;
+class QImage;
 class QUndoStack;
 struct GlyphPlace;
 
@@ -74,6 +75,18 @@ public:
     void copyGlyph(int source, int index);
     // Pastes the copied glyph over another of the same cell.
     void pasteGlyph(int source, int index);
+    // The glyph onto the system's clipboard as a picture of its cell, one
+    // picture pixel per glyph pixel, for any drawing program.
+    void copyGlyphImage(int source, int index);
+    // A picture made the glyph's bits, thresholded to its cell
+    // (glyphFromImage()), as one step; from the clipboard, or given.
+    void pasteClipboardImage(int source, int index);
+    void pasteImage(int source, int index, const QImage &image);
+
+    // Says something about the step just done, such as ink lost at the
+    // cell's edge; it is withdrawn (messageWithdrawn()) once that step is
+    // undone.
+    void sayAboutLastStep(const QString &text);
 
     // FontDocument::save() of the glyphs changed here; once saved, the undo
     // stack is clean and what was saved is said.
@@ -82,6 +95,8 @@ public:
 signals:
     // Something to tell the user, in passing.
     void message(const QString &text);
+    // What was said about a step no longer holds: the step was undone.
+    void messageWithdrawn(const QString &text);
     void modifiedChanged(bool modified);
     // The comparison began or ended, or its count changed.
     void differencesChanged();
@@ -107,6 +122,8 @@ private:
     QVector<QSet<int>> m_differing; // per slot: the glyphs that differ
     QByteArray m_clipboard;         // a copied glyph
     QSize m_clipboardCell;
+    QString m_stepMessage; // said about the step that took the undo stack to this index
+    int m_stepMessageIndex = -1;
 };
 
 #endif // VIEWERSESSION_H

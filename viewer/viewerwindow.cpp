@@ -12,6 +12,7 @@
 #include "viewer/viewersession.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -73,7 +74,8 @@ ViewerWindow::ViewerWindow(QWidget *parent)
       m_onlyDiffering(new QCheckBox(tr("Only glyphs that differ"))),
       m_sample(new SampleTextPane(m_session->document())),
       m_summary(new QLabel),
-      m_comparison(new QLabel)
+      m_comparison(new QLabel),
+      m_pointer(new QLabel)
 {
     updateTitle();
     setAcceptDrops(true);
@@ -103,6 +105,9 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     m_onlyDiffering->setEnabled(false);
     m_comparison->setObjectName(QStringLiteral("comparison"));
     statusBar()->addPermanentWidget(m_comparison);
+    m_pointer->setObjectName(QStringLiteral("pointer"));
+    statusBar()->addPermanentWidget(m_pointer);
+    connect(m_editor, &GlyphEditor::pointedAt, this, &ViewerWindow::showPointer);
     connect(m_zoom, QOverload<int>::of(&QSpinBox::valueChanged), this, &ViewerWindow::setZoom);
     connect(m_slots, &QListWidget::currentRowChanged, this, &ViewerWindow::showSlot);
     connect(m_find, &QLineEdit::returnPressed, this, [this] { find(m_find->text()); });
@@ -114,7 +119,12 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     connect(m_editor, &GlyphEditor::glyphEdited, m_session, &ViewerSession::changeGlyph);
     const auto say = [this](const QString &text) { statusBar()->showMessage(text); };
     connect(m_session, &ViewerSession::message, this, say);
-    connect(m_editor, &GlyphEditor::message, this, say);
+    // The editor speaks only of the edit just made: it goes when that is undone.
+    connect(m_editor, &GlyphEditor::message, m_session, &ViewerSession::sayAboutLastStep);
+    connect(m_session, &ViewerSession::messageWithdrawn, this, [this](const QString &text) {
+        if (statusBar()->currentMessage() == text)
+            statusBar()->clearMessage();
+    });
     connect(m_sample, &SampleTextPane::message, this, say);
 
     // The slot's summary on a line of its own: it is long.
@@ -136,8 +146,10 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     top->addWidget(m_slots);
     top->addWidget(grid);
     top->addWidget(m_editor);
+    // The editing pane grows with the window as the grid does.
     top->setStretchFactor(1, 1);
-    top->setSizes({ 170, 710, 320 });
+    top->setStretchFactor(2, 1);
+    top->setSizes({ 170, 560, 470 });
 
     // The sample's pane can be dragged taller.
     auto *main = new QSplitter(Qt::Vertical);
@@ -193,6 +205,14 @@ void ViewerWindow::createMenus()
     paste->setShortcut(QKeySequence::Paste);
     QAction *clear = edit->addAction(tr("C&lear Glyph"), m_editor, &GlyphEditor::clearGlyph);
     clear->setShortcut(QKeySequence::Delete);
+    // Through the system's clipboard, to and from any drawing program.
+    QAction *copyImage = edit->addAction(tr("Copy Glyph as P&icture"), this,
+                                         [this] { m_session->copyGlyphImage(m_session->shownSlot(), currentGlyph()); });
+    copyImage->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+    QAction *pasteImage = edit->addAction(tr("Paste Picture into &Glyph"), this, [this] {
+        m_session->pasteClipboardImage(m_session->shownSlot(), currentGlyph());
+    });
+    pasteImage->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+V")));
     edit->addSeparator();
     // For fonts that sit off in their cells, such as the 72 and 96 fonts.
     QMenu *move = edit->addMenu(tr("&Move Every Glyph of the Slot"));
@@ -222,6 +242,65 @@ void ViewerWindow::createMenus()
                                       + QList<QKeySequence> { QKeySequence(QStringLiteral("Ctrl+=")) }));
     QAction *zoomOut = view->addAction(tr("Zoom &Out"), this, [this] { m_zoom->setValue(m_zoom->value() - 1); });
     zoomOut->setShortcut(QKeySequence::ZoomOut);
+
+    createToolsMenu();
+}
+
+// The editing pane's tools, with a pixel editor's keys. Single letters act
+// only while the pane has the focus: in the grid, typing a glyph's label
+// jumps to it.
+void ViewerWindow::createToolsMenu()
+{
+    QMenu *tools = menuBar()->addMenu(tr("&Tools"));
+    auto *group = new QActionGroup(this);
+    const struct
+    {
+        QString text;
+        GlyphTool tool;
+        QString keys;
+    } drawing[] = { { tr("&Pencil"), GlyphTool::Pencil, QStringLiteral("B") },
+                    { tr("&Eraser"), GlyphTool::Eraser, QStringLiteral("E") },
+                    { tr("&Line"), GlyphTool::Line, QStringLiteral("L") },
+                    { tr("&Rectangle"), GlyphTool::Rectangle, QStringLiteral("U") },
+                    { tr("F&illed Rectangle"), GlyphTool::FilledRectangle, QStringLiteral("Shift+U") },
+                    { tr("&Flood Fill"), GlyphTool::Fill, QStringLiteral("G") } };
+    for (const auto &d : drawing) {
+        const GlyphTool tool = d.tool;
+        QAction *action = tools->addAction(d.text, this, [this, tool] { m_editor->setTool(tool); });
+        action->setObjectName(QStringLiteral("tool%1").arg(int(tool)));
+        action->setCheckable(true);
+        action->setChecked(tool == m_editor->tool());
+        action->setShortcut(QKeySequence(d.keys));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        group->addAction(action);
+        m_editor->addAction(action);
+    }
+    tools->addSeparator();
+    const struct
+    {
+        QString text;
+        GlyphTransform transform;
+        QString keys;
+    } changes[] = { { tr("In&vert"), GlyphTransform::Invert, QStringLiteral("Ctrl+I") },
+                    { tr("&Mirror Left and Right"), GlyphTransform::Mirror, QStringLiteral("Shift+H") },
+                    { tr("Flip &Top and Bottom"), GlyphTransform::Flip, QStringLiteral("Shift+V") } };
+    for (const auto &c : changes) {
+        const GlyphTransform transform = c.transform;
+        QAction *action = tools->addAction(c.text, this, [this, transform] { m_editor->transformGlyph(transform); });
+        action->setShortcut(QKeySequence(c.keys));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        m_editor->addAction(action);
+    }
+}
+
+void ViewerWindow::showPointer(const QPoint &pixel)
+{
+    m_pointer->setText(pixel.x() < 0 ? QString() : tr("x %1, y %2").arg(pixel.x()).arg(pixel.y()));
+}
+
+QString ViewerWindow::pointerText() const
+{
+    return m_pointer->text();
 }
 
 int ViewerWindow::zoom() const
@@ -342,7 +421,13 @@ void ViewerWindow::setZoom(int zoom)
         return;
     }
     m_delegate->setZoom(zoom);
+    // The selected glyph stays in view: laid out at once, not in batches,
+    // so that its place at the new size is known.
+    m_view->setLayoutMode(QListView::SinglePass);
     m_view->doItemsLayout();
+    m_view->setLayoutMode(QListView::Batched);
+    if (m_view->currentIndex().isValid())
+        m_view->scrollTo(m_view->currentIndex());
     m_view->viewport()->update();
     m_sample->setZoom(zoom);
 }

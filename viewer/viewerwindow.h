@@ -82,6 +82,8 @@ public:
     EditableDocument *document() const;
     // The count of glyphs that differ from those compared with, as shown.
     QString comparisonText() const;
+    // The glyph pixel under the pointer, as the status bar shows it.
+    QString pointerText() const;
     int zoom() const;
 
 protected:
@@ -92,6 +94,8 @@ protected:
 
 private:
     void createMenus();
+    void createToolsMenu();
+    void showPointer(const QPoint &pixel);
     void chooseFile();
     void chooseFolder();
     void chooseComparison();
@@ -121,6 +125,7 @@ private:
     SampleTextPane *m_sample;
     QLabel *m_summary;
     QLabel *m_comparison; // how many glyphs differ
+    QLabel *m_pointer;    // the glyph pixel under the pointer in the editing pane
 };
 
 #endif // VIEWERWINDOW_H
