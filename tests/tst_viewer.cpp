@@ -57,6 +57,9 @@ private slots:
     void redoKeysEachOnce();
     void editorOnlySaysWhatWasDrawn();
     void sessionWithoutAWindow();
+    void findLooksThroughEverySlot();
+    void stepThroughTheDifferences();
+    void slotListCountsFollowEdits();
 
 private:
     void answerNextBox(const QString &button);
@@ -420,10 +423,15 @@ void TestViewer::findFieldAndZoom()
     QTest::keyClicks(find, "B0A1");
     QTest::keyClick(find, Qt::Key_Return);
     QCOMPARE(window.glyphView()->currentIndex().row(), 15 * 94);
+    // A letter from c48: the next slot that has it, e72.
     find->clear();
     QTest::keyClicks(find, "A");
     QTest::keyClick(find, Qt::Key_Return);
-    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("c48.DZK has no glyph for A"));
+    QCOMPARE(window.slotList()->currentRow(), 2);
+    QCOMPARE(window.glyphView()->currentIndex().row(), 0x21);
+    find->setText("☃");
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("ziku48.bin has no glyph for ☃"));
 
     // Ctrl and the wheel zoom the grid.
     const int before = window.zoom();
@@ -912,6 +920,174 @@ void TestViewer::sessionWithoutAWindow()
     QVERIFY(!session.isComparing());
     QCOMPARE(session.differenceText(), QString());
     QCOMPARE(session.undoStack()->count(), 0);
+}
+
+void TestViewer::findLooksThroughEverySlot()
+{
+    ViewerWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QString error;
+    QVERIFY2(window.openImage(m_dir.filePath("ziku48.bin"), &error), qPrintable(error));
+    QCOMPARE(window.slotList()->currentRow(), 0); // e48
+    auto *find = window.findChild<QLineEdit *>("find");
+    QVERIFY(find);
+
+    // 啊 from e48: c48 has it.
+    find->setText("啊");
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(window.slotList()->currentRow(), 1);
+    QCOMPARE(window.glyphView()->currentIndex().row(), 15 * 94);
+    // Enter on it opens it for editing.
+    QCOMPARE(window.editor()->source(), -1);
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(window.editor()->source(), 1);
+    QCOMPARE(window.editor()->index(), 15 * 94);
+
+    // A in e48, e72 and e96: F3 goes on, round to the first; Shift+F3 back.
+    window.slotList()->setCurrentRow(0);
+    find->setFocus();
+    find->selectAll();
+    QTest::keyClicks(find, "A");
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(window.slotList()->currentRow(), 0);
+    const QVector<QPair<int, int>> steps { { Qt::Key_F3, 2 },
+                                           { Qt::Key_F3, 3 },
+                                           { Qt::Key_F3, 0 },
+                                           { Qt::SHIFT | Qt::Key_F3, 3 },
+                                           { Qt::SHIFT | Qt::Key_F3, 2 } };
+    for (const auto &step : steps) {
+        QTest::keySequence(&window, QKeySequence(step.first));
+        QCOMPARE(window.slotList()->currentRow(), step.second);
+        QCOMPARE(window.glyphView()->currentIndex().row(), 0x21);
+    }
+    QVERIFY(window.statusBar()->currentMessage().startsWith("2 of 3: "));
+    // The glyph F3 came to opens with Enter too.
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(window.editor()->source(), 2);
+    QCOMPARE(window.editor()->index(), 0x21);
+
+    // Nothing to find: said.
+    find->clear();
+    QVERIFY(!window.findNext(true));
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Type what to find first."));
+}
+
+void TestViewer::stepThroughTheDifferences()
+{
+    // b/ziku48.bin differs in A of e48, 啊 and 阿 of c48, and A of e96.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("a") && QDir(dir.path()).mkpath("b"));
+    const QByteArray a = patternBytes(largeGroup().sampleBaseSize, 21);
+    QByteArray b = a;
+    const qint64 c48 = largeSlots[1].imageOffset, e96 = largeSlots[3].imageOffset;
+    for (qint64 at : { qint64(0x21 * 144), c48 + 15 * 94 * 288, c48 + (15 * 94 + 1) * 288 + 7, e96 + 0x21 * 576 })
+        b[int(at)] = char(~b.at(int(at)));
+    QVERIFY(writeFile(dir.filePath("a/ziku48.bin"), a));
+    QVERIFY(writeFile(dir.filePath("b/ziku48.bin"), b));
+
+    ViewerWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QString error;
+    QVERIFY2(window.openImage(dir.filePath("a/ziku48.bin"), &error), qPrintable(error));
+    QVERIFY(!window.nextDifference(true));
+    QCOMPARE(window.statusBar()->currentMessage(), "Nothing is compared: choose File → Compare with… first.");
+    // An image is compared with the image of its group in a folder.
+    QVERIFY2(window.compareWith(dir.filePath("b"), &error), qPrintable(error));
+    QCOMPARE(window.comparisonText(), "4 glyphs differ from " + dir.filePath("b/ziku48.bin"));
+
+    // F7 on, round to the first; Shift+F7 back. Each opens beside its copy.
+    const QVector<QPair<int, QPair<int, int>>> steps {
+        { Qt::Key_F7, { 0, 0x21 } },
+        { Qt::Key_F7, { 1, 15 * 94 } },
+        { Qt::Key_F7, { 1, 15 * 94 + 1 } },
+        { Qt::Key_F7, { 3, 0x21 } },
+        { Qt::Key_F7, { 0, 0x21 } },
+        { Qt::SHIFT | Qt::Key_F7, { 3, 0x21 } },
+        { Qt::SHIFT | Qt::Key_F7, { 1, 15 * 94 + 1 } },
+    };
+    for (const auto &step : steps) {
+        QTest::keySequence(&window, QKeySequence(step.first));
+        QCOMPARE(window.slotList()->currentRow(), step.second.first);
+        QCOMPARE(window.glyphView()->currentIndex().row(), step.second.second);
+        QCOMPARE(window.editor()->source(), step.second.first);
+        QCOMPARE(window.editor()->index(), step.second.second);
+    }
+
+    // 阿 mended to match: the next from 啊 is A of e96.
+    window.document()->setGlyph(1, 15 * 94 + 1, b.mid(int(c48 + (15 * 94 + 1) * 288), 288));
+    QVERIFY(window.find("B0A1"));
+    QVERIFY(window.nextDifference(true));
+    QCOMPARE(window.slotList()->currentRow(), 3);
+
+    // Stopped: nothing is compared, nothing marked, the menu item off.
+    QAction *stop = nullptr;
+    for (QAction *action : window.findChildren<QAction *>()) {
+        if (action->text() == "S&top Comparing")
+            stop = action;
+    }
+    QVERIFY(stop && stop->isEnabled());
+    stop->trigger();
+    QVERIFY(!window.session()->isComparing());
+    QVERIFY(!stop->isEnabled());
+    QCOMPARE(window.comparisonText(), QString());
+    QVERIFY(window.glyphModel()->differing().isEmpty());
+    QCOMPARE(window.slotList()->item(1)->text(), "1  c48.DZK  48×48");
+}
+
+void TestViewer::slotListCountsFollowEdits()
+{
+    // b/ziku.bin differs in 啊 of c16 and A of e16; b holds no e24.DZK to
+    // compare with, as a folder of font files.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("b"));
+    const QByteArray a = patternBytes(smallGroup().sampleBaseSize, 22);
+    QVERIFY(writeFile(dir.filePath("ziku.bin"), a));
+    for (int slot : { 0, 1, 2, 3, 5 }) {
+        const FontSlot &font = smallSlots[slot];
+        QByteArray file = QByteArray(font.sourceOffset, '\0') + a.mid(font.imageOffset, font.sourceSize);
+        if (slot == 0)
+            file[15 * 94 * 32] = char(~file.at(15 * 94 * 32));
+        if (slot == 5)
+            file[0x41 * 16] = char(~file.at(0x41 * 16));
+        QVERIFY(writeFile(dir.filePath("b/" + font.fontName()), file));
+    }
+
+    ViewerWindow window;
+    QString error;
+    QVERIFY2(window.openImage(dir.filePath("ziku.bin"), &error), qPrintable(error));
+    QCOMPARE(window.slotList()->item(0)->text(), "0  c16.DZK  16×16");
+    QVERIFY2(window.compareWith(dir.filePath("b"), &error), qPrintable(error));
+    const auto texts = [&window] {
+        QStringList lines;
+        for (int row = 0; row < window.slotList()->count(); ++row)
+            lines << window.slotList()->item(row)->text();
+        return lines;
+    };
+    const QStringList compared { "0  c16.DZK  16×16  (1 differ)",     "1  c24.DZK  24×24  (equal)",
+                                 "2  c32.DZK  32×32  (equal)",        "3  e32.DZK  16×32  (equal)",
+                                 "4  e24.DZK  16×24  (not compared)", "5  e16.DZK  8×16  (1 differ)" };
+    QCOMPARE(texts(), compared);
+
+    // 阿 of c16 cleared, undone, redone.
+    QVERIFY(window.find("B0A2"));
+    window.editGlyph(window.glyphView()->currentIndex());
+    window.editor()->clearGlyph();
+    QCOMPARE(texts().first(), "0  c16.DZK  16×16  (2 differ)");
+    window.undoStack()->undo();
+    QCOMPARE(texts(), compared);
+    window.undoStack()->redo();
+    QCOMPARE(texts().first(), "0  c16.DZK  16×16  (2 differ)");
+
+    // Every glyph of e16 moved down: all 95 of it differ; undone, one.
+    window.slotList()->setCurrentRow(5);
+    window.moveSlot(0, 1);
+    QCOMPARE(texts().last(), "5  e16.DZK  8×16  (95 differ)");
+    window.undoStack()->undo();
+    QCOMPARE(texts().last(), "5  e16.DZK  8×16  (1 differ)");
 }
 
 QTEST_MAIN(TestViewer)

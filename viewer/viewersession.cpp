@@ -1,15 +1,19 @@
 #include "viewer/viewersession.h"
 
+#include "actions/files/fileprobe.h"
 #include "actions/glyphs/charactermap.h"
 #include "actions/glyphs/glyphdiff.h"
 #include "actions/glyphs/glyphedit.h"
 #include "actions/glyphs/glyphfinder.h"
+#include "actions/images/fontfiles.h"
 #include "viewer/editabledocument.h"
 #include "viewer/editcommands.h"
 #include "viewer/glyphmodel.h"
 
 #include <QFileInfo>
 #include <QUndoStack>
+
+#include <algorithm>
 
 ViewerSession::ViewerSession(QObject *parent)
     : QObject(parent),
@@ -87,6 +91,18 @@ bool ViewerSession::findGlyph(const QString &query, GlyphPlace *place, QString *
     return ::findGlyph(m_document->document().sources(), shownSlot(), query, place, error);
 }
 
+bool ViewerSession::findNext(const QString &query, const GlyphPlace &from, bool forward, GlyphPlace *place, int *number,
+                             int *count, QString *error) const
+{
+    QVector<GlyphPlace> places;
+    if (!::findGlyphs(m_document->document().sources(), shownSlot(), query, &places, error))
+        return false;
+    *place = stepPlace(places, from, forward);
+    *number = int(std::lower_bound(places.begin(), places.end(), *place) - places.begin()) + 1;
+    *count = places.size();
+    return true;
+}
+
 void ViewerSession::documentGlyphChanged(int source, int index)
 {
     const int other = m_comparing ? m_counterparts.at(source) : -1;
@@ -128,6 +144,7 @@ void ViewerSession::endComparison()
     m_comparing = false;
     m_counterparts.clear();
     m_differing.clear();
+    m_model->setDiffering({});
     emit differencesChanged();
 }
 
@@ -175,6 +192,30 @@ bool ViewerSession::comparedGlyph(int source, int index, QByteArray *bits) const
     return true;
 }
 
+int ViewerSession::differingIn(int source) const
+{
+    if (!m_comparing || source < 0 || source >= m_counterparts.size() || m_counterparts.at(source) < 0)
+        return -1;
+    return m_differing.at(source).size();
+}
+
+bool ViewerSession::nextDifference(const GlyphPlace &from, bool forward, GlyphPlace *place) const
+{
+    // Gathered afresh each time: the sets follow every edit, and even a
+    // slot whose every glyph differs is a few thousand places.
+    QVector<GlyphPlace> places;
+    for (int source = 0; source < m_differing.size(); ++source) {
+        QVector<int> indexes(m_differing.at(source).begin(), m_differing.at(source).end());
+        std::sort(indexes.begin(), indexes.end());
+        for (int index : qAsConst(indexes))
+            places << GlyphPlace { source, index };
+    }
+    if (places.isEmpty())
+        return false;
+    *place = stepPlace(places, from, forward);
+    return true;
+}
+
 bool ViewerSession::compareWith(const QString &path, QString *error)
 {
     // A file whose name does not say what it is is taken as the same group
@@ -182,7 +223,15 @@ bool ViewerSession::compareWith(const QString &path, QString *error)
     const FontDocument &document = m_document->document();
     FontDocument other;
     PathProblem problem = PathProblem::None;
-    if (!other.open(path, QString(), QString(), error, &problem)) {
+    // An image is compared with the image of its group in a folder that
+    // holds one (a build's output folder), else with the folder's font files.
+    const QString image = document.kind() == FontDocument::Kind::Image && QFileInfo(path).isDir()
+            ? fileIn(path, QLatin1String(document.sources().first().group->imageName))
+            : QString();
+    if (!image.isEmpty() && fileKind(image) == FileKind::Regular) {
+        if (!other.open(image, QLatin1String(document.sources().first().group->name), QString(), error))
+            return false;
+    } else if (!other.open(path, QString(), QString(), error, &problem)) {
         if (problem != PathProblem::NeedsSlot && problem != PathProblem::NeedsGroupOrSlot)
             return false;
         QString group, slot;

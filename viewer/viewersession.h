@@ -52,6 +52,10 @@ public:
     // Finds a glyph from the find field's text, looking first in the slot
     // shown (findGlyph()).
     bool findGlyph(const QString &query, GlyphPlace *place, QString *error) const;
+    // The glyph after `from` (or before it) that the query names, in any
+    // slot, round at either end; `number` and `count` say which of how many.
+    bool findNext(const QString &query, const GlyphPlace &from, bool forward, GlyphPlace *place, int *number,
+                  int *count, QString *error) const;
 
     // Compares with a second image, folder or font file: the slots of the
     // same font file only. False, with the reason, when it cannot be read or
@@ -64,6 +68,12 @@ public:
     // The compared document's glyph for glyph `index` of slot `source`;
     // false when there is none to compare with.
     bool comparedGlyph(int source, int index, QByteArray *bits) const;
+    // The glyphs of slot `source` that differ now; -1 when not comparing or
+    // the slot has nothing to compare with.
+    int differingIn(int source) const;
+    // The glyph that differs after `from` (or before it), in any slot,
+    // round at either end; false when none differs.
+    bool nextDifference(const GlyphPlace &from, bool forward, GlyphPlace *place) const;
 
     // One glyph given new bits by a stroke, a nudge or a clearing, as one
     // step called `what`; one that changes nothing, or cannot be edited, is

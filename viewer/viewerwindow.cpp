@@ -104,7 +104,7 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     statusBar()->addPermanentWidget(m_comparison);
     connect(m_zoom, QOverload<int>::of(&QSpinBox::valueChanged), this, &ViewerWindow::setZoom);
     connect(m_slots, &QListWidget::currentRowChanged, this, &ViewerWindow::showSlot);
-    connect(m_find, &QLineEdit::returnPressed, this, [this] { find(m_find->text()); });
+    connect(m_find, &QLineEdit::returnPressed, this, &ViewerWindow::findEntered);
     connect(m_onlyDiffering, &QCheckBox::toggled, this, &ViewerWindow::setOnlyDiffering);
     connect(m_session, &ViewerSession::modifiedChanged, this, &ViewerWindow::updateTitle);
     connect(m_session, &ViewerSession::differencesChanged, this, &ViewerWindow::differencesChanged);
@@ -169,6 +169,9 @@ void ViewerWindow::createMenus()
     });
     saveAction->setShortcut(QKeySequence::Save);
     file->addAction(tr("&Compare with…"), this, &ViewerWindow::chooseComparison);
+    file->addAction(tr("Compare with a Fol&der…"), this, &ViewerWindow::chooseComparisonFolder);
+    m_stopComparing = file->addAction(tr("S&top Comparing"), this, &ViewerWindow::endComparison);
+    m_stopComparing->setEnabled(false);
     file->addSeparator();
     QAction *quit = file->addAction(tr("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
@@ -220,6 +223,20 @@ void ViewerWindow::createMenus()
                                       + QList<QKeySequence> { QKeySequence(QStringLiteral("Ctrl+=")) }));
     QAction *zoomOut = view->addAction(tr("Zoom &Out"), this, [this] { m_zoom->setValue(m_zoom->value() - 1); });
     zoomOut->setShortcut(QKeySequence::ZoomOut);
+
+    // Through the matches of the find field and the differences, in every
+    // slot.
+    view->addSeparator();
+    QAction *findNextAction = view->addAction(tr("Find &Next"), this, [this] { findNext(true); });
+    findNextAction->setShortcuts(distinctKeys(QList<QKeySequence> { QKeySequence(Qt::Key_F3) }
+                                              + QKeySequence::keyBindings(QKeySequence::FindNext)));
+    QAction *findPrevious = view->addAction(tr("Find P&revious"), this, [this] { findNext(false); });
+    findPrevious->setShortcuts(distinctKeys(QList<QKeySequence> { QKeySequence(Qt::SHIFT | Qt::Key_F3) }
+                                            + QKeySequence::keyBindings(QKeySequence::FindPrevious)));
+    QAction *nextDiff = view->addAction(tr("Next &Difference"), this, [this] { nextDifference(true); });
+    nextDiff->setShortcut(QKeySequence(Qt::Key_F7));
+    QAction *previousDiff = view->addAction(tr("Previous Di&fference"), this, [this] { nextDifference(false); });
+    previousDiff->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F7));
 }
 
 int ViewerWindow::zoom() const
@@ -262,14 +279,12 @@ bool ViewerWindow::openPath(const QString &path, const QString &group, const QSt
     if (!m_session->open(path, group, slot, &first, error, problem))
         return false;
     m_editor->showGlyph(-1, -1);
+    m_foundSource = m_foundIndex = -1;
     updateTitle();
     const QSignalBlocker blocker(m_slots);
     m_slots->clear();
-    for (const SlotSource &source : m_session->document()->document().sources()) {
-        const GlyphLayout &layout = source.layout();
-        m_slots->addItem(
-                tr("%1  %2  %3×%4").arg(source.slot).arg(source.fontName()).arg(layout.width).arg(layout.height));
-    }
+    for (int source = 0; source < m_session->document()->document().sources().size(); ++source)
+        m_slots->addItem(slotText(source));
     statusBar()->showMessage(path);
     m_slots->setCurrentRow(first);
     showSlot(first);
@@ -320,16 +335,99 @@ bool ViewerWindow::find(const QString &query)
         statusBar()->showMessage(error);
         return false;
     }
-    if (place.source != m_session->shownSlot())
-        m_slots->setCurrentRow(place.source);
-    const QModelIndex glyph = m_session->glyphModel()->index(place.index);
+    goToGlyph(place.source, place.index);
+    m_foundQuery = query;
+    m_foundSource = place.source;
+    m_foundIndex = place.index;
+    return true;
+}
+
+void ViewerWindow::goToGlyph(int source, int index)
+{
+    if (source != m_session->shownSlot())
+        m_slots->setCurrentRow(source);
+    const QModelIndex glyph = m_session->glyphModel()->index(index);
     if (!m_filter->mapFromSource(glyph).isValid())
         setOnlyDiffering(false);
-    const QModelIndex index = m_filter->mapFromSource(glyph);
-    m_view->setCurrentIndex(index);
-    m_view->scrollTo(index, QAbstractItemView::PositionAtCenter);
-    statusBar()->showMessage(index.data(Qt::ToolTipRole).toString().replace(QLatin1Char('\n'), QLatin1String("; ")));
+    const QModelIndex shown = m_filter->mapFromSource(glyph);
+    m_view->setCurrentIndex(shown);
+    m_view->scrollTo(shown, QAbstractItemView::PositionAtCenter);
+    statusBar()->showMessage(shown.data(Qt::ToolTipRole).toString().replace(QLatin1Char('\n'), QLatin1String("; ")));
+}
+
+void ViewerWindow::findEntered()
+{
+    // Enter again on what was found opens it for editing.
+    if (m_find->text() == m_foundQuery && m_session->shownSlot() == m_foundSource && currentGlyph() == m_foundIndex
+        && m_foundIndex >= 0) {
+        editGlyph(m_view->currentIndex());
+        return;
+    }
+    find(m_find->text());
+}
+
+bool ViewerWindow::findNext(bool forward)
+{
+    const QString query = m_find->text();
+    if (query.trimmed().isEmpty()) {
+        m_find->setFocus();
+        statusBar()->showMessage(tr("Type what to find first."));
+        return false;
+    }
+    GlyphPlace place;
+    int number = 0, count = 0;
+    QString error;
+    if (!m_session->findNext(query, { m_session->shownSlot(), currentGlyph() }, forward, &place, &number, &count,
+                             &error)) {
+        statusBar()->showMessage(error);
+        return false;
+    }
+    goToGlyph(place.source, place.index);
+    statusBar()->showMessage(tr("%1 of %2: %3").arg(number).arg(count).arg(statusBar()->currentMessage()));
+    m_foundQuery = query;
+    m_foundSource = place.source;
+    m_foundIndex = place.index;
     return true;
+}
+
+bool ViewerWindow::nextDifference(bool forward)
+{
+    if (!m_session->isComparing()) {
+        statusBar()->showMessage(tr("Nothing is compared: choose File → Compare with… first."));
+        return false;
+    }
+    GlyphPlace place;
+    if (!m_session->nextDifference({ m_session->shownSlot(), currentGlyph() }, forward, &place)) {
+        statusBar()->showMessage(m_session->differenceText());
+        return false;
+    }
+    goToGlyph(place.source, place.index);
+    const QString glyph = statusBar()->currentMessage();
+    editGlyph(m_view->currentIndex());
+    statusBar()->showMessage(glyph);
+    return true;
+}
+
+void ViewerWindow::endComparison()
+{
+    m_session->endComparison();
+    m_editor->setComparison(QByteArray());
+    statusBar()->showMessage(tr("Not comparing."));
+}
+
+// A slot's line in the list: while comparing, with how many of its glyphs
+// differ.
+QString ViewerWindow::slotText(int source) const
+{
+    const SlotSource &slot = m_session->document()->document().sources().at(source);
+    const GlyphLayout &layout = slot.layout();
+    const QString text = tr("%1  %2  %3×%4").arg(slot.slot).arg(slot.fontName()).arg(layout.width).arg(layout.height);
+    if (!m_session->isComparing())
+        return text;
+    const int differing = m_session->differingIn(source);
+    return differing < 0     ? tr("%1  (not compared)").arg(text)
+            : differing == 0 ? tr("%1  (equal)").arg(text)
+                             : tr("%1  (%2 differ)").arg(text).arg(differing);
 }
 
 void ViewerWindow::setZoom(int zoom)
@@ -382,6 +480,12 @@ void ViewerWindow::differencesChanged()
     if (!m_session->isComparing())
         m_onlyDiffering->setChecked(false);
     m_onlyDiffering->setEnabled(m_session->isComparing());
+    m_stopComparing->setEnabled(m_session->isComparing());
+    // Also told while another document is put in place, before the list
+    // has its slots.
+    const int rows = qMin(m_slots->count(), int(m_session->document()->document().sources().size()));
+    for (int row = 0; row < rows; ++row)
+        m_slots->item(row)->setText(slotText(row));
 }
 
 QString ViewerWindow::comparisonText() const
@@ -513,6 +617,16 @@ void ViewerWindow::chooseFolder()
 void ViewerWindow::chooseComparison()
 {
     const QString path = QFileDialog::getOpenFileName(this, tr("Compare with a font image or font file"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!compareWith(path, &error))
+        QMessageBox::warning(this, windowTitle(), error);
+}
+
+void ViewerWindow::chooseComparisonFolder()
+{
+    const QString path = QFileDialog::getExistingDirectory(this, tr("Compare with a folder of font files"));
     if (path.isEmpty())
         return;
     QString error;

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 class DifferingGlyphFilter;
+class QAction;
 class EditableDocument;
 class GlyphDelegate;
 class GlyphEditor;
@@ -62,6 +63,13 @@ public:
     // Selects a glyph from the find field's text; false with the message
     // shown in the status bar.
     bool find(const QString &query);
+    // The next (or previous) glyph that the find field's text names, in any
+    // slot, round at either end: F3 and Shift+F3.
+    bool findNext(bool forward);
+    // The next (or previous) glyph that differs from the one compared with,
+    // in any slot, opened for editing beside it: F7 and Shift+F7.
+    bool nextDifference(bool forward);
+    void endComparison();
     void setZoom(int zoom);
     void moveSlot(int dx, int dy);
     void setOnlyDiffering(bool only);
@@ -91,6 +99,13 @@ private:
     void chooseFile();
     void chooseFolder();
     void chooseComparison();
+    void chooseComparisonFolder();
+    // Enter in the find field: finds, or opens the glyph found for editing.
+    void findEntered();
+    // Selects a glyph of any slot in the grid, shown even when the grid shows
+    // only the glyphs that differ.
+    void goToGlyph(int source, int index);
+    QString slotText(int source) const;
     void openOrComplain(const QString &path);
     QString askGroup(const QString &path);
     void warnIfShort(const QString &path);
@@ -116,6 +131,11 @@ private:
     SampleTextPane *m_sample;
     QLabel *m_summary;
     QLabel *m_comparison; // how many glyphs differ
+    QAction *m_stopComparing = nullptr;
+    // What the find field last found, so that Enter on it opens it.
+    QString m_foundQuery;
+    int m_foundSource = -1;
+    int m_foundIndex = -1;
 };
 
 #endif // VIEWERWINDOW_H
