@@ -4,6 +4,7 @@
 #include "viewer/editabledocument.h"
 #include "viewer/glypheditor.h"
 #include "viewer/glyphmodel.h"
+#include "viewer/takeglyphdialog.h"
 #include "viewer/viewersession.h"
 #include "viewer/viewerwindow.h"
 
@@ -60,6 +61,8 @@ private slots:
     void findLooksThroughEverySlot();
     void stepThroughTheDifferences();
     void slotListCountsFollowEdits();
+    void takeGlyphsFromAFont();
+    void takeWhatTheFontLacks();
 
 private:
     void answerNextBox(const QString &button);
@@ -1088,6 +1091,97 @@ void TestViewer::slotListCountsFollowEdits()
     QCOMPARE(texts().last(), "5  e16.DZK  8×16  (95 differ)");
     window.undoStack()->undo();
     QCOMPARE(texts().last(), "5  e16.DZK  8×16  (1 differ)");
+}
+
+void TestViewer::takeGlyphsFromAFont()
+{
+    // 啊 and 阿 of c16 drawn again from WenQuanYi Micro Hei at 14 px, one
+    // pixel to the right: what render writes into c16.DZK for them.
+    QTemporaryDir dir;
+    const QString wqy = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    const QByteArray image = patternBytes(smallGroup().sampleBaseSize, 23);
+    QVERIFY(writeFile(dir.filePath("ziku.bin"), image));
+    QVERIFY(QDir(dir.path()).mkpath("rendered"));
+    const ProgramRun run = saysWhy(
+            runProgram(TYPELOOM_CLI,
+                       { "render", wqy, "-o", "rendered", "--slots", "c16", "--size", "c16=14", "--shift", "c16=1,0" },
+                       dir.path()));
+    QCOMPARE(run.exitCode, 0);
+    const QByteArray rendered = readFile(dir.filePath("rendered/c16.DZK"));
+    const int first = 15 * 94;
+    QVERIFY(rendered.mid(first * 32, 64) != image.mid(first * 32, 64));
+
+    ViewerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QString error;
+    QVERIFY2(window.openImage(dir.filePath("ziku.bin"), &error), qPrintable(error));
+    QVERIFY(window.find("B0A1"));
+    QItemSelectionModel *selection = window.glyphView()->selectionModel();
+    selection->select(window.glyphView()->model()->index(first + 1, 0), QItemSelectionModel::Select);
+    QCOMPARE(window.selectedGlyphs(), (QVector<int> { first, first + 1 }));
+
+    // A font that cannot be opened: said, and nothing can be taken.
+    QString said, unknownSaid;
+    bool takeOff = false, previewed = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<TakeGlyphDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->setChoice("/nonexistent/font.ttf", 14, QPoint(1, 0));
+        QVERIFY(!dialog->preview());
+        unknownSaid = dialog->said();
+        takeOff = !dialog->findChild<QPushButton *>("take")->isEnabled();
+        dialog->setChoice(wqy, 14, QPoint(1, 0));
+        previewed = dialog->preview();
+        said = dialog->said();
+        dialog->findChild<QPushButton *>("take")->click();
+    });
+    window.takeFromFont();
+    QVERIFY(!unknownSaid.isEmpty());
+    QVERIFY(takeOff);
+    QVERIFY(previewed);
+    QCOMPARE(said, QString());
+
+    // One step for both.
+    QUndoStack *undo = window.undoStack();
+    QCOMPARE(undo->count(), 1);
+    QCOMPARE(undo->text(0), "Take 2 glyphs from " + wqy);
+    const FontDocument &document = window.document()->document();
+    QCOMPARE(document.glyph(0, first), rendered.mid(first * 32, 32));
+    QCOMPARE(document.glyph(0, first + 1), rendered.mid((first + 1) * 32, 32));
+    QCOMPARE(window.statusBar()->currentMessage(), "Took 2 glyphs from " + wqy + " at 14 px.");
+    undo->undo();
+    QCOMPARE(document.glyph(0, first), image.mid(first * 32, 32));
+    QCOMPARE(document.glyph(0, first + 1), image.mid((first + 1) * 32, 32));
+    undo->redo();
+    QCOMPARE(document.glyph(0, first + 1), rendered.mid((first + 1) * 32, 32));
+}
+
+void TestViewer::takeWhatTheFontLacks()
+{
+    // DejaVu Sans Mono has A but not 啊: in a font file of its own, A of
+    // e16 is taken, and nothing is taken for c16's 啊.
+    QTemporaryDir dir;
+    const QString dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    QVERIFY(writeFile(dir.filePath("ziku.bin"), patternBytes(smallGroup().sampleBaseSize, 24)));
+    ViewerSession session;
+    QSignalSpy said(&session, &ViewerSession::message);
+    QString error;
+    int first = -1;
+    QVERIFY2(session.open(dir.filePath("ziku.bin"), QString(), QString(), &first, &error), qPrintable(error));
+    QVERIFY(session.takeFromFont(0, { 15 * 94 }, dejavu, 0, QPoint(), &error));
+    QCOMPARE(session.undoStack()->count(), 0);
+    QCOMPARE(said.takeLast().at(0).toString(),
+             "Drawing 啊 (B0A1) from " + dejavu + " at the size fitted to the cell changes nothing. " + dejavu
+                     + " has no glyph for 啊 (B0A1): left as it was.");
+    QVERIFY(session.takeFromFont(5, { 0x21 }, dejavu, 0, QPoint(), &error));
+    QCOMPARE(session.undoStack()->count(), 1);
+    QCOMPARE(said.takeLast().at(0).toString(), "Took A from " + dejavu + " at the size fitted to the cell.");
+
+    // A font that is not there: nothing drawn, nothing taken.
+    QVERIFY(!session.takeFromFont(5, { 0x22 }, "/nonexistent/font.ttf", 0, QPoint(), &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(session.undoStack()->count(), 1);
 }
 
 QTEST_MAIN(TestViewer)

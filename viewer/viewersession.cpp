@@ -6,6 +6,7 @@
 #include "actions/glyphs/glyphedit.h"
 #include "actions/glyphs/glyphfinder.h"
 #include "actions/images/fontfiles.h"
+#include "actions/render/glyphredraw.h"
 #include "viewer/editabledocument.h"
 #include "viewer/editcommands.h"
 #include "viewer/glyphmodel.h"
@@ -338,6 +339,55 @@ void ViewerSession::pasteGlyph(int source, int index)
     }
     m_undo->push(new SetGlyphCommand(m_document, source, index, document.glyph(source, index), m_clipboard,
                                      tr("Paste a glyph")));
+}
+
+bool ViewerSession::drawFromFont(int source, const QVector<int> &indexes, const QString &font, int pixels,
+                                 const QPoint &shift, QVector<RedrawnGlyph> *glyphs, QString *error) const
+{
+    if (source < 0 || source >= m_document->document().sources().size()) {
+        *error = tr("No slot is shown.");
+        return false;
+    }
+    const SlotSource &slot = m_document->document().sources().at(source);
+    return redrawGlyphs({ font }, pixels, shift, *slot.group, slot.slot, indexes, glyphs, error);
+}
+
+bool ViewerSession::takeFromFont(int source, const QVector<int> &indexes, const QString &font, int pixels,
+                                 const QPoint &shift, QString *error)
+{
+    QVector<RedrawnGlyph> glyphs;
+    if (!drawFromFont(source, indexes, font, pixels, shift, &glyphs, error)
+        || !m_document->document().load(source, error))
+        return false;
+    const FontDocument &document = m_document->document();
+    const GlyphLayout &layout = document.sources().at(source).layout();
+    QVector<GlyphChange> changes;
+    QStringList lacking, clipped;
+    for (const RedrawnGlyph &glyph : qAsConst(glyphs)) {
+        const QString label = glyphLabel(layout, glyph.index);
+        if (!glyph.drawn) {
+            lacking << label;
+            continue;
+        }
+        if (glyph.clipped)
+            clipped << label;
+        const QByteArray before = document.glyph(source, glyph.index);
+        if (document.canEdit(source, glyph.index) && before != glyph.bits)
+            changes << GlyphChange { glyph.index, before, glyph.bits };
+    }
+    const QString size = pixels > 0 ? tr("%1 px").arg(pixels) : tr("the size fitted to the cell");
+    const QString taken = glyphs.size() == 1 ? glyphLabel(layout, glyphs.first().index)
+                                             : tr("%1 glyphs").arg(glyphs.size());
+    QString text = changes.isEmpty() ? tr("Drawing %1 from %2 at %3 changes nothing.").arg(taken, font, size)
+                                     : tr("Took %1 from %2 at %3.").arg(taken, font, size);
+    if (!lacking.isEmpty())
+        text += tr(" %1 has no glyph for %2: left as it was.").arg(font, lacking.join(QStringLiteral(", ")));
+    if (!clipped.isEmpty())
+        text += tr(" Ink cut off at the cell's edge: %1.").arg(clipped.join(QStringLiteral(", ")));
+    if (!changes.isEmpty())
+        m_undo->push(new SetGlyphsCommand(m_document, source, changes, tr("Take %1 from %2").arg(taken, font)));
+    emit message(text);
+    return true;
 }
 
 FontDocument::SaveResult ViewerSession::save(QString *error, FontDocument::SaveMode mode)

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPoint>
 #include <QSet>
 #include <QSize>
 #include <QStringList>
@@ -15,6 +16,7 @@ class EditableDocument;
 class GlyphModel;
 class QUndoStack;
 struct GlyphPlace;
+struct RedrawnGlyph;
 
 // What the viewer has open and what it has done to it, without a widget:
 // the document, its undo stack, the grid's model of the slot shown, the
@@ -84,6 +86,17 @@ public:
     void copyGlyph(int source, int index);
     // Pastes the copied glyph over another of the same cell.
     void pasteGlyph(int source, int index);
+
+    // Glyphs of slot `source` drawn again from `font` (a file, "file.ttc:N"
+    // or an installed font's name) at `pixels` (0: fitted to the cell) and
+    // moved by `shift`, as `typeloom-cli render` draws them: for a preview.
+    // False with the reason when the font cannot be used.
+    bool drawFromFont(int source, const QVector<int> &indexes, const QString &font, int pixels, const QPoint &shift,
+                      QVector<RedrawnGlyph> *glyphs, QString *error) const;
+    // The same glyphs taken into the document, as one step; those the font
+    // has no glyph for stay as they are, and are named.
+    bool takeFromFont(int source, const QVector<int> &indexes, const QString &font, int pixels, const QPoint &shift,
+                      QString *error);
 
     // FontDocument::save() of the glyphs changed here; once saved, the undo
     // stack is clean and what was saved is said.

@@ -8,6 +8,7 @@
 #include "viewer/glypheditor.h"
 #include "viewer/glyphmodel.h"
 #include "viewer/sampletextpane.h"
+#include "viewer/takeglyphdialog.h"
 #include "viewer/viewersession.h"
 
 #include <QAction>
@@ -32,6 +33,8 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -89,6 +92,7 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     m_view->setUniformItemSizes(true);
     m_view->setLayoutMode(QListView::Batched);
     m_view->setMouseTracking(true);
+    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->viewport()->installEventFilter(this);
     connect(m_view, &QListView::activated, this, &ViewerWindow::editGlyph);
     connect(m_view, &QListView::doubleClicked, this, &ViewerWindow::editGlyph);
@@ -211,6 +215,10 @@ void ViewerWindow::createMenus()
         QAction *action = move->addAction(m.text, this, [this, dx, dy] { moveSlot(dx, dy); });
         action->setShortcut(QKeySequence(m.keys));
     }
+
+    edit->addSeparator();
+    QAction *takeAction = edit->addAction(tr("&Take from a Font…"), this, &ViewerWindow::takeFromFont);
+    takeAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
 
     QMenu *view = menuBar()->addMenu(tr("&View"));
     QAction *findAction = view->addAction(tr("&Find Glyph"), this, [this] {
@@ -413,6 +421,39 @@ void ViewerWindow::endComparison()
     m_session->endComparison();
     m_editor->setComparison(QByteArray());
     statusBar()->showMessage(tr("Not comparing."));
+}
+
+QVector<int> ViewerWindow::selectedGlyphs() const
+{
+    QVector<int> glyphs;
+    for (const QModelIndex &index : m_view->selectionModel()->selectedIndexes())
+        glyphs << m_filter->mapToSource(index).row();
+    std::sort(glyphs.begin(), glyphs.end());
+    if (glyphs.isEmpty() && currentGlyph() >= 0)
+        glyphs << currentGlyph();
+    return glyphs;
+}
+
+void ViewerWindow::takeFromFont()
+{
+    const int source = m_session->shownSlot();
+    const QVector<int> glyphs = selectedGlyphs();
+    if (source < 0 || glyphs.isEmpty()) {
+        statusBar()->showMessage(tr("Select the glyphs to take from a font first."));
+        return;
+    }
+    TakeGlyphDialog dialog(m_session, source, glyphs, this);
+    dialog.setObjectName(QStringLiteral("takeFromFont"));
+    if (!m_takeFont.isEmpty())
+        dialog.setChoice(m_takeFont, m_takePixels, m_takeShift);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_takeFont = dialog.fontName();
+    m_takePixels = dialog.pixels();
+    m_takeShift = dialog.shift();
+    QString error;
+    if (!m_session->takeFromFont(source, glyphs, m_takeFont, m_takePixels, m_takeShift, &error))
+        QMessageBox::warning(this, windowTitle(), error);
 }
 
 // A slot's line in the list: while comparing, with how many of its glyphs

@@ -6,6 +6,8 @@
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
+#include <QPoint>
+#include <QVector>
 
 class DifferingGlyphFilter;
 class QAction;
@@ -70,6 +72,12 @@ public:
     // in any slot, opened for editing beside it: F7 and Shift+F7.
     bool nextDifference(bool forward);
     void endComparison();
+    // Asks for a font, a size and a shift, previewed, and draws the selected
+    // glyphs again from it as one step.
+    void takeFromFont();
+    // The glyphs selected in the grid, in the session's numbering and in
+    // order; the current one when none is.
+    QVector<int> selectedGlyphs() const;
     void setZoom(int zoom);
     void moveSlot(int dx, int dy);
     void setOnlyDiffering(bool only);
@@ -136,6 +144,10 @@ private:
     QString m_foundQuery;
     int m_foundSource = -1;
     int m_foundIndex = -1;
+    // The last font, size and shift glyphs were taken from.
+    QString m_takeFont;
+    int m_takePixels = 0;
+    QPoint m_takeShift;
 };
 
 #endif // VIEWERWINDOW_H
