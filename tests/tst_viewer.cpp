@@ -4,6 +4,7 @@
 #include "viewer/editabledocument.h"
 #include "viewer/glypheditor.h"
 #include "viewer/glyphmodel.h"
+#include "viewer/recentfiles.h"
 #include "viewer/takeglyphdialog.h"
 #include "viewer/viewersession.h"
 #include "viewer/viewerwindow.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -63,6 +65,7 @@ private slots:
     void slotListCountsFollowEdits();
     void takeGlyphsFromAFont();
     void takeWhatTheFontLacks();
+    void recentFilesInTheFileMenu();
 
 private:
     void answerNextBox(const QString &button);
@@ -1182,6 +1185,55 @@ void TestViewer::takeWhatTheFontLacks()
     QVERIFY(!session.takeFromFont(5, { 0x22 }, "/nonexistent/font.ttf", 0, QPoint(), &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(session.undoStack()->count(), 1);
+}
+
+void TestViewer::recentFilesInTheFileMenu()
+{
+    // Kept in the test's own settings, never the user's.
+    QVERIFY(RecentFiles::settingsFile().startsWith(
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + '/'));
+    QVERIFY(RecentFiles::settingsFile().contains("/.qttest/"));
+    RecentFiles::clear();
+
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("ziku.bin"), patternBytes(smallGroup().sampleBaseSize, 25)));
+    QVERIFY(writeFile(dir.filePath("e16.DZK"), QByteArray(2032, '\0')));
+    ViewerWindow window;
+    auto *recent = window.findChild<QMenu *>("recent");
+    QVERIFY(recent);
+    const auto entries = [recent] {
+        emit recent->aboutToShow();
+        QStringList texts;
+        for (QAction *action : recent->actions())
+            texts << (action->isSeparator() ? "-" : action->text() + (action->isEnabled() ? "" : " (off)"));
+        return texts;
+    };
+    QCOMPARE(entries(), (QStringList { "No recent files (off)", "-", "&Clear the List (off)" }));
+
+    // Newest first, each once; a failed open is not kept.
+    QString error;
+    QVERIFY2(window.openImage(dir.filePath("ziku.bin"), &error), qPrintable(error));
+    QVERIFY2(window.openImage(dir.filePath("e16.DZK"), &error), qPrintable(error));
+    QVERIFY(!window.openImage(dir.filePath("missing.bin"), &error));
+    QVERIFY2(window.openImage(dir.filePath("ziku.bin"), &error), qPrintable(error));
+    QCOMPARE(RecentFiles::list(), (QStringList { dir.filePath("ziku.bin"), dir.filePath("e16.DZK") }));
+    QCOMPARE(entries(),
+             (QStringList { "&1 " + dir.filePath("ziku.bin"), "&2 " + dir.filePath("e16.DZK"), "-",
+                            "&Clear the List" }));
+
+    // Chosen from the menu, it opens.
+    recent->actions().at(1)->trigger();
+    QCOMPARE(window.document()->document().path(), dir.filePath("e16.DZK"));
+    QCOMPARE(RecentFiles::list().first(), dir.filePath("e16.DZK"));
+
+    // At most eight.
+    for (int i = 0; i < 10; ++i)
+        RecentFiles::add(dir.filePath(QString("f%1.DZK").arg(i)));
+    QCOMPARE(RecentFiles::list().size(), RecentFiles::kept);
+    QCOMPARE(RecentFiles::list().first(), dir.filePath("f9.DZK"));
+    QCOMPARE(RecentFiles::list().last(), dir.filePath("f2.DZK"));
+    RecentFiles::clear();
+    QVERIFY(RecentFiles::list().isEmpty());
 }
 
 QTEST_MAIN(TestViewer)

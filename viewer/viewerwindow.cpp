@@ -7,6 +7,7 @@
 #include "viewer/glyphdelegate.h"
 #include "viewer/glypheditor.h"
 #include "viewer/glyphmodel.h"
+#include "viewer/recentfiles.h"
 #include "viewer/sampletextpane.h"
 #include "viewer/takeglyphdialog.h"
 #include "viewer/viewersession.h"
@@ -166,6 +167,9 @@ void ViewerWindow::createMenus()
     QAction *open = file->addAction(tr("&Open…"), this, &ViewerWindow::chooseFile);
     open->setShortcut(QKeySequence::Open);
     file->addAction(tr("Open &Folder…"), this, &ViewerWindow::chooseFolder);
+    m_recent = file->addMenu(tr("Open &Recent"));
+    m_recent->setObjectName(QStringLiteral("recent"));
+    connect(m_recent, &QMenu::aboutToShow, this, &ViewerWindow::fillRecentMenu);
     QAction *saveAction = file->addAction(tr("&Save"), this, [this] {
         QString error;
         if (!save(&error) && !error.isEmpty())
@@ -288,6 +292,7 @@ bool ViewerWindow::openPath(const QString &path, const QString &group, const QSt
         return false;
     m_editor->showGlyph(-1, -1);
     m_foundSource = m_foundIndex = -1;
+    RecentFiles::add(path);
     updateTitle();
     const QSignalBlocker blocker(m_slots);
     m_slots->clear();
@@ -663,6 +668,28 @@ void ViewerWindow::chooseComparison()
     QString error;
     if (!compareWith(path, &error))
         QMessageBox::warning(this, windowTitle(), error);
+}
+
+void ViewerWindow::fillRecentMenu()
+{
+    m_recent->clear();
+    const QStringList paths = RecentFiles::list();
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString path = paths.at(i);
+        // The first nine with a digit to choose them by.
+        QString shown = path;
+        shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+        const QString text = i < 9 ? tr("&%1 %2").arg(i + 1).arg(shown) : shown;
+        m_recent->addAction(text, this, [this, path] {
+            if (maybeSave())
+                openOrComplain(path);
+        });
+    }
+    if (paths.isEmpty())
+        m_recent->addAction(tr("No recent files"))->setEnabled(false);
+    m_recent->addSeparator();
+    QAction *clear = m_recent->addAction(tr("&Clear the List"), this, [] { RecentFiles::clear(); });
+    clear->setEnabled(!paths.isEmpty());
 }
 
 void ViewerWindow::chooseComparisonFolder()

@@ -20,6 +20,7 @@ class ViewerSession;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QListView;
 class QListWidget;
 class QSpinBox;
@@ -108,6 +109,7 @@ private:
     void chooseFolder();
     void chooseComparison();
     void chooseComparisonFolder();
+    void fillRecentMenu();
     // Enter in the find field: finds, or opens the glyph found for editing.
     void findEntered();
     // Selects a glyph of any slot in the grid, shown even when the grid shows
@@ -140,6 +142,7 @@ private:
     QLabel *m_summary;
     QLabel *m_comparison; // how many glyphs differ
     QAction *m_stopComparing = nullptr;
+    QMenu *m_recent = nullptr; // File → Open Recent, filled as it opens
     // What the find field last found, so that Enter on it opens it.
     QString m_foundQuery;
     int m_foundSource = -1;
