@@ -945,6 +945,9 @@ void TestViewer::findLooksThroughEverySlot()
     QTest::keyClick(find, Qt::Key_Return);
     QCOMPARE(window.slotList()->currentRow(), 1);
     QCOMPARE(window.glyphView()->currentIndex().row(), 15 * 94);
+    // In sight, though the slot was only just shown.
+    QVERIFY(window.glyphView()->viewport()->rect().contains(
+            window.glyphView()->visualRect(window.glyphView()->currentIndex())));
     // Enter on it opens it for editing.
     QCOMPARE(window.editor()->source(), -1);
     QTest::keyClick(find, Qt::Key_Return);

@@ -364,6 +364,13 @@ void ViewerWindow::goToGlyph(int source, int index)
         setOnlyDiffering(false);
     const QModelIndex shown = m_filter->mapFromSource(glyph);
     m_view->setCurrentIndex(shown);
+    // A slot just shown is laid out in batches, from the top: a glyph far
+    // down is not placed yet and cannot be scrolled to until it is.
+    if (!m_view->visualRect(shown).isValid()) {
+        m_view->setLayoutMode(QListView::SinglePass);
+        m_view->doItemsLayout();
+        m_view->setLayoutMode(QListView::Batched);
+    }
     m_view->scrollTo(shown, QAbstractItemView::PositionAtCenter);
     statusBar()->showMessage(shown.data(Qt::ToolTipRole).toString().replace(QLatin1Char('\n'), QLatin1String("; ")));
 }
