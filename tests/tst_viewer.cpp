@@ -1076,9 +1076,9 @@ void TestViewer::slotListCountsFollowEdits()
             lines << window.slotList()->item(row)->text();
         return lines;
     };
-    const QStringList compared { "0  c16.DZK  16×16  (1 differ)",     "1  c24.DZK  24×24  (equal)",
+    const QStringList compared { "0  c16.DZK  16×16  (1 differs)",    "1  c24.DZK  24×24  (equal)",
                                  "2  c32.DZK  32×32  (equal)",        "3  e32.DZK  16×32  (equal)",
-                                 "4  e24.DZK  16×24  (not compared)", "5  e16.DZK  8×16  (1 differ)" };
+                                 "4  e24.DZK  16×24  (not compared)", "5  e16.DZK  8×16  (1 differs)" };
     QCOMPARE(texts(), compared);
 
     // 阿 of c16 cleared, undone, redone.
@@ -1096,7 +1096,7 @@ void TestViewer::slotListCountsFollowEdits()
     window.moveSlot(0, 1);
     QCOMPARE(texts().last(), "5  e16.DZK  8×16  (95 differ)");
     window.undoStack()->undo();
-    QCOMPARE(texts().last(), "5  e16.DZK  8×16  (1 differ)");
+    QCOMPARE(texts().last(), "5  e16.DZK  8×16  (1 differs)");
 }
 
 void TestViewer::takeGlyphsFromAFont()

@@ -201,7 +201,8 @@ bool TakeGlyphDialog::preview()
         if (!glyph.drawn)
             lacking << glyphLabel(layout, glyph.index);
     }
-    const int scale = qBound(1, 96 / layout.height, 6);
+    // About 200 pixels tall, the row no wider than about 900.
+    const int scale = qBound(1, qMin(192 / layout.height, 900 / (qMax(1, shown.size()) * (layout.width + 2))), 8);
     m_picture->setPixmap(QPixmap::fromImage(rowsPicture(layout, before, after, scale)));
     if (!drawn)
         m_said->setText(fontName().isEmpty() ? tr("Name a font or choose a font file.") : error);

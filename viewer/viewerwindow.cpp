@@ -28,6 +28,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -480,6 +481,7 @@ QString ViewerWindow::slotText(int source) const
     const int differing = m_session->differingIn(source);
     return differing < 0     ? tr("%1  (not compared)").arg(text)
             : differing == 0 ? tr("%1  (equal)").arg(text)
+            : differing == 1 ? tr("%1  (1 differs)").arg(text)
                              : tr("%1  (%2 differ)").arg(text).arg(differing);
 }
 
@@ -539,6 +541,13 @@ void ViewerWindow::differencesChanged()
     const int rows = qMin(m_slots->count(), int(m_session->document()->document().sources().size()));
     for (int row = 0; row < rows; ++row)
         m_slots->item(row)->setText(slotText(row));
+    // Wide enough for the counts while comparing; not narrowed again after,
+    // which would move every glyph of the grid.
+    if (m_session->isComparing()) {
+        m_slots->setMinimumWidth(qMax(m_slots->minimumWidth(),
+                                      m_slots->sizeHintForColumn(0) + 2 * m_slots->frameWidth()
+                                              + m_slots->verticalScrollBar()->sizeHint().width()));
+    }
 }
 
 QString ViewerWindow::comparisonText() const
