@@ -961,11 +961,9 @@ void TestViewer::findLooksThroughEverySlot()
     QTest::keyClicks(find, "A");
     QTest::keyClick(find, Qt::Key_Return);
     QCOMPARE(window.slotList()->currentRow(), 0);
-    const QVector<QPair<int, int>> steps { { Qt::Key_F3, 2 },
-                                           { Qt::Key_F3, 3 },
-                                           { Qt::Key_F3, 0 },
-                                           { Qt::SHIFT | Qt::Key_F3, 3 },
-                                           { Qt::SHIFT | Qt::Key_F3, 2 } };
+    const QVector<QPair<QString, int>> steps {
+        { "F3", 2 }, { "F3", 3 }, { "F3", 0 }, { "Shift+F3", 3 }, { "Shift+F3", 2 }
+    };
     for (const auto &step : steps) {
         QTest::keySequence(&window, QKeySequence(step.first));
         QCOMPARE(window.slotList()->currentRow(), step.second);
@@ -1009,14 +1007,9 @@ void TestViewer::stepThroughTheDifferences()
     QCOMPARE(window.comparisonText(), "4 glyphs differ from " + dir.filePath("b/ziku48.bin"));
 
     // F7 on, round to the first; Shift+F7 back. Each opens beside its copy.
-    const QVector<QPair<int, QPair<int, int>>> steps {
-        { Qt::Key_F7, { 0, 0x21 } },
-        { Qt::Key_F7, { 1, 15 * 94 } },
-        { Qt::Key_F7, { 1, 15 * 94 + 1 } },
-        { Qt::Key_F7, { 3, 0x21 } },
-        { Qt::Key_F7, { 0, 0x21 } },
-        { Qt::SHIFT | Qt::Key_F7, { 3, 0x21 } },
-        { Qt::SHIFT | Qt::Key_F7, { 1, 15 * 94 + 1 } },
+    const QVector<QPair<QString, QPair<int, int>>> steps {
+        { "F7", { 0, 0x21 } }, { "F7", { 1, 15 * 94 } },    { "F7", { 1, 15 * 94 + 1 } },       { "F7", { 3, 0x21 } },
+        { "F7", { 0, 0x21 } }, { "Shift+F7", { 3, 0x21 } }, { "Shift+F7", { 1, 15 * 94 + 1 } },
     };
     for (const auto &step : steps) {
         QTest::keySequence(&window, QKeySequence(step.first));
