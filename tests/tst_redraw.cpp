@@ -15,6 +15,7 @@ class TestRedraw : public QObject
 private slots:
     void sameAsTheFontFile_data();
     void sameAsTheFontFile();
+    void codesWithoutACharacter();
     void refusals_data();
     void refusals();
 };
@@ -92,6 +93,19 @@ void TestRedraw::sameAsTheFontFile()
     }
     QVERIFY(anyInk);
     QCOMPARE(glyphs.first().clipped, clipped);
+}
+
+void TestRedraw::codesWithoutACharacter()
+{
+    // e48's 0x85 stands for a character only with upper codes; A always.
+    QVector<RedrawnGlyph> glyphs;
+    QString error;
+    QVERIFY2(redrawGlyphs({ wqy }, 0, QPoint(), largeGroup(), 0, { 0x85 - 0x20, 0x41 - 0x20 }, &glyphs, &error),
+             qPrintable(error));
+    QCOMPARE(glyphs.size(), 2);
+    QVERIFY(!glyphs.at(0).character && !glyphs.at(0).drawn);
+    QCOMPARE(glyphs.at(0).bits, QByteArray(144, '\0'));
+    QVERIFY(glyphs.at(1).character && glyphs.at(1).drawn);
 }
 
 void TestRedraw::refusals_data()

@@ -1181,6 +1181,17 @@ void TestViewer::takeWhatTheFontLacks()
     QVERIFY(!session.takeFromFont(5, { 0x22 }, "/nonexistent/font.ttf", 0, QPoint(), &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(session.undoStack()->count(), 1);
+
+    // e48's code 0x85 stands for no character, as in render without
+    // --upper-codes: it stays, and A beside it is taken.
+    QVERIFY2(session.open(m_dir.filePath("ziku48.bin"), QString(), QString(), &first, &error), qPrintable(error));
+    QVERIFY(session.takeFromFont(0, { 0x21, 0x65 }, dejavu, 0, QPoint(), &error));
+    QCOMPARE(session.undoStack()->count(), 1);
+    QCOMPARE(session.document()->document().glyph(0, 0x65), QByteArray(144, '\x01'));
+    QCOMPARE(said.takeLast().at(0).toString(),
+             "Took A from " + dejavu
+                     + " at the size fitted to the cell. 0x85 stands for no character here (render draws codes "
+                       "0x80-0xFF only with --upper-codes): left as it was.");
 }
 
 void TestViewer::recentFilesInTheFileMenu()

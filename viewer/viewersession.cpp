@@ -362,11 +362,11 @@ bool ViewerSession::takeFromFont(int source, const QVector<int> &indexes, const 
     const FontDocument &document = m_document->document();
     const GlyphLayout &layout = document.sources().at(source).layout();
     QVector<GlyphChange> changes;
-    QStringList lacking, clipped;
+    QStringList lacking, clipped, none;
     for (const RedrawnGlyph &glyph : qAsConst(glyphs)) {
         const QString label = glyphLabel(layout, glyph.index);
         if (!glyph.drawn) {
-            lacking << label;
+            (glyph.character ? lacking : none) << label;
             continue;
         }
         if (glyph.clipped)
@@ -376,12 +376,25 @@ bool ViewerSession::takeFromFont(int source, const QVector<int> &indexes, const 
             changes << GlyphChange { glyph.index, before, glyph.bits };
     }
     const QString size = pixels > 0 ? tr("%1 px").arg(pixels) : tr("the size fitted to the cell");
-    const QString taken = glyphs.size() == 1 ? glyphLabel(layout, glyphs.first().index)
-                                             : tr("%1 glyphs").arg(glyphs.size());
+    // Named by what was drawn; by what was asked when nothing was.
+    QVector<int> drawn;
+    for (const RedrawnGlyph &glyph : qAsConst(glyphs)) {
+        if (glyph.drawn)
+            drawn << glyph.index;
+    }
+    if (drawn.isEmpty())
+        drawn = indexes;
+    const QString taken = drawn.size() == 1 ? glyphLabel(layout, drawn.first()) : tr("%1 glyphs").arg(drawn.size());
     QString text = changes.isEmpty() ? tr("Drawing %1 from %2 at %3 changes nothing.").arg(taken, font, size)
                                      : tr("Took %1 from %2 at %3.").arg(taken, font, size);
     if (!lacking.isEmpty())
         text += tr(" %1 has no glyph for %2: left as it was.").arg(font, lacking.join(QStringLiteral(", ")));
+    if (!none.isEmpty())
+        text += (none.size() == 1 ? tr(" %1 stands for no character here (render draws codes 0x80-0xFF only with "
+                                       "--upper-codes): left as it was.")
+                                  : tr(" %1 stand for no character here (render draws codes 0x80-0xFF only with "
+                                       "--upper-codes): left as they were."))
+                        .arg(none.join(QStringLiteral(", ")));
     if (!clipped.isEmpty())
         text += tr(" Ink cut off at the cell's edge: %1.").arg(clipped.join(QStringLiteral(", ")));
     if (!changes.isEmpty())

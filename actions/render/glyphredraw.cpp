@@ -41,6 +41,7 @@ bool redrawGlyphs(FontChain &chain, const RenderSettings &settings, const FontGr
         // The first font that has the character and draws it, as the
         // renderer takes it.
         const char32_t character = plan.character(index);
+        glyph.character = character != 0;
         for (GlyphOrigin origin = plan.origin(character); origin.font >= 0;
              origin = plan.origin(character, origin.next)) {
             if (!plan.failure(origin).isEmpty())

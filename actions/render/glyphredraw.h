@@ -15,9 +15,10 @@ class FontChain;
 struct RedrawnGlyph
 {
     int index = -1;
-    QByteArray bits;      // the cell's bytes; all zero when no font has the character
-    bool drawn = false;   // a font of the chain had the character and drew it
-    bool clipped = false; // some of its ink fell outside the cell
+    QByteArray bits;        // the cell's bytes; all zero when no font has the character
+    bool character = false; // it stands for one (codes 0x80-0xFF only with upper codes)
+    bool drawn = false;     // a font of the chain had the character and drew it
+    bool clipped = false;   // some of its ink fell outside the cell
 };
 
 // Draws glyphs `indexes` of slot `slot` of `group` from the opened fonts of
