@@ -30,6 +30,9 @@ private slots:
     void whatIsAtAPath();
     void find_data();
     void find();
+    void findEveryPlace();
+    void stepThroughPlaces_data();
+    void stepThroughPlaces();
     void moveGlyph_data();
     void moveGlyph();
     void moveSlotNamesWhatLostInk();
@@ -242,30 +245,43 @@ void TestEdit::whatIsAtAPath()
 
 void TestEdit::find_data()
 {
-    QTest::addColumn<int>("current"); // the slot shown: 0 is c16, 5 is e16
+    QTest::addColumn<int>("current"); // the slot shown: 0 is c16, 3 is e32, 5 is e16
+    QTest::addColumn<bool>("alone");  // that slot's font file alone, not the whole image
     QTest::addColumn<QString>("query");
     QTest::addColumn<int>("slot");  // found: the slot, -1 when not
     QTest::addColumn<int>("index"); // or the message
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("character") << 0 << "啊" << 0 << 15 * 94 << QString();
-    QTest::newRow("GB2312 code") << 0 << "B0A1" << 0 << 15 * 94 << QString();
-    QTest::newRow("GB2312 code, small letters") << 0 << " b0a1 " << 0 << 15 * 94 << QString();
-    QTest::newRow("A1A4 as GB2312 spells it") << 0 << "・" << 0 << 3 << QString();
-    QTest::newRow("A1A4 as GBK spells it") << 0 << "·" << 0 << 3 << QString();
-    QTest::newRow("A1AA as GB2312 spells it") << 0 << "―" << 0 << 9 << QString();
-    QTest::newRow("code") << 5 << "0x41" << 5 << 0x21 << QString();
-    QTest::newRow("code, escaped") << 5 << "\\x41" << 5 << 0x21 << QString();
-    QTest::newRow("letter") << 5 << "A" << 5 << 0x21 << QString();
-    QTest::newRow("offset in c16") << 5 << "0xb040" << 0 << 15 * 94 << QString();
-    QTest::newRow("offset inside a glyph of e16") << 0 << "0x1d1f1f" << 5 << 0x21 << QString();
-    QTest::newRow("character the slot lacks") << 0 << "A" << -1 << -1 << "c16.DZK has no glyph for A";
-    QTest::newRow("code in a Chinese slot")
-            << 0 << "0x41" << -1 << -1 << "c16.DZK holds GB2312 characters, not codes: type B0A1 or 啊";
-    QTest::newRow("code past the slot") << 5 << "0x7f" << -1 << -1 << "e16.DZK has no glyph for code 0x7f";
-    QTest::newRow("offset past the slots")
-            << 0 << "0x1d22f0" << -1 << -1 << "no glyph of " + m_dir.filePath("ziku.bin") + " is at offset 0x1d22f0";
-    QTest::newRow("two characters") << 0 << "啊啊" << -1 << -1
+    QTest::newRow("character") << 0 << false << "啊" << 0 << 15 * 94 << QString();
+    QTest::newRow("GB2312 code") << 0 << false << "B0A1" << 0 << 15 * 94 << QString();
+    QTest::newRow("GB2312 code, small letters") << 0 << false << " b0a1 " << 0 << 15 * 94 << QString();
+    QTest::newRow("A1A4 as GB2312 spells it") << 0 << false << "・" << 0 << 3 << QString();
+    QTest::newRow("A1A4 as GBK spells it") << 0 << false << "·" << 0 << 3 << QString();
+    QTest::newRow("A1AA as GB2312 spells it") << 0 << false << "―" << 0 << 9 << QString();
+    QTest::newRow("code") << 5 << false << "0x41" << 5 << 0x21 << QString();
+    QTest::newRow("code, escaped") << 5 << false << "\\x41" << 5 << 0x21 << QString();
+    QTest::newRow("letter") << 5 << false << "A" << 5 << 0x21 << QString();
+    QTest::newRow("offset in c16") << 5 << false << "0xb040" << 0 << 15 * 94 << QString();
+    QTest::newRow("offset inside a glyph of e16") << 0 << false << "0x1d1f1f" << 5 << 0x21 << QString();
+    // Every slot is looked through: the one shown first, then those after
+    // it, then from the first on.
+    QTest::newRow("letter from a Chinese slot: the next code slot") << 0 << false << "A" << 3 << 0x21 << QString();
+    QTest::newRow("code from a Chinese slot: the next code slot") << 1 << false << "0x41" << 3 << 0x21 << QString();
+    QTest::newRow("character from the last slot: round to the first")
+            << 5 << false << "啊" << 0 << 15 * 94 << QString();
+    QTest::newRow("GB2312 code from a code slot") << 4 << false << "B0A1" << 0 << 15 * 94 << QString();
+    QTest::newRow("character from c24: c24's own") << 1 << false << "啊" << 1 << 15 * 94 << QString();
+    QTest::newRow("character no slot has") << 0 << false << "☃" << -1 << -1 << "ziku.bin has no glyph for ☃";
+    QTest::newRow("code past every code slot")
+            << 5 << false << "0x7f" << -1 << -1 << "ziku.bin has no glyph for code 0x7f";
+    QTest::newRow("character a font file lacks") << 0 << true << "A" << -1 << -1 << "c16.DZK has no glyph for A";
+    QTest::newRow("code in a Chinese font file")
+            << 0 << true << "0x41" << -1 << -1 << "c16.DZK holds GB2312 characters, not codes: type B0A1 or 啊";
+    QTest::newRow("code past a code font file")
+            << 5 << true << "0x7f" << -1 << -1 << "e16.DZK has no glyph for code 0x7f";
+    QTest::newRow("offset past the slots") << 0 << false << "0x1d22f0" << -1 << -1
+                                           << "no glyph of " + m_dir.filePath("ziku.bin") + " is at offset 0x1d22f0";
+    QTest::newRow("two characters") << 0 << false << "啊啊" << -1 << -1
                                     << "find one character (啊), a GB2312 code (B0A1), a code (0x41) or an offset "
                                        "(0xb040)";
 }
@@ -273,12 +289,22 @@ void TestEdit::find_data()
 void TestEdit::find()
 {
     QFETCH(int, current);
+    QFETCH(bool, alone);
     QFETCH(QString, query);
     QFETCH(int, slot);
     QFETCH(int, index);
     QFETCH(QString, message);
 
-    const QVector<SlotSource> sources = imageSlots(smallGroup(), m_dir.filePath("ziku.bin"));
+    QVector<SlotSource> sources = imageSlots(smallGroup(), m_dir.filePath("ziku.bin"));
+    if (alone) {
+        SlotSource file = sources.at(current);
+        file.path = m_dir.filePath(file.fontName());
+        file.offset = file.group->slot(file.slot).sourceOffset;
+        file.fontFile = true;
+        sources = { file };
+        current = 0;
+        slot = slot >= 0 ? 0 : -1;
+    }
     GlyphPlace place;
     QString error;
     QCOMPARE(findGlyph(sources, current, query, &place, &error), slot >= 0);
@@ -287,6 +313,56 @@ void TestEdit::find()
         QCOMPARE(place.source, slot);
         QCOMPARE(place.index, index);
     }
+}
+
+void TestEdit::findEveryPlace()
+{
+    const QVector<SlotSource> sources = imageSlots(smallGroup(), m_dir.filePath("ziku.bin"));
+    QVector<GlyphPlace> places;
+    QString error;
+    QVERIFY(findGlyphs(sources, 0, "A", &places, &error));
+    QCOMPARE(places, (QVector<GlyphPlace> { { 3, 0x21 }, { 4, 0x21 }, { 5, 0x21 } }));
+    QVERIFY(findGlyphs(sources, 5, "b0a1", &places, &error));
+    QCOMPARE(places, (QVector<GlyphPlace> { { 0, 15 * 94 }, { 1, 15 * 94 }, { 2, 15 * 94 } }));
+    // An offset is one place of one file.
+    QVERIFY(findGlyphs(sources, 3, "0xb040", &places, &error));
+    QCOMPARE(places, (QVector<GlyphPlace> { { 0, 15 * 94 } }));
+    QVERIFY(!findGlyphs(sources, 0, "☃", &places, &error));
+    QVERIFY(places.isEmpty());
+}
+
+void TestEdit::stepThroughPlaces_data()
+{
+    QTest::addColumn<int>("fromSlot");
+    QTest::addColumn<int>("fromIndex");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<int>("index");
+
+    // Among (1, 5), (1, 9) and (3, 0).
+    QTest::newRow("next in the same slot") << 1 << 5 << true << 1 << 9;
+    QTest::newRow("next in a later slot") << 1 << 9 << true << 3 << 0;
+    QTest::newRow("next from the last: round to the first") << 3 << 0 << true << 1 << 5;
+    QTest::newRow("next from a glyph that is none of them") << 2 << 40 << true << 3 << 0;
+    QTest::newRow("next from before the first slot") << 0 << 100 << true << 1 << 5;
+    QTest::newRow("previous in the same slot") << 1 << 9 << false << 1 << 5;
+    QTest::newRow("previous in an earlier slot") << 3 << 0 << false << 1 << 9;
+    QTest::newRow("previous from the first: round to the last") << 1 << 5 << false << 3 << 0;
+    QTest::newRow("previous from between") << 1 << 7 << false << 1 << 5;
+    QTest::newRow("previous from past the last") << 4 << 0 << false << 3 << 0;
+}
+
+void TestEdit::stepThroughPlaces()
+{
+    QFETCH(int, fromSlot);
+    QFETCH(int, fromIndex);
+    QFETCH(bool, forward);
+    QFETCH(int, slot);
+    QFETCH(int, index);
+
+    const QVector<GlyphPlace> places { { 1, 5 }, { 1, 9 }, { 3, 0 } };
+    QCOMPARE(stepPlace(places, { fromSlot, fromIndex }, forward), (GlyphPlace { slot, index }));
+    QCOMPARE(stepPlace({}, { fromSlot, fromIndex }, forward), GlyphPlace());
 }
 
 void TestEdit::moveGlyph_data()

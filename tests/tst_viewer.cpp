@@ -5,7 +5,9 @@
 #include "viewer/editabledocument.h"
 #include "viewer/glypheditor.h"
 #include "viewer/glyphmodel.h"
+#include "viewer/recentfiles.h"
 #include "viewer/sampletextpane.h"
+#include "viewer/takeglyphdialog.h"
 #include "viewer/viewersession.h"
 #include "viewer/viewerwindow.h"
 
@@ -76,6 +78,12 @@ private slots:
     void pictureThreshold_data();
     void pictureThreshold();
     void glyphThroughTheClipboard();
+    void findLooksThroughEverySlot();
+    void stepThroughTheDifferences();
+    void slotListCountsFollowEdits();
+    void takeGlyphsFromAFont();
+    void takeWhatTheFontLacks();
+    void recentFilesInTheFileMenu();
 
 private:
     void answerNextBox(const QString &button);
@@ -439,10 +447,15 @@ void TestViewer::findFieldAndZoom()
     QTest::keyClicks(find, "B0A1");
     QTest::keyClick(find, Qt::Key_Return);
     QCOMPARE(window.glyphView()->currentIndex().row(), 15 * 94);
+    // A letter from c48: the next slot that has it, e72.
     find->clear();
     QTest::keyClicks(find, "A");
     QTest::keyClick(find, Qt::Key_Return);
-    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("c48.DZK has no glyph for A"));
+    QCOMPARE(window.slotList()->currentRow(), 2);
+    QCOMPARE(window.glyphView()->currentIndex().row(), 0x21);
+    find->setText("☃");
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("ziku48.bin has no glyph for ☃"));
 
     // Ctrl and the wheel zoom the grid.
     const int before = window.zoom();
@@ -1367,6 +1380,321 @@ void TestViewer::glyphThroughTheClipboard()
     session->pasteClipboardImage(0, 0x23);
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("The clipboard holds no picture to paste"));
     QCOMPARE(window.undoStack()->count(), 1);
+}
+
+void TestViewer::findLooksThroughEverySlot()
+{
+    ViewerWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QString error;
+    QVERIFY2(window.openImage(m_dir.filePath("ziku48.bin"), &error), qPrintable(error));
+    QCOMPARE(window.slotList()->currentRow(), 0); // e48
+    auto *find = window.findChild<QLineEdit *>("find");
+    QVERIFY(find);
+
+    // 啊 from e48: c48 has it.
+    find->setText("啊");
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(window.slotList()->currentRow(), 1);
+    QCOMPARE(window.glyphView()->currentIndex().row(), 15 * 94);
+    // In sight, though the slot was only just shown.
+    QVERIFY(window.glyphView()->viewport()->rect().contains(
+            window.glyphView()->visualRect(window.glyphView()->currentIndex())));
+    // Enter on it opens it for editing.
+    QCOMPARE(window.editor()->source(), -1);
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(window.editor()->source(), 1);
+    QCOMPARE(window.editor()->index(), 15 * 94);
+
+    // A in e48, e72 and e96: F3 goes on, round to the first; Shift+F3 back.
+    window.slotList()->setCurrentRow(0);
+    find->setFocus();
+    find->selectAll();
+    QTest::keyClicks(find, "A");
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(window.slotList()->currentRow(), 0);
+    const QVector<QPair<QString, int>> steps {
+        { "F3", 2 }, { "F3", 3 }, { "F3", 0 }, { "Shift+F3", 3 }, { "Shift+F3", 2 }
+    };
+    for (const auto &step : steps) {
+        QTest::keySequence(&window, QKeySequence(step.first));
+        QCOMPARE(window.slotList()->currentRow(), step.second);
+        QCOMPARE(window.glyphView()->currentIndex().row(), 0x21);
+    }
+    QVERIFY(window.statusBar()->currentMessage().startsWith("2 of 3: "));
+    // The glyph F3 came to opens with Enter too.
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(window.editor()->source(), 2);
+    QCOMPARE(window.editor()->index(), 0x21);
+
+    // Nothing to find: said.
+    find->clear();
+    QVERIFY(!window.findNext(true));
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Type what to find first."));
+}
+
+void TestViewer::stepThroughTheDifferences()
+{
+    // b/ziku48.bin differs in A of e48, 啊 and 阿 of c48, and A of e96.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("a") && QDir(dir.path()).mkpath("b"));
+    const QByteArray a = patternBytes(largeGroup().sampleBaseSize, 21);
+    QByteArray b = a;
+    const qint64 c48 = largeSlots[1].imageOffset, e96 = largeSlots[3].imageOffset;
+    for (qint64 at : { qint64(0x21 * 144), c48 + 15 * 94 * 288, c48 + (15 * 94 + 1) * 288 + 7, e96 + 0x21 * 576 })
+        b[int(at)] = char(~b.at(int(at)));
+    QVERIFY(writeFile(dir.filePath("a/ziku48.bin"), a));
+    QVERIFY(writeFile(dir.filePath("b/ziku48.bin"), b));
+
+    ViewerWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QString error;
+    QVERIFY2(window.openImage(dir.filePath("a/ziku48.bin"), &error), qPrintable(error));
+    QVERIFY(!window.nextDifference(true));
+    QCOMPARE(window.statusBar()->currentMessage(), "Nothing is compared: choose File → Compare with… first.");
+    // An image is compared with the image of its group in a folder.
+    QVERIFY2(window.compareWith(dir.filePath("b"), &error), qPrintable(error));
+    QCOMPARE(window.comparisonText(), "4 glyphs differ from " + dir.filePath("b/ziku48.bin"));
+
+    // F7 on, round to the first; Shift+F7 back. Each opens beside its copy.
+    const QVector<QPair<QString, QPair<int, int>>> steps {
+        { "F7", { 0, 0x21 } }, { "F7", { 1, 15 * 94 } },    { "F7", { 1, 15 * 94 + 1 } },       { "F7", { 3, 0x21 } },
+        { "F7", { 0, 0x21 } }, { "Shift+F7", { 3, 0x21 } }, { "Shift+F7", { 1, 15 * 94 + 1 } },
+    };
+    for (const auto &step : steps) {
+        QTest::keySequence(&window, QKeySequence(step.first));
+        QCOMPARE(window.slotList()->currentRow(), step.second.first);
+        QCOMPARE(window.glyphView()->currentIndex().row(), step.second.second);
+        QCOMPARE(window.editor()->source(), step.second.first);
+        QCOMPARE(window.editor()->index(), step.second.second);
+    }
+
+    // 阿 mended to match: the next from 啊 is A of e96.
+    window.document()->setGlyph(1, 15 * 94 + 1, b.mid(int(c48 + (15 * 94 + 1) * 288), 288));
+    QVERIFY(window.find("B0A1"));
+    QVERIFY(window.nextDifference(true));
+    QCOMPARE(window.slotList()->currentRow(), 3);
+
+    // Stopped: nothing is compared, nothing marked, the menu item off.
+    QAction *stop = nullptr;
+    for (QAction *action : window.findChildren<QAction *>()) {
+        if (action->text() == "S&top Comparing")
+            stop = action;
+    }
+    QVERIFY(stop && stop->isEnabled());
+    stop->trigger();
+    QVERIFY(!window.session()->isComparing());
+    QVERIFY(!stop->isEnabled());
+    QCOMPARE(window.comparisonText(), QString());
+    QVERIFY(window.glyphModel()->differing().isEmpty());
+    QCOMPARE(window.slotList()->item(1)->text(), "1  c48.DZK  48×48");
+}
+
+void TestViewer::slotListCountsFollowEdits()
+{
+    // b/ziku.bin differs in 啊 of c16 and A of e16; b holds no e24.DZK to
+    // compare with, as a folder of font files.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("b"));
+    const QByteArray a = patternBytes(smallGroup().sampleBaseSize, 22);
+    QVERIFY(writeFile(dir.filePath("ziku.bin"), a));
+    for (int slot : { 0, 1, 2, 3, 5 }) {
+        const FontSlot &font = smallSlots[slot];
+        QByteArray file = QByteArray(font.sourceOffset, '\0') + a.mid(font.imageOffset, font.sourceSize);
+        if (slot == 0)
+            file[15 * 94 * 32] = char(~file.at(15 * 94 * 32));
+        if (slot == 5)
+            file[0x41 * 16] = char(~file.at(0x41 * 16));
+        QVERIFY(writeFile(dir.filePath("b/" + font.fontName()), file));
+    }
+
+    ViewerWindow window;
+    QString error;
+    QVERIFY2(window.openImage(dir.filePath("ziku.bin"), &error), qPrintable(error));
+    QCOMPARE(window.slotList()->item(0)->text(), "0  c16.DZK  16×16");
+    QVERIFY2(window.compareWith(dir.filePath("b"), &error), qPrintable(error));
+    const auto texts = [&window] {
+        QStringList lines;
+        for (int row = 0; row < window.slotList()->count(); ++row)
+            lines << window.slotList()->item(row)->text();
+        return lines;
+    };
+    const QStringList compared { "0  c16.DZK  16×16  (1 differs)",    "1  c24.DZK  24×24  (equal)",
+                                 "2  c32.DZK  32×32  (equal)",        "3  e32.DZK  16×32  (equal)",
+                                 "4  e24.DZK  16×24  (not compared)", "5  e16.DZK  8×16  (1 differs)" };
+    QCOMPARE(texts(), compared);
+
+    // 阿 of c16 cleared, undone, redone.
+    QVERIFY(window.find("B0A2"));
+    window.editGlyph(window.glyphView()->currentIndex());
+    window.editor()->clearGlyph();
+    QCOMPARE(texts().first(), "0  c16.DZK  16×16  (2 differ)");
+    window.undoStack()->undo();
+    QCOMPARE(texts(), compared);
+    window.undoStack()->redo();
+    QCOMPARE(texts().first(), "0  c16.DZK  16×16  (2 differ)");
+
+    // Every glyph of e16 moved down: all 95 of it differ; undone, one.
+    window.slotList()->setCurrentRow(5);
+    window.moveSlot(0, 1);
+    QCOMPARE(texts().last(), "5  e16.DZK  8×16  (95 differ)");
+    window.undoStack()->undo();
+    QCOMPARE(texts().last(), "5  e16.DZK  8×16  (1 differs)");
+}
+
+void TestViewer::takeGlyphsFromAFont()
+{
+    // 啊 and 阿 of c16 drawn again from WenQuanYi Micro Hei at 14 px, one
+    // pixel to the right: what render writes into c16.DZK for them.
+    QTemporaryDir dir;
+    const QString wqy = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    const QByteArray image = patternBytes(smallGroup().sampleBaseSize, 23);
+    QVERIFY(writeFile(dir.filePath("ziku.bin"), image));
+    QVERIFY(QDir(dir.path()).mkpath("rendered"));
+    const ProgramRun run = saysWhy(
+            runProgram(TYPELOOM_CLI,
+                       { "render", wqy, "-o", "rendered", "--slots", "c16", "--size", "c16=14", "--shift", "c16=1,0" },
+                       dir.path()));
+    QCOMPARE(run.exitCode, 0);
+    const QByteArray rendered = readFile(dir.filePath("rendered/c16.DZK"));
+    const int first = 15 * 94;
+    QVERIFY(rendered.mid(first * 32, 64) != image.mid(first * 32, 64));
+
+    ViewerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QString error;
+    QVERIFY2(window.openImage(dir.filePath("ziku.bin"), &error), qPrintable(error));
+    QVERIFY(window.find("B0A1"));
+    QItemSelectionModel *selection = window.glyphView()->selectionModel();
+    selection->select(window.glyphView()->model()->index(first + 1, 0), QItemSelectionModel::Select);
+    QCOMPARE(window.selectedGlyphs(), (QVector<int> { first, first + 1 }));
+
+    // A font that cannot be opened: said, and nothing can be taken.
+    QString said, unknownSaid;
+    bool takeOff = false, previewed = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<TakeGlyphDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->setChoice("/nonexistent/font.ttf", 14, QPoint(1, 0));
+        QVERIFY(!dialog->preview());
+        unknownSaid = dialog->said();
+        takeOff = !dialog->findChild<QPushButton *>("take")->isEnabled();
+        dialog->setChoice(wqy, 14, QPoint(1, 0));
+        previewed = dialog->preview();
+        said = dialog->said();
+        dialog->findChild<QPushButton *>("take")->click();
+    });
+    window.takeFromFont();
+    QVERIFY(!unknownSaid.isEmpty());
+    QVERIFY(takeOff);
+    QVERIFY(previewed);
+    QCOMPARE(said, QString());
+
+    // One step for both.
+    QUndoStack *undo = window.undoStack();
+    QCOMPARE(undo->count(), 1);
+    QCOMPARE(undo->text(0), "Take 2 glyphs from " + wqy);
+    const FontDocument &document = window.document()->document();
+    QCOMPARE(document.glyph(0, first), rendered.mid(first * 32, 32));
+    QCOMPARE(document.glyph(0, first + 1), rendered.mid((first + 1) * 32, 32));
+    QCOMPARE(window.statusBar()->currentMessage(), "Took 2 glyphs from " + wqy + " at 14 px.");
+    undo->undo();
+    QCOMPARE(document.glyph(0, first), image.mid(first * 32, 32));
+    QCOMPARE(document.glyph(0, first + 1), image.mid((first + 1) * 32, 32));
+    undo->redo();
+    QCOMPARE(document.glyph(0, first + 1), rendered.mid((first + 1) * 32, 32));
+}
+
+void TestViewer::takeWhatTheFontLacks()
+{
+    // DejaVu Sans Mono has A but not 啊: in a font file of its own, A of
+    // e16 is taken, and nothing is taken for c16's 啊.
+    QTemporaryDir dir;
+    const QString dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    QVERIFY(writeFile(dir.filePath("ziku.bin"), patternBytes(smallGroup().sampleBaseSize, 24)));
+    ViewerSession session;
+    QSignalSpy said(&session, &ViewerSession::message);
+    QString error;
+    int first = -1;
+    QVERIFY2(session.open(dir.filePath("ziku.bin"), QString(), QString(), &first, &error), qPrintable(error));
+    QVERIFY(session.takeFromFont(0, { 15 * 94 }, dejavu, 0, QPoint(), &error));
+    QCOMPARE(session.undoStack()->count(), 0);
+    QCOMPARE(said.takeLast().at(0).toString(),
+             "Drawing 啊 (B0A1) from " + dejavu + " at the size fitted to the cell changes nothing. " + dejavu
+                     + " has no glyph for 啊 (B0A1): left as it was.");
+    QVERIFY(session.takeFromFont(5, { 0x21 }, dejavu, 0, QPoint(), &error));
+    QCOMPARE(session.undoStack()->count(), 1);
+    QCOMPARE(said.takeLast().at(0).toString(), "Took A from " + dejavu + " at the size fitted to the cell.");
+
+    // A font that is not there: nothing drawn, nothing taken.
+    QVERIFY(!session.takeFromFont(5, { 0x22 }, "/nonexistent/font.ttf", 0, QPoint(), &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(session.undoStack()->count(), 1);
+
+    // e48's code 0x85 stands for no character, as in render without
+    // --upper-codes: it stays, and A beside it is taken.
+    QVERIFY2(session.open(m_dir.filePath("ziku48.bin"), QString(), QString(), &first, &error), qPrintable(error));
+    QVERIFY(session.takeFromFont(0, { 0x21, 0x65 }, dejavu, 0, QPoint(), &error));
+    QCOMPARE(session.undoStack()->count(), 1);
+    QCOMPARE(session.document()->document().glyph(0, 0x65), QByteArray(144, '\x01'));
+    QCOMPARE(said.takeLast().at(0).toString(),
+             "Took A from " + dejavu
+                     + " at the size fitted to the cell. 0x85 stands for no character here (render draws codes "
+                       "0x80-0xFF only with --upper-codes): left as it was.");
+}
+
+void TestViewer::recentFilesInTheFileMenu()
+{
+    // Kept in the test's own settings, never the user's.
+    QVERIFY(RecentFiles::settingsFile().startsWith(
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + '/'));
+    QVERIFY(RecentFiles::settingsFile().contains("/.qttest/"));
+    RecentFiles::clear();
+
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("ziku.bin"), patternBytes(smallGroup().sampleBaseSize, 25)));
+    QVERIFY(writeFile(dir.filePath("e16.DZK"), QByteArray(2032, '\0')));
+    ViewerWindow window;
+    auto *recent = window.findChild<QMenu *>("recent");
+    QVERIFY(recent);
+    const auto entries = [recent] {
+        emit recent->aboutToShow();
+        QStringList texts;
+        for (QAction *action : recent->actions())
+            texts << (action->isSeparator() ? "-" : action->text() + (action->isEnabled() ? "" : " (off)"));
+        return texts;
+    };
+    QCOMPARE(entries(), (QStringList { "No recent files (off)", "-", "&Clear the List (off)" }));
+
+    // Newest first, each once; a failed open is not kept.
+    QString error;
+    QVERIFY2(window.openImage(dir.filePath("ziku.bin"), &error), qPrintable(error));
+    QVERIFY2(window.openImage(dir.filePath("e16.DZK"), &error), qPrintable(error));
+    QVERIFY(!window.openImage(dir.filePath("missing.bin"), &error));
+    QVERIFY2(window.openImage(dir.filePath("ziku.bin"), &error), qPrintable(error));
+    QCOMPARE(RecentFiles::list(), (QStringList { dir.filePath("ziku.bin"), dir.filePath("e16.DZK") }));
+    QCOMPARE(entries(),
+             (QStringList { "&1 " + dir.filePath("ziku.bin"), "&2 " + dir.filePath("e16.DZK"), "-",
+                            "&Clear the List" }));
+
+    // Chosen from the menu, it opens.
+    recent->actions().at(1)->trigger();
+    QCOMPARE(window.document()->document().path(), dir.filePath("e16.DZK"));
+    QCOMPARE(RecentFiles::list().first(), dir.filePath("e16.DZK"));
+
+    // At most eight.
+    for (int i = 0; i < 10; ++i)
+        RecentFiles::add(dir.filePath(QString("f%1.DZK").arg(i)));
+    QCOMPARE(RecentFiles::list().size(), RecentFiles::kept);
+    QCOMPARE(RecentFiles::list().first(), dir.filePath("f9.DZK"));
+    QCOMPARE(RecentFiles::list().last(), dir.filePath("f2.DZK"));
+    RecentFiles::clear();
+    QVERIFY(RecentFiles::list().isEmpty());
 }
 
 QTEST_MAIN(TestViewer)

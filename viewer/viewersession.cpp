@@ -1,10 +1,13 @@
 #include "viewer/viewersession.h"
 
+#include "actions/files/fileprobe.h"
 #include "actions/glyphs/charactermap.h"
 #include "actions/glyphs/glyphdiff.h"
 #include "actions/glyphs/glyphedit.h"
 #include "actions/glyphs/glyphfinder.h"
+#include "actions/images/fontfiles.h"
 #include "actions/pictures/glyphpicture.h"
+#include "actions/render/glyphredraw.h"
 #include "viewer/editabledocument.h"
 #include "viewer/editcommands.h"
 #include "viewer/glyphmodel.h"
@@ -14,6 +17,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QUndoStack>
+
+#include <algorithm>
 
 ViewerSession::ViewerSession(QObject *parent)
     : QObject(parent),
@@ -99,6 +104,18 @@ bool ViewerSession::findGlyph(const QString &query, GlyphPlace *place, QString *
     return ::findGlyph(m_document->document().sources(), shownSlot(), query, place, error);
 }
 
+bool ViewerSession::findNext(const QString &query, const GlyphPlace &from, bool forward, GlyphPlace *place, int *number,
+                             int *count, QString *error) const
+{
+    QVector<GlyphPlace> places;
+    if (!::findGlyphs(m_document->document().sources(), shownSlot(), query, &places, error))
+        return false;
+    *place = stepPlace(places, from, forward);
+    *number = int(std::lower_bound(places.begin(), places.end(), *place) - places.begin()) + 1;
+    *count = places.size();
+    return true;
+}
+
 void ViewerSession::documentGlyphChanged(int source, int index)
 {
     const int other = m_comparing ? m_counterparts.at(source) : -1;
@@ -140,6 +157,7 @@ void ViewerSession::endComparison()
     m_comparing = false;
     m_counterparts.clear();
     m_differing.clear();
+    m_model->setDiffering({});
     emit differencesChanged();
 }
 
@@ -187,6 +205,30 @@ bool ViewerSession::comparedGlyph(int source, int index, QByteArray *bits) const
     return true;
 }
 
+int ViewerSession::differingIn(int source) const
+{
+    if (!m_comparing || source < 0 || source >= m_counterparts.size() || m_counterparts.at(source) < 0)
+        return -1;
+    return m_differing.at(source).size();
+}
+
+bool ViewerSession::nextDifference(const GlyphPlace &from, bool forward, GlyphPlace *place) const
+{
+    // Gathered afresh each time: the sets follow every edit, and even a
+    // slot whose every glyph differs is a few thousand places.
+    QVector<GlyphPlace> places;
+    for (int source = 0; source < m_differing.size(); ++source) {
+        QVector<int> indexes(m_differing.at(source).begin(), m_differing.at(source).end());
+        std::sort(indexes.begin(), indexes.end());
+        for (int index : qAsConst(indexes))
+            places << GlyphPlace { source, index };
+    }
+    if (places.isEmpty())
+        return false;
+    *place = stepPlace(places, from, forward);
+    return true;
+}
+
 bool ViewerSession::compareWith(const QString &path, QString *error)
 {
     // A file whose name does not say what it is is taken as the same group
@@ -194,7 +236,15 @@ bool ViewerSession::compareWith(const QString &path, QString *error)
     const FontDocument &document = m_document->document();
     FontDocument other;
     PathProblem problem = PathProblem::None;
-    if (!other.open(path, QString(), QString(), error, &problem)) {
+    // An image is compared with the image of its group in a folder that
+    // holds one (a build's output folder), else with the folder's font files.
+    const QString image = document.kind() == FontDocument::Kind::Image && QFileInfo(path).isDir()
+            ? fileIn(path, QLatin1String(document.sources().first().group->imageName))
+            : QString();
+    if (!image.isEmpty() && fileKind(image) == FileKind::Regular) {
+        if (!other.open(image, QLatin1String(document.sources().first().group->name), QString(), error))
+            return false;
+    } else if (!other.open(path, QString(), QString(), error, &problem)) {
         if (problem != PathProblem::NeedsSlot && problem != PathProblem::NeedsGroupOrSlot)
             return false;
         QString group, slot;
@@ -357,6 +407,71 @@ void ViewerSession::pasteImage(int source, int index, const QImage &image)
                                  .arg(size, glyphLabel(layout, index))
                                  .arg(layout.width)
                                  .arg(layout.height));
+}
+
+bool ViewerSession::drawFromFont(int source, const QVector<int> &indexes, const QString &font, int pixels,
+                                 const QPoint &shift, QVector<RedrawnGlyph> *glyphs, QString *error) const
+{
+    if (source < 0 || source >= m_document->document().sources().size()) {
+        *error = tr("No slot is shown.");
+        return false;
+    }
+    const SlotSource &slot = m_document->document().sources().at(source);
+    return redrawGlyphs({ font }, pixels, shift, *slot.group, slot.slot, indexes, glyphs, error);
+}
+
+bool ViewerSession::takeFromFont(int source, const QVector<int> &indexes, const QString &font, int pixels,
+                                 const QPoint &shift, QString *error)
+{
+    QVector<RedrawnGlyph> glyphs;
+    if (!drawFromFont(source, indexes, font, pixels, shift, &glyphs, error)
+        || !m_document->document().load(source, error))
+        return false;
+    const FontDocument &document = m_document->document();
+    const GlyphLayout &layout = document.sources().at(source).layout();
+    QVector<GlyphChange> changes;
+    QStringList lacking, clipped, none;
+    for (const RedrawnGlyph &glyph : qAsConst(glyphs)) {
+        const QString label = glyphLabel(layout, glyph.index);
+        if (!glyph.drawn) {
+            (glyph.character ? lacking : none) << label;
+            continue;
+        }
+        if (glyph.clipped)
+            clipped << label;
+        const QByteArray before = document.glyph(source, glyph.index);
+        if (document.canEdit(source, glyph.index) && before != glyph.bits)
+            changes << GlyphChange { glyph.index, before, glyph.bits };
+    }
+    const QString size = pixels > 0 ? tr("%1 px").arg(pixels) : tr("the size fitted to the cell");
+    // Named by what was drawn; by what was asked when nothing was.
+    QVector<int> drawn;
+    for (const RedrawnGlyph &glyph : qAsConst(glyphs)) {
+        if (glyph.drawn)
+            drawn << glyph.index;
+    }
+    if (drawn.isEmpty())
+        drawn = indexes;
+    const QString taken = drawn.size() == 1 ? glyphLabel(layout, drawn.first()) : tr("%1 glyphs").arg(drawn.size());
+    QString text = changes.isEmpty() ? tr("Drawing %1 from %2 at %3 changes nothing.").arg(taken, font, size)
+                                     : tr("Took %1 from %2 at %3.").arg(taken, font, size);
+    if (!lacking.isEmpty())
+        text += tr(" %1 has no glyph for %2: left as it was.").arg(font, lacking.join(QStringLiteral(", ")));
+    if (!none.isEmpty())
+        text += (none.size() == 1 ? tr(" %1 stands for no character here (render draws codes 0x80-0xFF only with "
+                                       "--upper-codes): left as it was.")
+                                  : tr(" %1 stand for no character here (render draws codes 0x80-0xFF only with "
+                                       "--upper-codes): left as they were."))
+                        .arg(none.join(QStringLiteral(", ")));
+    if (!clipped.isEmpty())
+        text += tr(" Ink cut off at the cell's edge: %1.").arg(clipped.join(QStringLiteral(", ")));
+    if (changes.isEmpty()) {
+        emit message(text);
+        return true;
+    }
+    m_undo->push(new SetGlyphsCommand(m_document, source, changes, tr("Take %1 from %2").arg(taken, font)));
+    sayAboutLastStep(text);
+    return true;
 }
 
 FontDocument::SaveResult ViewerSession::save(QString *error, FontDocument::SaveMode mode)

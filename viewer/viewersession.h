@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QPoint>
 #include <QSet>
 #include <QSize>
 #include <QStringList>
@@ -16,6 +17,7 @@ class GlyphModel;
 class QImage;
 class QUndoStack;
 struct GlyphPlace;
+struct RedrawnGlyph;
 
 // What the viewer has open and what it has done to it, without a widget:
 // the document, its undo stack, the grid's model of the slot shown, the
@@ -53,6 +55,10 @@ public:
     // Finds a glyph from the find field's text, looking first in the slot
     // shown (findGlyph()).
     bool findGlyph(const QString &query, GlyphPlace *place, QString *error) const;
+    // The glyph after `from` (or before it) that the query names, in any
+    // slot, round at either end; `number` and `count` say which of how many.
+    bool findNext(const QString &query, const GlyphPlace &from, bool forward, GlyphPlace *place, int *number,
+                  int *count, QString *error) const;
 
     // Compares with a second image, folder or font file: the slots of the
     // same font file only. False, with the reason, when it cannot be read or
@@ -65,6 +71,12 @@ public:
     // The compared document's glyph for glyph `index` of slot `source`;
     // false when there is none to compare with.
     bool comparedGlyph(int source, int index, QByteArray *bits) const;
+    // The glyphs of slot `source` that differ now; -1 when not comparing or
+    // the slot has nothing to compare with.
+    int differingIn(int source) const;
+    // The glyph that differs after `from` (or before it), in any slot,
+    // round at either end; false when none differs.
+    bool nextDifference(const GlyphPlace &from, bool forward, GlyphPlace *place) const;
 
     // One glyph given new bits by a stroke, a nudge or a clearing, as one
     // step called `what`; one that changes nothing, or cannot be edited, is
@@ -87,6 +99,17 @@ public:
     // cell's edge; it is withdrawn (messageWithdrawn()) once that step is
     // undone.
     void sayAboutLastStep(const QString &text);
+
+    // Glyphs of slot `source` drawn again from `font` (a file, "file.ttc:N"
+    // or an installed font's name) at `pixels` (0: fitted to the cell) and
+    // moved by `shift`, as `typeloom-cli render` draws them: for a preview.
+    // False with the reason when the font cannot be used.
+    bool drawFromFont(int source, const QVector<int> &indexes, const QString &font, int pixels, const QPoint &shift,
+                      QVector<RedrawnGlyph> *glyphs, QString *error) const;
+    // The same glyphs taken into the document, as one step; those the font
+    // has no glyph for stay as they are, and are named.
+    bool takeFromFont(int source, const QVector<int> &indexes, const QString &font, int pixels, const QPoint &shift,
+                      QString *error);
 
     // FontDocument::save() of the glyphs changed here; once saved, the undo
     // stack is clean and what was saved is said.

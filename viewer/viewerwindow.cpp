@@ -8,7 +8,9 @@
 #include "viewer/glyphdelegate.h"
 #include "viewer/glypheditor.h"
 #include "viewer/glyphmodel.h"
+#include "viewer/recentfiles.h"
 #include "viewer/sampletextpane.h"
+#include "viewer/takeglyphdialog.h"
 #include "viewer/viewersession.h"
 
 #include <QAction>
@@ -28,12 +30,15 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -92,6 +97,7 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     m_view->setUniformItemSizes(true);
     m_view->setLayoutMode(QListView::Batched);
     m_view->setMouseTracking(true);
+    m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->viewport()->installEventFilter(this);
     connect(m_view, &QListView::activated, this, &ViewerWindow::editGlyph);
     connect(m_view, &QListView::doubleClicked, this, &ViewerWindow::editGlyph);
@@ -110,7 +116,7 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     connect(m_editor, &GlyphEditor::pointedAt, this, &ViewerWindow::showPointer);
     connect(m_zoom, QOverload<int>::of(&QSpinBox::valueChanged), this, &ViewerWindow::setZoom);
     connect(m_slots, &QListWidget::currentRowChanged, this, &ViewerWindow::showSlot);
-    connect(m_find, &QLineEdit::returnPressed, this, [this] { find(m_find->text()); });
+    connect(m_find, &QLineEdit::returnPressed, this, &ViewerWindow::findEntered);
     connect(m_onlyDiffering, &QCheckBox::toggled, this, &ViewerWindow::setOnlyDiffering);
     connect(m_session, &ViewerSession::modifiedChanged, this, &ViewerWindow::updateTitle);
     connect(m_session, &ViewerSession::differencesChanged, this, &ViewerWindow::differencesChanged);
@@ -175,6 +181,9 @@ void ViewerWindow::createMenus()
     QAction *open = file->addAction(tr("&Open…"), this, &ViewerWindow::chooseFile);
     open->setShortcut(QKeySequence::Open);
     file->addAction(tr("Open &Folder…"), this, &ViewerWindow::chooseFolder);
+    m_recent = file->addMenu(tr("Open &Recent"));
+    m_recent->setObjectName(QStringLiteral("recent"));
+    connect(m_recent, &QMenu::aboutToShow, this, &ViewerWindow::fillRecentMenu);
     QAction *saveAction = file->addAction(tr("&Save"), this, [this] {
         QString error;
         if (!save(&error) && !error.isEmpty())
@@ -183,6 +192,9 @@ void ViewerWindow::createMenus()
     saveAction->setShortcut(QKeySequence::Save);
     file->addAction(tr("&Compare with…"), this, &ViewerWindow::chooseComparison);
     file->addAction(tr("Export as &BDF…"), this, &ViewerWindow::chooseBdfTarget);
+    file->addAction(tr("Compare with a Fol&der…"), this, &ViewerWindow::chooseComparisonFolder);
+    m_stopComparing = file->addAction(tr("S&top Comparing"), this, &ViewerWindow::endComparison);
+    m_stopComparing->setEnabled(false);
     file->addSeparator();
     QAction *quit = file->addAction(tr("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
@@ -231,6 +243,10 @@ void ViewerWindow::createMenus()
         action->setShortcut(QKeySequence(m.keys));
     }
 
+    edit->addSeparator();
+    QAction *takeAction = edit->addAction(tr("&Take from a Font…"), this, &ViewerWindow::takeFromFont);
+    takeAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
+
     QMenu *view = menuBar()->addMenu(tr("&View"));
     QAction *findAction = view->addAction(tr("&Find Glyph"), this, [this] {
         m_find->setFocus();
@@ -243,6 +259,19 @@ void ViewerWindow::createMenus()
     QAction *zoomOut = view->addAction(tr("Zoom &Out"), this, [this] { m_zoom->setValue(m_zoom->value() - 1); });
     zoomOut->setShortcut(QKeySequence::ZoomOut);
 
+    // Through the matches of the find field and the differences, in every
+    // slot.
+    view->addSeparator();
+    QAction *findNextAction = view->addAction(tr("Find &Next"), this, [this] { findNext(true); });
+    findNextAction->setShortcuts(distinctKeys(QList<QKeySequence> { QKeySequence(Qt::Key_F3) }
+                                              + QKeySequence::keyBindings(QKeySequence::FindNext)));
+    QAction *findPrevious = view->addAction(tr("Find P&revious"), this, [this] { findNext(false); });
+    findPrevious->setShortcuts(distinctKeys(QList<QKeySequence> { QKeySequence(Qt::SHIFT | Qt::Key_F3) }
+                                            + QKeySequence::keyBindings(QKeySequence::FindPrevious)));
+    QAction *nextDiff = view->addAction(tr("Next &Difference"), this, [this] { nextDifference(true); });
+    nextDiff->setShortcut(QKeySequence(Qt::Key_F7));
+    QAction *previousDiff = view->addAction(tr("Previous Di&fference"), this, [this] { nextDifference(false); });
+    previousDiff->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F7));
     createToolsMenu();
 }
 
@@ -343,14 +372,13 @@ bool ViewerWindow::openPath(const QString &path, const QString &group, const QSt
     if (!m_session->open(path, group, slot, &first, error, problem))
         return false;
     m_editor->showGlyph(-1, -1);
+    m_foundSource = m_foundIndex = -1;
+    RecentFiles::add(path);
     updateTitle();
     const QSignalBlocker blocker(m_slots);
     m_slots->clear();
-    for (const SlotSource &source : m_session->document()->document().sources()) {
-        const GlyphLayout &layout = source.layout();
-        m_slots->addItem(
-                tr("%1  %2  %3×%4").arg(source.slot).arg(source.fontName()).arg(layout.width).arg(layout.height));
-    }
+    for (int source = 0; source < m_session->document()->document().sources().size(); ++source)
+        m_slots->addItem(slotText(source));
     statusBar()->showMessage(path);
     m_slots->setCurrentRow(first);
     showSlot(first);
@@ -402,16 +430,140 @@ bool ViewerWindow::find(const QString &query)
         statusBar()->showMessage(error);
         return false;
     }
-    if (place.source != m_session->shownSlot())
-        m_slots->setCurrentRow(place.source);
-    const QModelIndex glyph = m_session->glyphModel()->index(place.index);
+    goToGlyph(place.source, place.index);
+    m_foundQuery = query;
+    m_foundSource = place.source;
+    m_foundIndex = place.index;
+    return true;
+}
+
+void ViewerWindow::goToGlyph(int source, int index)
+{
+    if (source != m_session->shownSlot())
+        m_slots->setCurrentRow(source);
+    const QModelIndex glyph = m_session->glyphModel()->index(index);
     if (!m_filter->mapFromSource(glyph).isValid())
         setOnlyDiffering(false);
-    const QModelIndex index = m_filter->mapFromSource(glyph);
-    m_view->setCurrentIndex(index);
-    m_view->scrollTo(index, QAbstractItemView::PositionAtCenter);
-    statusBar()->showMessage(index.data(Qt::ToolTipRole).toString().replace(QLatin1Char('\n'), QLatin1String("; ")));
+    const QModelIndex shown = m_filter->mapFromSource(glyph);
+    m_view->setCurrentIndex(shown);
+    // A slot just shown is laid out in batches, from the top: a glyph far
+    // down is not placed yet and cannot be scrolled to until it is.
+    if (!m_view->visualRect(shown).isValid()) {
+        m_view->setLayoutMode(QListView::SinglePass);
+        m_view->doItemsLayout();
+        m_view->setLayoutMode(QListView::Batched);
+    }
+    m_view->scrollTo(shown, QAbstractItemView::PositionAtCenter);
+    statusBar()->showMessage(shown.data(Qt::ToolTipRole).toString().replace(QLatin1Char('\n'), QLatin1String("; ")));
+}
+
+void ViewerWindow::findEntered()
+{
+    // Enter again on what was found opens it for editing.
+    if (m_find->text() == m_foundQuery && m_session->shownSlot() == m_foundSource && currentGlyph() == m_foundIndex
+        && m_foundIndex >= 0) {
+        editGlyph(m_view->currentIndex());
+        return;
+    }
+    find(m_find->text());
+}
+
+bool ViewerWindow::findNext(bool forward)
+{
+    const QString query = m_find->text();
+    if (query.trimmed().isEmpty()) {
+        m_find->setFocus();
+        statusBar()->showMessage(tr("Type what to find first."));
+        return false;
+    }
+    GlyphPlace place;
+    int number = 0, count = 0;
+    QString error;
+    if (!m_session->findNext(query, { m_session->shownSlot(), currentGlyph() }, forward, &place, &number, &count,
+                             &error)) {
+        statusBar()->showMessage(error);
+        return false;
+    }
+    goToGlyph(place.source, place.index);
+    statusBar()->showMessage(tr("%1 of %2: %3").arg(number).arg(count).arg(statusBar()->currentMessage()));
+    m_foundQuery = query;
+    m_foundSource = place.source;
+    m_foundIndex = place.index;
     return true;
+}
+
+bool ViewerWindow::nextDifference(bool forward)
+{
+    if (!m_session->isComparing()) {
+        statusBar()->showMessage(tr("Nothing is compared: choose File → Compare with… first."));
+        return false;
+    }
+    GlyphPlace place;
+    if (!m_session->nextDifference({ m_session->shownSlot(), currentGlyph() }, forward, &place)) {
+        statusBar()->showMessage(m_session->differenceText());
+        return false;
+    }
+    goToGlyph(place.source, place.index);
+    const QString glyph = statusBar()->currentMessage();
+    editGlyph(m_view->currentIndex());
+    statusBar()->showMessage(glyph);
+    return true;
+}
+
+void ViewerWindow::endComparison()
+{
+    m_session->endComparison();
+    m_editor->setComparison(QByteArray());
+    statusBar()->showMessage(tr("Not comparing."));
+}
+
+QVector<int> ViewerWindow::selectedGlyphs() const
+{
+    QVector<int> glyphs;
+    for (const QModelIndex &index : m_view->selectionModel()->selectedIndexes())
+        glyphs << m_filter->mapToSource(index).row();
+    std::sort(glyphs.begin(), glyphs.end());
+    if (glyphs.isEmpty() && currentGlyph() >= 0)
+        glyphs << currentGlyph();
+    return glyphs;
+}
+
+void ViewerWindow::takeFromFont()
+{
+    const int source = m_session->shownSlot();
+    const QVector<int> glyphs = selectedGlyphs();
+    if (source < 0 || glyphs.isEmpty()) {
+        statusBar()->showMessage(tr("Select the glyphs to take from a font first."));
+        return;
+    }
+    TakeGlyphDialog dialog(m_session, source, glyphs, this);
+    dialog.setObjectName(QStringLiteral("takeFromFont"));
+    if (!m_takeFont.isEmpty())
+        dialog.setChoice(m_takeFont, m_takePixels, m_takeShift);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_takeFont = dialog.fontName();
+    m_takePixels = dialog.pixels();
+    m_takeShift = dialog.shift();
+    QString error;
+    if (!m_session->takeFromFont(source, glyphs, m_takeFont, m_takePixels, m_takeShift, &error))
+        QMessageBox::warning(this, windowTitle(), error);
+}
+
+// A slot's line in the list: while comparing, with how many of its glyphs
+// differ.
+QString ViewerWindow::slotText(int source) const
+{
+    const SlotSource &slot = m_session->document()->document().sources().at(source);
+    const GlyphLayout &layout = slot.layout();
+    const QString text = tr("%1  %2  %3×%4").arg(slot.slot).arg(slot.fontName()).arg(layout.width).arg(layout.height);
+    if (!m_session->isComparing())
+        return text;
+    const int differing = m_session->differingIn(source);
+    return differing < 0     ? tr("%1  (not compared)").arg(text)
+            : differing == 0 ? tr("%1  (equal)").arg(text)
+            : differing == 1 ? tr("%1  (1 differs)").arg(text)
+                             : tr("%1  (%2 differ)").arg(text).arg(differing);
 }
 
 void ViewerWindow::setZoom(int zoom)
@@ -470,6 +622,19 @@ void ViewerWindow::differencesChanged()
     if (!m_session->isComparing())
         m_onlyDiffering->setChecked(false);
     m_onlyDiffering->setEnabled(m_session->isComparing());
+    m_stopComparing->setEnabled(m_session->isComparing());
+    // Also told while another document is put in place, before the list
+    // has its slots.
+    const int rows = qMin(m_slots->count(), int(m_session->document()->document().sources().size()));
+    for (int row = 0; row < rows; ++row)
+        m_slots->item(row)->setText(slotText(row));
+    // Wide enough for the counts while comparing; not narrowed again after,
+    // which would move every glyph of the grid.
+    if (m_session->isComparing()) {
+        m_slots->setMinimumWidth(qMax(m_slots->minimumWidth(),
+                                      m_slots->sizeHintForColumn(0) + 2 * m_slots->frameWidth()
+                                              + m_slots->verticalScrollBar()->sizeHint().width()));
+    }
 }
 
 QString ViewerWindow::comparisonText() const
@@ -649,6 +814,38 @@ void ViewerWindow::chooseBdfTarget()
 void ViewerWindow::chooseComparison()
 {
     const QString path = QFileDialog::getOpenFileName(this, tr("Compare with a font image or font file"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!compareWith(path, &error))
+        QMessageBox::warning(this, windowTitle(), error);
+}
+
+void ViewerWindow::fillRecentMenu()
+{
+    m_recent->clear();
+    const QStringList paths = RecentFiles::list();
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString path = paths.at(i);
+        // The first nine with a digit to choose them by.
+        QString shown = path;
+        shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+        const QString text = i < 9 ? tr("&%1 %2").arg(i + 1).arg(shown) : shown;
+        m_recent->addAction(text, this, [this, path] {
+            if (maybeSave())
+                openOrComplain(path);
+        });
+    }
+    if (paths.isEmpty())
+        m_recent->addAction(tr("No recent files"))->setEnabled(false);
+    m_recent->addSeparator();
+    QAction *clear = m_recent->addAction(tr("&Clear the List"), this, [] { RecentFiles::clear(); });
+    clear->setEnabled(!paths.isEmpty());
+}
+
+void ViewerWindow::chooseComparisonFolder()
+{
+    const QString path = QFileDialog::getExistingDirectory(this, tr("Compare with a folder of font files"));
     if (path.isEmpty())
         return;
     QString error;

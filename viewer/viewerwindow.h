@@ -6,8 +6,11 @@
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
+#include <QPoint>
+#include <QVector>
 
 class DifferingGlyphFilter;
+class QAction;
 class EditableDocument;
 class GlyphDelegate;
 class GlyphEditor;
@@ -17,6 +20,7 @@ class ViewerSession;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QListView;
 class QListWidget;
 class QSpinBox;
@@ -66,6 +70,19 @@ public:
     // Selects a glyph from the find field's text; false with the message
     // shown in the status bar.
     bool find(const QString &query);
+    // The next (or previous) glyph that the find field's text names, in any
+    // slot, round at either end: F3 and Shift+F3.
+    bool findNext(bool forward);
+    // The next (or previous) glyph that differs from the one compared with,
+    // in any slot, opened for editing beside it: F7 and Shift+F7.
+    bool nextDifference(bool forward);
+    void endComparison();
+    // Asks for a font, a size and a shift, previewed, and draws the selected
+    // glyphs again from it as one step.
+    void takeFromFont();
+    // The glyphs selected in the grid, in the session's numbering and in
+    // order; the current one when none is.
+    QVector<int> selectedGlyphs() const;
     void setZoom(int zoom);
     void moveSlot(int dx, int dy);
     void setOnlyDiffering(bool only);
@@ -100,6 +117,14 @@ private:
     void chooseFolder();
     void chooseComparison();
     void chooseBdfTarget();
+    void chooseComparisonFolder();
+    void fillRecentMenu();
+    // Enter in the find field: finds, or opens the glyph found for editing.
+    void findEntered();
+    // Selects a glyph of any slot in the grid, shown even when the grid shows
+    // only the glyphs that differ.
+    void goToGlyph(int source, int index);
+    QString slotText(int source) const;
     void openOrComplain(const QString &path);
     QString askGroup(const QString &path);
     void warnIfShort(const QString &path);
@@ -126,6 +151,16 @@ private:
     QLabel *m_summary;
     QLabel *m_comparison; // how many glyphs differ
     QLabel *m_pointer;    // the glyph pixel under the pointer in the editing pane
+    QAction *m_stopComparing = nullptr;
+    QMenu *m_recent = nullptr; // File → Open Recent, filled as it opens
+    // What the find field last found, so that Enter on it opens it.
+    QString m_foundQuery;
+    int m_foundSource = -1;
+    int m_foundIndex = -1;
+    // The last font, size and shift glyphs were taken from.
+    QString m_takeFont;
+    int m_takePixels = 0;
+    QPoint m_takeShift;
 };
 
 #endif // VIEWERWINDOW_H

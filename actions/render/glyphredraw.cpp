@@ -1,0 +1,78 @@
+#include "actions/render/glyphredraw.h"
+
+#include "actions/glyphs/charactermap.h"
+#include "actions/render/fontchain.h"
+#include "actions/render/glyphplacement.h"
+#include "actions/render/glyphraster.h"
+#include "actions/render/slotplan.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+bool redrawGlyphs(FontChain &chain, const RenderSettings &settings, const FontGroup &group, int slot,
+                  const QVector<int> &indexes, QVector<RedrawnGlyph> *glyphs, QString *error)
+{
+    glyphs->clear();
+    const GlyphLayout &layout = glyphLayout(group, slot);
+    QVector<char32_t> upper;
+    QString problem;
+    if (!settings.upperCodes.isEmpty() && !upperCodeCharacters(settings.upperCodes, &upper, &problem)) {
+        *error = QStringLiteral("--upper-codes: ") + problem;
+        return false;
+    }
+    for (int index : indexes) {
+        if (index < 0 || index >= layout.glyphs()) {
+            *error = QStringLiteral("%1 has no glyph %2").arg(group.slot(slot).fontName()).arg(index);
+            return false;
+        }
+    }
+    // The whole slot is planned, as for its font file: the sizes and the
+    // baseline depend on every character the slot holds, not only these.
+    const std::vector<ChainFont> &fonts = chain.fonts();
+    SlotPlan plan(fonts, layout, group.slot(slot).fontName(), settings, upper);
+    if (!plan.make(error))
+        return false;
+
+    GlyphRaster raster;
+    for (int index : indexes) {
+        RedrawnGlyph glyph;
+        glyph.index = index;
+        glyph.bits = QByteArray(layout.bytesPerGlyph(), '\0');
+        // The first font that has the character and draws it, as the
+        // renderer takes it.
+        const char32_t character = plan.character(index);
+        glyph.character = character != 0;
+        for (GlyphOrigin origin = plan.origin(character); origin.font >= 0;
+             origin = plan.origin(character, origin.next)) {
+            if (!plan.failure(origin).isEmpty())
+                continue;
+            FontSize size;
+            FT_Face face = fonts[size_t(origin.font)].face;
+            if (!plan.fontSize(origin.font, &size, error) || !applySize(face, size, error))
+                return false;
+            QString reason;
+            if (!rasterizeGlyph(face, origin.glyph, settings, &raster, &reason))
+                continue;
+            glyph.drawn = true;
+            glyph.clipped = placeGlyph(raster.bitmap, plan.cell(origin.font), glyph.bits.data());
+            break;
+        }
+        *glyphs << glyph;
+    }
+    return true;
+}
+
+bool redrawGlyphs(const QStringList &fonts, int pixels, const QPoint &shift, const FontGroup &group, int slot,
+                  const QVector<int> &indexes, QVector<RedrawnGlyph> *glyphs, QString *error)
+{
+    FontChain chain;
+    if (!chain.open(fonts, error))
+        return false;
+    RenderSettings settings;
+    const QString name = group.slot(slot).fontName();
+    if (pixels > 0)
+        settings.sizes.insert(name, pixels);
+    if (!shift.isNull())
+        settings.shifts.insert(name, shift);
+    return redrawGlyphs(chain, settings, group, slot, indexes, glyphs, error);
+}
