@@ -316,13 +316,11 @@ bool SlotPlan::prepare(int font, QString *error)
         const int strike = fittingStrike(face, m_layout.height);
         m_sizes[font] = { int((face->available_sizes[strike].y_ppem + 32) >> 6), strike };
     } else {
-        sized = chooseInkSize(face, m_layout, m_reference.at(font), m_settings, m_bold, &m_sizes[font], &line,
-                              error);
+        sized = chooseInkSize(face, m_layout, m_reference.at(font), m_settings, m_bold, &m_sizes[font], &line, error);
         // A font that draws none of the slot's ideographs or letters (one
         // standing in for a few symbols) fits its line into the cell.
         if (sized && m_sizes.at(font).pixels == 0) {
-            sized = chooseOutlineSize(face, m_layout, m_codeGlyphs.at(font), m_settings, m_bold, &m_sizes[font],
-                                      error);
+            sized = chooseOutlineSize(face, m_layout, m_codeGlyphs.at(font), m_settings, m_bold, &m_sizes[font], error);
             byLine = true;
         }
         // FreeType draws a strike of that size instead of the outlines.

@@ -127,8 +127,7 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
                             bits.fill('\0');
                             if (applySize(face, { pixels, -1 }, error)
                                 && rasterizeGlyph(face, origin.glyph, m_settings, &raster, &reason, plan.bold())) {
-                                clipped = placeGlyph(raster.bitmap, plan.cell(origin.font, raster.strike),
-                                                     bits.data());
+                                clipped = placeGlyph(raster.bitmap, plan.cell(origin.font, raster.strike), bits.data());
                             }
                         }
                         if (!clipped) {
