@@ -8,6 +8,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 namespace {
 
@@ -61,16 +62,46 @@ LineMetrics lineMetrics(FT_Face face)
     return { ceilPixels(face->size->metrics.ascender), ceilPixels(-face->size->metrics.descender) };
 }
 
+// The ascent and descent an outline font's embedded strike gives itself, in
+// its table of strikes (EBLC, or CBLC for colour ones), which lists them in
+// the order FreeType numbers them; false when the font has neither.
+bool embeddedStrikeLine(FT_Face face, int strike, LineMetrics *line)
+{
+    for (const FT_ULong tag : { FT_MAKE_TAG('E', 'B', 'L', 'C'), FT_MAKE_TAG('C', 'B', 'L', 'C') }) {
+        FT_ULong length = 0;
+        if (FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) != 0)
+            continue;
+        // The header (version, count), then 48 bytes per strike, whose
+        // horizontal line metrics start with the signed ascent and descent.
+        const FT_ULong at = 8 + 48 * FT_ULong(strike) + 16;
+        if (length < at + 2)
+            return false;
+        QByteArray table(int(length), '\0');
+        if (FT_Load_Sfnt_Table(face, tag, 0, reinterpret_cast<FT_Byte *>(table.data()), &length) != 0)
+            return false;
+        const int ascent = qint8(table.at(int(at))), descent = qint8(table.at(int(at) + 1));
+        if (ascent - descent <= 0)
+            return false;
+        *line = { ascent, -descent };
+        return true;
+    }
+    return false;
+}
+
 // A strike's own box, with the face set to it: its height as the strike
 // gives it (a BDF font's FONT_ASCENT + FONT_DESCENT), the ascent from the
-// size's metrics, which are the strike's own in a bitmap font; in an outline
-// font they are the outlines', so only their proportion is taken.
+// size's metrics, which are the strike's own in a bitmap font; an outline
+// font's size metrics are its outlines', so its embedded strike's own are
+// read from its table, else only their proportion is taken.
 LineMetrics strikeLine(FT_Face face, int strike)
 {
     const int height = face->available_sizes[strike].height;
     const FT_Size_Metrics &metrics = face->size->metrics;
     int ascent = ceilPixels(metrics.ascender);
     if (FT_IS_SCALABLE(face)) {
+        LineMetrics own;
+        if (embeddedStrikeLine(face, strike, &own))
+            return own;
         const FT_Pos line = metrics.ascender - metrics.descender;
         ascent = line > 0 ? int((metrics.ascender * height + line / 2) / line) : height;
     }
