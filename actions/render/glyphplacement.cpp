@@ -31,6 +31,16 @@ bool isInk(const GlyphBitmap &bitmap, const unsigned char *from, int column, int
     return false;
 }
 
+// One-bit rows are mostly blank bytes: a blank byte's eight columns are
+// passed over at once.
+bool skipsBlankByte(const GlyphBitmap &bitmap, const unsigned char *from, int *column)
+{
+    if (bitmap.mode != GlyphBitmap::Mode::Mono || *column % 8 != 0 || from[*column / 8] != 0)
+        return false;
+    *column += 7;
+    return true;
+}
+
 } // namespace
 
 InkBox inkBox(const GlyphBitmap &bitmap, int threshold)
@@ -41,7 +51,7 @@ InkBox inkBox(const GlyphBitmap &bitmap, int threshold)
     for (int row = 0; row < bitmap.rows; ++row) {
         const unsigned char *from = rowOf(bitmap, row);
         for (int column = 0; column < bitmap.width; ++column) {
-            if (!isInk(bitmap, from, column, threshold))
+            if (skipsBlankByte(bitmap, from, &column) || !isInk(bitmap, from, column, threshold))
                 continue;
             box.firstRow = qMin(box.firstRow, row);
             box.endRow = row + 1;
@@ -76,7 +86,7 @@ bool placeGlyph(const GlyphBitmap &bitmap, const CellFacts &cell, char *bits)
         const unsigned char *from = rowOf(bitmap, row);
         const int cy = y + row;
         for (int column = 0; column < bitmap.width; ++column) {
-            if (!isInk(bitmap, from, column, cell.threshold))
+            if (skipsBlankByte(bitmap, from, &column) || !isInk(bitmap, from, column, cell.threshold))
                 continue;
             const int cx = x + column;
             if (cx < 0 || cy < 0 || cx >= cell.width || cy >= cell.height)

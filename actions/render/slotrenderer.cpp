@@ -122,8 +122,16 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
                     if (clipped && plan.fitsOutlines() && !raster.strike) {
                         // A tall symbol: drawn at the largest size at which
                         // its ink fits, or at its size after all.
+                        // Ink scales with the size: the search starts
+                        // just above where it would fit.
                         appliedFont = -1;
-                        for (int pixels = size.pixels - 1; clipped && pixels >= 1; --pixels) {
+                        const InkBox ink = inkBox(raster.bitmap, plan.cell(origin.font).threshold);
+                        int start = size.pixels - 1;
+                        if (ink.height() > layout.height)
+                            start = qMin(start, size.pixels * layout.height / ink.height() + 2);
+                        if (ink.width() > layout.width)
+                            start = qMin(start, size.pixels * layout.width / ink.width() + 2);
+                        for (int pixels = start; clipped && pixels >= 1; --pixels) {
                             bits.fill('\0');
                             if (applySize(face, { pixels, -1 }, error)
                                 && rasterizeGlyph(face, origin.glyph, m_settings, &raster, &reason, plan.bold())) {
