@@ -135,6 +135,17 @@ int strikeOfSize(FT_Face face, int pixels)
     return -1;
 }
 
+// Whether a glyph's ink lands inside a cell `width` wide, as placeGlyph puts
+// it: a glyph whose bitmap fits is slid inside, unless its font keeps its
+// pen positions.
+bool fitsAcross(const GlyphBitmap &bitmap, const InkBox &ink, int width, bool fixedPitch)
+{
+    if (!fixedPitch && bitmap.width <= width)
+        return true;
+    const int x = floorHalf(width - bitmap.advance) + bitmap.left;
+    return x + ink.firstColumn >= 0 && x + ink.endColumn <= width;
+}
+
 // The largest outline size at which the ink of `reference` (a slot's
 // ideographs or letters) fits the cell: all of it between one top and one
 // bottom row, each glyph within the cell's width. Their boxes in the font's
@@ -145,6 +156,7 @@ int strikeOfSize(FT_Face face, int pixels)
 bool chooseInkSize(FT_Face face, const GlyphLayout &layout, const QVector<unsigned> &reference,
                    const RenderSettings &settings, int bold, FontSize *size, LineMetrics *line, QString *error)
 {
+    const bool fixedPitch = layout.charset == GlyphLayout::Codes && FT_IS_FIXED_WIDTH(face);
     struct Extent
     {
         unsigned glyph;
@@ -168,8 +180,8 @@ bool chooseInkSize(FT_Face face, const GlyphLayout &layout, const QVector<unsign
         return true;
 
     // The glyphs furthest out each way; hinting moves edges by a pixel, so
-    // a few of each.
-    const size_t each = 16;
+    // a few of each (all of a code slot's letters).
+    const size_t each = extents.size() <= 64 ? extents.size() : 16;
     QVector<unsigned> extremes;
     auto keep = [&](auto further) {
         const size_t count = qMin(each, extents.size());
@@ -193,8 +205,9 @@ bool chooseInkSize(FT_Face face, const GlyphLayout &layout, const QVector<unsign
     for (int pixels = qMax(start, 2); pixels >= 1; --pixels) {
         if (!applySize(face, { pixels, -1 }, error))
             return false;
-        int inkTop = 0, inkBottom = 0, inkWidth = 0;
+        int inkTop = 0, inkBottom = 0;
         bool any = false;
+        bool across = true;
         for (const unsigned glyph : qAsConst(extremes)) {
             QString failed;
             if (!rasterizeGlyph(face, glyph, settings, &raster, &failed, bold))
@@ -206,12 +219,12 @@ bool chooseInkSize(FT_Face face, const GlyphLayout &layout, const QVector<unsign
             const int glyphBottom = ink.endRow - raster.bitmap.top;
             inkTop = any ? qMax(inkTop, glyphTop) : glyphTop;
             inkBottom = any ? qMax(inkBottom, glyphBottom) : glyphBottom;
-            inkWidth = qMax(inkWidth, ink.width());
+            across = across && fitsAcross(raster.bitmap, ink, layout.width, fixedPitch);
             any = true;
         }
         if (!any)
             return true;
-        if ((inkTop + inkBottom <= layout.height && inkWidth <= layout.width) || pixels == 1) {
+        if ((inkTop + inkBottom <= layout.height && across) || pixels == 1) {
             *size = { pixels, -1 };
             *line = { inkTop, inkBottom };
             return true;
