@@ -18,27 +18,39 @@ const unsigned char *rowOf(const GlyphBitmap &bitmap, int row)
                              : bitmap.buffer + (bitmap.rows - 1 - row) * -bitmap.pitch;
 }
 
-bool isInk(const GlyphBitmap &bitmap, const unsigned char *from, int column, int threshold)
+// Calls `ink(row, column)` for each pixel of `bitmap` that is ink. A one-bit
+// row is read a byte at a time, its blank bytes passed over: this is the
+// inner loop of every glyph drawn.
+template<typename Ink>
+void forEachInk(const GlyphBitmap &bitmap, int threshold, Ink ink)
 {
-    switch (bitmap.mode) {
-    case GlyphBitmap::Mode::Mono:
-        return (from[column / 8] >> (7 - column % 8)) & 1;
-    case GlyphBitmap::Mode::Grey:
-        return from[column] * 255 / qMax(1, bitmap.greys - 1) >= threshold;
-    case GlyphBitmap::Mode::Bgra:
-        return from[column * 4 + 3] >= threshold;
+    const int greys = qMax(1, bitmap.greys - 1);
+    for (int row = 0; row < bitmap.rows; ++row) {
+        const unsigned char *from = rowOf(bitmap, row);
+        switch (bitmap.mode) {
+        case GlyphBitmap::Mode::Mono:
+            for (int byte = 0; byte * 8 < bitmap.width; ++byte) {
+                const unsigned bits = from[byte];
+                for (int bit = 0; bits && bit < 8 && byte * 8 + bit < bitmap.width; ++bit) {
+                    if (bits & (0x80u >> bit))
+                        ink(row, byte * 8 + bit);
+                }
+            }
+            break;
+        case GlyphBitmap::Mode::Grey:
+            for (int column = 0; column < bitmap.width; ++column) {
+                if (from[column] * 255 / greys >= threshold)
+                    ink(row, column);
+            }
+            break;
+        case GlyphBitmap::Mode::Bgra:
+            for (int column = 0; column < bitmap.width; ++column) {
+                if (from[column * 4 + 3] >= threshold)
+                    ink(row, column);
+            }
+            break;
+        }
     }
-    return false;
-}
-
-// One-bit rows are mostly blank bytes: a blank byte's eight columns are
-// passed over at once.
-bool skipsBlankByte(const GlyphBitmap &bitmap, const unsigned char *from, int *column)
-{
-    if (bitmap.mode != GlyphBitmap::Mode::Mono || *column % 8 != 0 || from[*column / 8] != 0)
-        return false;
-    *column += 7;
-    return true;
 }
 
 } // namespace
@@ -48,17 +60,12 @@ InkBox inkBox(const GlyphBitmap &bitmap, int threshold)
     InkBox box;
     box.firstRow = bitmap.rows;
     box.firstColumn = bitmap.width;
-    for (int row = 0; row < bitmap.rows; ++row) {
-        const unsigned char *from = rowOf(bitmap, row);
-        for (int column = 0; column < bitmap.width; ++column) {
-            if (skipsBlankByte(bitmap, from, &column) || !isInk(bitmap, from, column, threshold))
-                continue;
-            box.firstRow = qMin(box.firstRow, row);
-            box.endRow = row + 1;
-            box.firstColumn = qMin(box.firstColumn, column);
-            box.endColumn = qMax(box.endColumn, column + 1);
-        }
-    }
+    forEachInk(bitmap, threshold, [&](int row, int column) {
+        box.firstRow = qMin(box.firstRow, row);
+        box.endRow = row + 1;
+        box.firstColumn = qMin(box.firstColumn, column);
+        box.endColumn = qMax(box.endColumn, column + 1);
+    });
     if (box.endRow == 0)
         return InkBox();
     return box;
@@ -82,18 +89,12 @@ bool placeGlyph(const GlyphBitmap &bitmap, const CellFacts &cell, char *bits)
 
     const int bytesPerRow = (cell.width + 7) / 8;
     bool cut = false;
-    for (int row = 0; row < bitmap.rows; ++row) {
-        const unsigned char *from = rowOf(bitmap, row);
-        const int cy = y + row;
-        for (int column = 0; column < bitmap.width; ++column) {
-            if (skipsBlankByte(bitmap, from, &column) || !isInk(bitmap, from, column, cell.threshold))
-                continue;
-            const int cx = x + column;
-            if (cx < 0 || cy < 0 || cx >= cell.width || cy >= cell.height)
-                cut = true;
-            else
-                bits[cy * bytesPerRow + cx / 8] = char(uchar(bits[cy * bytesPerRow + cx / 8]) | (0x80 >> (cx % 8)));
-        }
-    }
+    forEachInk(bitmap, cell.threshold, [&](int row, int column) {
+        const int cx = x + column, cy = y + row;
+        if (cx < 0 || cy < 0 || cx >= cell.width || cy >= cell.height)
+            cut = true;
+        else
+            bits[cy * bytesPerRow + cx / 8] = char(uchar(bits[cy * bytesPerRow + cx / 8]) | (0x80 >> (cx % 8)));
+    });
     return cut;
 }
