@@ -75,12 +75,11 @@ bool embeddedStrikeLine(FT_Face face, int strike, LineMetrics *line)
         // The header (version, count), then 48 bytes per strike, whose
         // horizontal line metrics start with the signed ascent and descent.
         const FT_ULong at = 8 + 48 * FT_ULong(strike) + 16;
-        if (length < at + 2)
+        FT_Byte metrics[2];
+        length = sizeof metrics;
+        if (FT_Load_Sfnt_Table(face, tag, FT_Long(at), metrics, &length) != 0)
             return false;
-        QByteArray table(int(length), '\0');
-        if (FT_Load_Sfnt_Table(face, tag, 0, reinterpret_cast<FT_Byte *>(table.data()), &length) != 0)
-            return false;
-        const int ascent = qint8(table.at(int(at))), descent = qint8(table.at(int(at) + 1));
+        const int ascent = qint8(metrics[0]), descent = qint8(metrics[1]);
         if (ascent - descent <= 0)
             return false;
         *line = { ascent, -descent };
