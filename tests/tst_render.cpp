@@ -857,9 +857,8 @@ void TestRender::refused_data()
                                   << "typeloom-cli: --slots: c20 is no slot";
     QTest::newRow("shift without DY") << QStringList { "test.bdf", "-o", "out", "--shift", "e16=1" } << 2
                                       << "typeloom-cli: --shift e16=1: give the move in whole pixels";
-    QTest::newRow("bold beyond 8 pixels")
-            << QStringList { "test.bdf", "-o", "out", "--bold", "e16=9" } << 2
-            << "typeloom-cli: --bold e16=9: give the emboldening in whole pixels, 0 to 8";
+    QTest::newRow("bold beyond 8 pixels") << QStringList { "test.bdf", "-o", "out", "--bold", "e16=9" } << 2
+                                          << "typeloom-cli: --bold e16=9: give the emboldening in whole pixels, 0 to 8";
     QTest::newRow("threshold 0") << QStringList { "test.bdf", "-o", "out", "--threshold", "0" } << 2
                                  << "typeloom-cli: --threshold: use a whole number from 1 to 255";
     QTest::newRow("unknown codec") << QStringList { "test.bdf", "-o", "out", "--upper-codes", "klingon" } << 2
