@@ -48,6 +48,11 @@ QJsonObject fileJson(const RenderedFile &file)
     }
     object.insert(QStringLiteral("failed"), report.failed);
     object.insert(QStringLiteral("firstFailed"), failures);
+    object.insert(QStringLiteral("smaller"), report.smaller);
+    object.insert(QStringLiteral("firstSmaller"), QJsonArray::fromStringList(report.firstSmaller));
+    object.insert(QStringLiteral("blank"), report.blank);
+    object.insert(QStringLiteral("firstBlank"), QJsonArray::fromStringList(report.firstBlank));
+    object.insert(QStringLiteral("bold"), report.bold);
     object.insert(QStringLiteral("baseline"), report.baseline);
     object.insert(QStringLiteral("shift"),
                   QJsonObject { { QStringLiteral("x"), report.shift.x() }, { QStringLiteral("y"), report.shift.y() } });
@@ -105,7 +110,8 @@ public:
     }
     void addOptions(QCommandLineParser &parser) override
     {
-        parser.addOptions({ m_output, m_slots, m_size, m_shift, m_hinting, m_noBitmaps, m_threshold, m_upper, m_json });
+        parser.addOptions(
+                { m_output, m_slots, m_size, m_shift, m_bold, m_hinting, m_noBitmaps, m_threshold, m_upper, m_json });
     }
     int run(const QCommandLineParser &parser, const QStringList &fonts, QTextStream &out, QTextStream &err) override
     {
@@ -195,6 +201,18 @@ private:
             }
             settings->shifts.insert(fontName, QPoint(match.captured(1).toInt(), match.captured(2).toInt()));
         }
+        for (const QString &given : parser.values(m_bold)) {
+            QString fontName, value;
+            if (!slotValue(QStringLiteral("bold"), given, &fontName, &value, problem))
+                return false;
+            bool number = false;
+            const int pixels = value.toInt(&number);
+            if (!number || pixels < 0 || pixels > 8) {
+                *problem = QStringLiteral("--bold %1: give the emboldening in whole pixels, 0 to 8").arg(given);
+                return false;
+            }
+            settings->bold.insert(fontName, pixels);
+        }
         if (parser.isSet(m_hinting)) {
             const QString hinting = parser.value(m_hinting);
             if (hinting == QLatin1String("native"))
@@ -240,6 +258,10 @@ private:
                                        QStringLiteral("Move every glyph of a slot, e.g. e72=-2,-3 (left, up); "
                                                       "repeatable."),
                                        QStringLiteral("SLOT=DX,DY") };
+    const QCommandLineOption m_bold { QStringLiteral("bold"),
+                                      QStringLiteral("Make every stroke of a slot N pixels thicker, e.g. c16=1; "
+                                                     "repeatable."),
+                                      QStringLiteral("SLOT=N") };
     const QCommandLineOption m_hinting { QStringLiteral("hinting"),
                                          QStringLiteral("native (the font's own, default), auto or none."),
                                          QStringLiteral("mode") };

@@ -13,6 +13,8 @@ class TestPlacement : public QObject
 private slots:
     void placesGlyph_data();
     void placesGlyph();
+    void findsInk_data();
+    void findsInk();
 };
 
 namespace {
@@ -75,9 +77,10 @@ QByteArray glyphBuffer(const Glyph &glyph, int *width, int *pitch)
 }
 
 CellFacts cellOf(int width, int height, int baseline, QPoint shift = QPoint(), bool fixedPitch = false,
-                 int threshold = 128)
+                 int threshold = 128, bool fitRows = false)
 {
     CellFacts cell;
+    cell.fitRows = fitRows;
     cell.width = width;
     cell.height = height;
     cell.baseline = baseline;
@@ -187,6 +190,22 @@ void TestPlacement::placesGlyph_data()
     QTest::newRow("grey: faint ink outside the cell is no clipping")
             << Glyph { { "50 255", "50 255" }, -1, 2, 2, GlyphBitmap::Mode::Grey } << cellOf(2, 2, 2, QPoint(-1, 0))
             << QStringList { "#.", "#." } << false;
+    // Fitted outlines: ink that fits the cell's height is slid inside.
+    auto fitted = [](int width, int height, int baseline, QPoint shift = QPoint()) {
+        return cellOf(width, height, baseline, shift, false, 128, true);
+    };
+    QTest::newRow("fitted: below the cell, slid up") << Glyph { hook, 1, 1, 4 } << fitted(8, 3, 1)
+                                                     << QStringList { "...##...", "...#.#..", "...#...." } << false;
+    QTest::newRow("fitted: above the cell, slid down") << Glyph { hook, 1, 5, 4 } << fitted(8, 3, 3)
+                                                       << QStringList { "...##...", "...#.#..", "...#...." } << false;
+    QTest::newRow("fitted: blank rows of the bitmap may stay outside")
+            << Glyph { { "...", "##.", "#.#", "..." }, 1, 3, 4 } << fitted(8, 2, 0)
+            << QStringList { "...##...", "...#.#.." } << false;
+    QTest::newRow("fitted: taller than the cell, clipped where it stands")
+            << Glyph { hook, 1, 3, 4 } << fitted(8, 2, 2) << QStringList { "...#.#..", "...#...." } << true;
+    QTest::newRow("fitted, in the cell already: not moved")
+            << Glyph { hook, 1, 3, 4 } << fitted(8, 5, 4)
+            << QStringList { "........", "...##...", "...#.#..", "...#....", "........" } << false;
     QTest::newRow("colour: ink from its alpha")
             << Glyph { { "0 200 90 255" }, 0, 1, 4, GlyphBitmap::Mode::Bgra } << cellOf(4, 1, 1, QPoint(), false, 100)
             << QStringList { ".#.#" } << false;
@@ -212,6 +231,45 @@ void TestPlacement::placesGlyph()
     QByteArray bits((cell.width + 7) / 8 * cell.height, '\0');
     QCOMPARE(placeGlyph(bitmap, cell, bits.data()), clipped);
     QCOMPARE(cellRows(bits, cell), expected);
+}
+
+void TestPlacement::findsInk_data()
+{
+    QTest::addColumn<Glyph>("glyph");
+    QTest::addColumn<int>("threshold");
+    QTest::addColumn<QRect>("ink"); // columns and rows; empty for none
+
+    QTest::newRow("blank") << Glyph { { "...", "..." } } << 128 << QRect();
+    QTest::newRow("nothing at all") << Glyph {} << 128 << QRect();
+    QTest::newRow("blank rows and columns around it")
+            << Glyph { { "....", ".#..", "..#.", "...." } } << 128 << QRect(1, 1, 2, 2);
+    QTest::newRow("rows stored bottom up")
+            << Glyph { { "#..", "...", "..." }, 0, 0, 0, GlyphBitmap::Mode::Mono, 256, true } << 128
+            << QRect(0, 0, 1, 1);
+    QTest::newRow("grey below the threshold is no ink")
+            << Glyph { { "0 90 0", "0 200 0" }, 0, 0, 0, GlyphBitmap::Mode::Grey } << 128 << QRect(1, 1, 1, 1);
+    QTest::newRow("grey at the threshold is")
+            << Glyph { { "0 90 0", "0 200 0" }, 0, 0, 0, GlyphBitmap::Mode::Grey } << 90 << QRect(1, 0, 1, 2);
+}
+
+void TestPlacement::findsInk()
+{
+    QFETCH(Glyph, glyph);
+    QFETCH(int, threshold);
+    QFETCH(QRect, ink);
+
+    GlyphBitmap bitmap;
+    const QByteArray buffer = glyphBuffer(glyph, &bitmap.width, &bitmap.pitch);
+    bitmap.rows = glyph.rows.size();
+    bitmap.buffer = reinterpret_cast<const unsigned char *>(buffer.constData());
+    bitmap.mode = glyph.mode;
+    bitmap.greys = glyph.greys;
+
+    const InkBox box = inkBox(bitmap, threshold);
+    QCOMPARE(box.isEmpty(), ink.isEmpty());
+    if (!ink.isEmpty()) {
+        QCOMPARE(QRect(box.firstColumn, box.firstRow, box.width(), box.height()), ink);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestPlacement)

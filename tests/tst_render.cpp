@@ -32,6 +32,14 @@ private slots:
     void renderedFilesBuildInFull();
     void glyphThatFailsToLoad_data();
     void glyphThatFailsToLoad();
+    void sizeFillsTheCell_data();
+    void sizeFillsTheCell();
+    void strikePlacedByItsOwnBox_data();
+    void strikePlacedByItsOwnBox();
+    void blankGlyphs_data();
+    void blankGlyphs();
+    void bold_data();
+    void bold();
     void refused_data();
     void refused();
     void namesWithoutFamilyRefused_data();
@@ -63,14 +71,19 @@ struct BdfGlyph
     QStringList rows;
 };
 
-// A BDF font of 16-pixel lines (ascent 14, descent 2) with `glyphs`.
-QByteArray bdfFont(const QString &family, const QVector<BdfGlyph> &glyphs)
+// A BDF font of 16-pixel lines (ascent 14, descent 2, unless others are
+// given) with `glyphs`.
+QByteArray bdfFont(const QString &family, const QVector<BdfGlyph> &glyphs, int ascent = 14, int descent = 2)
 {
-    QByteArray text = "STARTFONT 2.1\nFONT -test-" + family.toLatin1()
-            + "-medium-r-normal--16-160-75-75-p-80-iso10646-1\nSIZE 16 75 75\nFONTBOUNDINGBOX 16 16 0 -2\n"
+    const QByteArray line = QByteArray::number(ascent + descent);
+    QByteArray text = "STARTFONT 2.1\nFONT -test-" + family.toLatin1() + "-medium-r-normal--" + line
+            + "-160-75-75-p-80-iso10646-1\nSIZE " + line + " 75 75\nFONTBOUNDINGBOX 16 " + line + " 0 -"
+            + QByteArray::number(descent)
+            + "\n"
               "STARTPROPERTIES 7\nFAMILY_NAME \""
-            + family.toLatin1()
-            + "\"\nPIXEL_SIZE 16\nFONT_ASCENT 14\nFONT_DESCENT 2\nSPACING \"P\"\n"
+            + family.toLatin1() + "\"\nPIXEL_SIZE " + line + "\nFONT_ASCENT " + QByteArray::number(ascent)
+            + "\nFONT_DESCENT " + QByteArray::number(descent)
+            + "\nSPACING \"P\"\n"
               "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\n"
             + "CHARS " + QByteArray::number(glyphs.size()) + '\n';
     for (const BdfGlyph &glyph : glyphs) {
@@ -94,12 +107,12 @@ QByteArray bdfFont(const QString &family, const QVector<BdfGlyph> &glyphs)
 }
 
 // 啊: a frame's top and left edge and a diagonal, as tall as the line.
-QStringList frameRows()
+QStringList frameRows(int width = 16, int height = 16)
 {
     QStringList rows;
-    for (int y = 0; y < 16; ++y) {
+    for (int y = 0; y < height; ++y) {
         QString row;
-        for (int x = 0; x < 16; ++x)
+        for (int x = 0; x < width; ++x)
             row += x == y || x == 0 || y == 0 ? '#' : '.';
         rows << row;
     }
@@ -120,6 +133,25 @@ QStringList filled(int width, int height)
     return rows;
 }
 
+// `rows` emboldened by `pixels`: each ink pixel also inks the `pixels`
+// columns right of it and rows above it, so the glyph grows right and up.
+QStringList dilated(const QStringList &rows, int pixels)
+{
+    const int width = rows.first().size() + pixels, height = rows.size() + pixels;
+    QStringList grown;
+    for (int y = 0; y < height; ++y)
+        grown << QString(width, '.');
+    for (int y = 0; y < rows.size(); ++y) {
+        for (int x = 0; x < rows.at(y).size(); ++x) {
+            for (int dy = 0; rows.at(y).at(x) == '#' && dy <= pixels; ++dy) {
+                for (int dx = 0; dx <= pixels; ++dx)
+                    grown[y + pixels - dy][x + dx] = '#';
+            }
+        }
+    }
+    return grown;
+}
+
 // The test's font: 啊 fills a 16 x 16 cell; A sits on the baseline one
 // pixel in; the bar is 10 pixels wide, more than an 8-pixel cell.
 QVector<BdfGlyph> testGlyphs()
@@ -131,14 +163,15 @@ QVector<BdfGlyph> testGlyphs()
 }
 
 // One glyph of a TrueType font: a filled rectangle (left, bottom, right,
-// top from the pen on the baseline, y upwards), or a damaged outline that
-// FreeType refuses to load.
+// top from the pen on the baseline, y upwards), a damaged outline that
+// FreeType refuses to load, or a glyph without contours.
 struct TtfGlyph
 {
     char32_t character;
     int advance;
     int left = 0, bottom = 0, right = 0, top = 0;
     bool damaged = false;
+    bool blank = false;
 };
 
 QByteArray be16(int value)
@@ -167,6 +200,12 @@ QByteArray ttfFont(const QString &family, QVector<TtfGlyph> glyphs)
 
     QByteArray glyf, loca = be32(0) + be32(0), hmtx = be16(8) + be16(0);
     for (const TtfGlyph &glyph : glyphs) {
+        if (glyph.blank) {
+            // No outline at all: its entry in the glyph table is empty.
+            loca += be32(quint32(glyf.size()));
+            hmtx += be16(glyph.advance) + be16(0);
+            continue;
+        }
         glyf += be16(1) + be16(glyph.left) + be16(glyph.bottom) + be16(glyph.right) + be16(glyph.top);
         // A damaged glyph ends after its header: its contour's end point
         // and the rest are missing.
@@ -536,7 +575,9 @@ void TestRender::glyphThatFailsToLoad()
                                 { U'啊', 16, 0, -2, 16, 14, true } })));
     QVERIFY(writeFile(path("stand-in.bdf"),
                       bdfFont("Stand-in", { { U'B', 8, 2, 0, solid }, { U'啊', 16, 0, -2, frameRows() } })));
-    const QStringList args = QStringList { "render" } + chain + QStringList { "-o", "out", "--slots", "c16,e16" };
+    // At the asked size a unit of the TrueType font is a pixel.
+    const QStringList args = QStringList { "render" } + chain
+            + QStringList { "-o", "out", "--slots", "c16,e16", "--size", "e16=16" };
     const ProgramRun run = cli(args);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
@@ -561,6 +602,213 @@ void TestRender::glyphThatFailsToLoad()
         QCOMPARE(reportOf(json, file).value("failed").toInt(), failed.size());
         QCOMPARE(reportOf(json, file).value("firstFailed").toArray(), failed);
     }
+}
+
+void TestRender::sizeFillsTheCell_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QStringList>("ideograph"); // 啊's cell, rows of '#' and '.'
+    QTest::addColumn<QStringList>("bar");       // ‖'s cell
+
+    // 啊 is 8 x 8 units, from 2 below the baseline to 6 above; ‖ is 2 x 16
+    // units, from 3 below to 13 above: taller than the ideographs.
+    const QString lacking = "  lacking: \u3000 (A1A1), 、 (A1A2), 。 (A1A3), · (A1A4), ˉ (A1A5), ˇ (A1A6), ¨ (A1A7), "
+                            "〃 (A1A8), ...\n";
+    auto cell = [](int left, int top, int width, int height) {
+        QStringList rows;
+        for (int y = 0; y < 16; ++y) {
+            QString row(16, '.');
+            for (int x = left; y >= top && y < top + height && x < left + width; ++x)
+                row[x] = '#';
+            rows << row;
+        }
+        return rows;
+    };
+    // At 32 pixels, the largest at which it fits (at 33 its 16.5 pixels
+    // touch 17 pixels' centres), 啊 fills the cell, 12 rows above the
+    // baseline and 4 below, which puts the baseline at row 12. The bar is
+    // drawn at 16 pixels, where its 16 units are 16 rows, slid up one row
+    // into the cell.
+    QTest::newRow("ideographs fill the cell, the tall bar drawn smaller")
+            << QStringList()
+            << "out/c16.DZK: 16x16, 2 of 7478 characters drawn, 7476 lacking, 0 clipped, 1 drawn smaller\n"
+               "  from Fit at 32 px: 2; baseline at row 12\n"
+                    + lacking + "  drawn smaller: ‖ (A1AC)\n"
+            << cell(0, 0, 16, 16) << cell(6, 0, 2, 16);
+    // Asked for 16 pixels: a unit is a pixel, the baseline is the line's
+    // (ascent 14), and the bar reaches a row below the cell.
+    QTest::newRow("an asked size is drawn as asked, and clipped")
+            << QStringList { "--size", "c16=16" }
+            << "out/c16.DZK: 16x16, 2 of 7478 characters drawn, 7476 lacking, 1 clipped\n"
+               "  from Fit at 16 px: 2; baseline at row 14\n"
+                    + lacking + "  clipped: ‖ (A1AC)\n"
+            << cell(4, 8, 8, 8) << cell(6, 1, 2, 15);
+    // A shift keeps the size and baseline of the fitted cell but places
+    // every glyph as asked: the bar at 32 pixels, 4 columns wide, is cut at
+    // the top and bottom, 啊 loses its top row.
+    QTest::newRow("a shift places every glyph as asked, and clipped")
+            << QStringList { "--shift", "c16=0,-1" }
+            << "out/c16.DZK: 16x16, 2 of 7478 characters drawn, 7476 lacking, 2 clipped\n"
+               "  from Fit at 32 px: 2; baseline at row 12, moved by 0,-1\n"
+                    + lacking + "  clipped: ‖ (A1AC), 啊 (B0A1)\n"
+            << cell(0, 0, 16, 15) << cell(4, 0, 4, 16);
+}
+
+void TestRender::sizeFillsTheCell()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, report);
+    QFETCH(QStringList, ideograph);
+    QFETCH(QStringList, bar);
+
+    QVERIFY(writeFile(path("fit.ttf"), ttfFont("Fit", { { U'啊', 8, 0, -2, 8, 6 }, { U'‖', 8, 2, -3, 4, 13 } })));
+    const ProgramRun run = cli(QStringList { "render", "fit.ttf", "-o", "out", "--slots", "c16" } + options);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, "font 1: fit.ttf (Fit)\n" + report);
+
+    // ‖ is GB2312 A1AC, 啊 B0A1.
+    QByteArray c16(261696, '\0');
+    place(c16, 11 * 32, 16, 16, bar, 0, 0);
+    place(c16, 15 * 94 * 32, 16, 16, ideograph, 0, 0);
+    QCOMPARE(readFile(path("out/c16.DZK")), c16);
+}
+
+void TestRender::strikePlacedByItsOwnBox_data()
+{
+    QTest::addColumn<int>("ascent");
+    QTest::addColumn<int>("descent");
+    QTest::addColumn<int>("top");      // the strike box's first row in the cell
+    QTest::addColumn<bool>("outline"); // an outline font draws most of the slot
+
+    QTest::newRow("as tall as the cell: pixel for pixel") << 14 << 2 << 0 << false;
+    QTest::newRow("shorter: centred") << 10 << 2 << 2 << false;
+    QTest::newRow("shorter by an odd count: the spare row below") << 10 << 3 << 1 << false;
+    QTest::newRow("taller: from the top, cut at the bottom") << 16 << 4 << 0 << false;
+    QTest::newRow("after an outline font: still by its own box") << 10 << 2 << 2 << true;
+}
+
+void TestRender::strikePlacedByItsOwnBox()
+{
+    QFETCH(int, ascent);
+    QFETCH(int, descent);
+    QFETCH(int, top);
+    QFETCH(bool, outline);
+
+    // 啊 is a frame exactly as tall as the strike's box.
+    QVERIFY(writeFile(
+            path("strike.bdf"),
+            bdfFont("Strike", { { U'啊', 16, 0, -descent, frameRows(16, ascent + descent) } }, ascent, descent)));
+    // The outline font draws 阿 and 埃 filling their cells, on a baseline
+    // of its own (row 12), and not 啊.
+    QVERIFY(writeFile(path("fit.ttf"), ttfFont("Fit", { { U'阿', 8, 0, -2, 8, 6 }, { U'埃', 8, 0, -2, 8, 6 } })));
+    const QStringList chain = outline ? QStringList { "fit.ttf", "strike.bdf" } : QStringList { "strike.bdf" };
+    const ProgramRun run = cli(QStringList { "render" } + chain
+                               + QStringList { "-o", "out", "--slots", "c16", "--json" });
+    QCOMPARE(run.exitCode, 0);
+
+    QByteArray c16(261696, '\0');
+    place(c16, 15 * 94 * 32, 16, 16, frameRows(16, ascent + descent), 0, top);
+    if (outline) {
+        place(c16, (15 * 94 + 1) * 32, 16, 16, filled(16, 16), 0, 0);
+        place(c16, (15 * 94 + 2) * 32, 16, 16, filled(16, 16), 0, 0);
+    }
+    QCOMPARE(readFile(path("out/c16.DZK")), c16);
+    const QJsonObject report = reportOf(run, 0);
+    QCOMPARE(report.value("clipped").toInt(), ascent + descent > 16 ? 1 : 0);
+    QCOMPARE(report.value("baseline").toInt(), outline ? 12 : top + ascent);
+}
+
+void TestRender::blankGlyphs_data()
+{
+    QTest::addColumn<QStringList>("chain");
+    QTest::addColumn<QString>("report");
+
+    // The font maps ℃ and 啊 to glyphs without contours, and the
+    // ideographic space A1A1, which is drawn blank by rights.
+    const QString lacking = "  lacking: 、 (A1A2), 。 (A1A3), · (A1A4), ˉ (A1A5), ˇ (A1A6), ¨ (A1A7), 〃 (A1A8), "
+                            "々 (A1A9), ...\n";
+    QTest::newRow("the next font draws it")
+            << QStringList { "blank.ttf", "stand-in.bdf" }
+            << "font 1: blank.ttf (Blank)\n"
+               "font 2: stand-in.bdf (Stand-in)\n"
+               "out/c16.DZK: 16x16, 3 of 7478 characters drawn, 7474 lacking, 0 clipped, 1 drawn blank\n"
+               "  from Blank at 32 px: 2; Stand-in at 16 px (bitmap strike): 1; baseline at row 12\n"
+                    + lacking + "  drawn blank: ℃ (A1E6)\n";
+    QTest::newRow("no font draws it")
+            << QStringList { "blank.ttf" }
+            << "font 1: blank.ttf (Blank)\n"
+               "out/c16.DZK: 16x16, 2 of 7478 characters drawn, 7474 lacking, 0 clipped, 2 drawn blank\n"
+               "  from Blank at 32 px: 2; baseline at row 12\n"
+                    + lacking + "  drawn blank: ℃ (A1E6), 啊 (B0A1)\n";
+}
+
+void TestRender::blankGlyphs()
+{
+    QFETCH(QStringList, chain);
+    QFETCH(QString, report);
+
+    QVERIFY(writeFile(path("blank.ttf"),
+                      ttfFont("Blank",
+                              { { U'\u3000', 8, 0, 0, 0, 0, false, true },
+                                { U'℃', 8, 0, 0, 0, 0, false, true },
+                                { U'啊', 8, 0, 0, 0, 0, false, true },
+                                { U'阿', 8, 0, -2, 8, 6 } })));
+    QVERIFY(writeFile(path("stand-in.bdf"), bdfFont("Stand-in", { { U'啊', 16, 0, -2, frameRows() } })));
+    const ProgramRun run = cli(QStringList { "render" } + chain + QStringList { "-o", "out", "--slots", "c16" });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, report);
+
+    // 阿 fills its cell; 啊 comes from the stand-in or stays empty.
+    QByteArray c16(261696, '\0');
+    place(c16, (15 * 94 + 1) * 32, 16, 16, filled(16, 16), 0, 0);
+    if (chain.size() > 1)
+        place(c16, 15 * 94 * 32, 16, 16, frameRows(), 0, 0);
+    QCOMPARE(readFile(path("out/c16.DZK")), c16);
+}
+
+void TestRender::bold_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<QStringList>("a");   // A as drawn before it is emboldened
+    QTest::addColumn<QPoint>("aAt");      // where the emboldened A's top left lands
+    QTest::addColumn<QStringList>("bar"); // B, likewise
+    QTest::addColumn<QPoint>("barAt");
+
+    // A strike's glyph grows right and up, its advance with it: A (5 x 7,
+    // one in from the pen, advance 8) becomes 6 x 8 with advance 9, centred
+    // at column 0; its bottom row stays on the baseline's row above.
+    QTest::newRow("strike, 1 pixel") << "test.bdf" << 1 << letterA << QPoint(0, 6) << wideBar << QPoint(-2, 10);
+    QTest::newRow("strike, 2 pixels") << "test.bdf" << 2 << letterA << QPoint(0, 5) << wideBar << QPoint(-2, 9);
+    // The outline font at 16 pixels, a unit a pixel: A is 5 x 10 from the
+    // pen's column 1, B 6 x 6 from column 0.
+    QTest::newRow("outline, 1 pixel") << "rect.ttf" << 1 << filled(5, 10) << QPoint(0, 3) << filled(6, 6)
+                                      << QPoint(0, 7);
+}
+
+void TestRender::bold()
+{
+    QFETCH(QString, font);
+    QFETCH(int, pixels);
+    QFETCH(QStringList, a);
+    QFETCH(QPoint, aAt);
+    QFETCH(QStringList, bar);
+    QFETCH(QPoint, barAt);
+
+    QVERIFY(writeFile(path("rect.ttf"), ttfFont("Rect", { { U'A', 8, 1, 0, 6, 10 }, { U'B', 8, 0, 0, 6, 6 } })));
+    const ProgramRun run = cli({ "render", font, "-o", "out", "--slots", "e16", "--size", "e16=16", "--bold",
+                                 QStringLiteral("e16=%1").arg(pixels), "--json" });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(reportOf(run, 0).value("bold").toInt(), pixels);
+
+    QByteArray e16(0x7F * 16, '\0');
+    place(e16, 0x41 * 16, 8, 16, dilated(a, pixels), aAt.x(), aAt.y());
+    place(e16, 0x42 * 16, 8, 16, dilated(bar, pixels), barAt.x(), barAt.y());
+    QCOMPARE(readFile(path("out/e16.DZK")), e16);
 }
 
 void TestRender::refused_data()
@@ -609,6 +857,8 @@ void TestRender::refused_data()
                                   << "typeloom-cli: --slots: c20 is no slot";
     QTest::newRow("shift without DY") << QStringList { "test.bdf", "-o", "out", "--shift", "e16=1" } << 2
                                       << "typeloom-cli: --shift e16=1: give the move in whole pixels";
+    QTest::newRow("bold beyond 8 pixels") << QStringList { "test.bdf", "-o", "out", "--bold", "e16=9" } << 2
+                                          << "typeloom-cli: --bold e16=9: give the emboldening in whole pixels, 0 to 8";
     QTest::newRow("threshold 0") << QStringList { "test.bdf", "-o", "out", "--threshold", "0" } << 2
                                  << "typeloom-cli: --threshold: use a whole number from 1 to 255";
     QTest::newRow("unknown codec") << QStringList { "test.bdf", "-o", "out", "--upper-codes", "klingon" } << 2

@@ -11,7 +11,65 @@ int floorHalf(int value)
     return value >= 0 ? value / 2 : -((1 - value) / 2);
 }
 
+const unsigned char *rowOf(const GlyphBitmap &bitmap, int row)
+{
+    // A negative pitch stores the rows bottom up.
+    return bitmap.pitch >= 0 ? bitmap.buffer + row * bitmap.pitch
+                             : bitmap.buffer + (bitmap.rows - 1 - row) * -bitmap.pitch;
+}
+
+// Calls `ink(row, column)` for each pixel of `bitmap` that is ink. A one-bit
+// row is read a byte at a time, its blank bytes passed over: this is the
+// inner loop of every glyph drawn.
+template<typename Ink>
+void forEachInk(const GlyphBitmap &bitmap, int threshold, Ink ink)
+{
+    const int greys = qMax(1, bitmap.greys - 1);
+    for (int row = 0; row < bitmap.rows; ++row) {
+        const unsigned char *from = rowOf(bitmap, row);
+        switch (bitmap.mode) {
+        case GlyphBitmap::Mode::Mono:
+            for (int byte = 0; byte * 8 < bitmap.width; ++byte) {
+                const unsigned bits = from[byte];
+                for (int bit = 0; bits && bit < 8 && byte * 8 + bit < bitmap.width; ++bit) {
+                    if (bits & (0x80u >> bit))
+                        ink(row, byte * 8 + bit);
+                }
+            }
+            break;
+        case GlyphBitmap::Mode::Grey:
+            for (int column = 0; column < bitmap.width; ++column) {
+                if (from[column] * 255 / greys >= threshold)
+                    ink(row, column);
+            }
+            break;
+        case GlyphBitmap::Mode::Bgra:
+            for (int column = 0; column < bitmap.width; ++column) {
+                if (from[column * 4 + 3] >= threshold)
+                    ink(row, column);
+            }
+            break;
+        }
+    }
+}
+
 } // namespace
+
+InkBox inkBox(const GlyphBitmap &bitmap, int threshold)
+{
+    InkBox box;
+    box.firstRow = bitmap.rows;
+    box.firstColumn = bitmap.width;
+    forEachInk(bitmap, threshold, [&](int row, int column) {
+        box.firstRow = qMin(box.firstRow, row);
+        box.endRow = row + 1;
+        box.firstColumn = qMin(box.firstColumn, column);
+        box.endColumn = qMax(box.endColumn, column + 1);
+    });
+    if (box.endRow == 0)
+        return InkBox();
+    return box;
+}
 
 bool placeGlyph(const GlyphBitmap &bitmap, const CellFacts &cell, char *bits)
 {
@@ -22,37 +80,21 @@ bool placeGlyph(const GlyphBitmap &bitmap, const CellFacts &cell, char *bits)
     if (!cell.fixedPitch && bitmap.width <= cell.width)
         x = qBound(0, x, cell.width - bitmap.width);
     x += cell.shift.x();
-    const int y = cell.baseline - bitmap.top + cell.shift.y();
+    int y = cell.baseline - bitmap.top + cell.shift.y();
+    if (cell.fitRows && (y < 0 || y + bitmap.rows > cell.height)) {
+        const InkBox ink = inkBox(bitmap, cell.threshold);
+        if (!ink.isEmpty() && ink.height() <= cell.height)
+            y = qBound(-ink.firstRow, y, cell.height - ink.endRow);
+    }
 
     const int bytesPerRow = (cell.width + 7) / 8;
-    const int greys = qMax(1, bitmap.greys - 1);
     bool cut = false;
-    for (int row = 0; row < bitmap.rows; ++row) {
-        // A negative pitch stores the rows bottom up.
-        const unsigned char *from = bitmap.pitch >= 0 ? bitmap.buffer + row * bitmap.pitch
-                                                      : bitmap.buffer + (bitmap.rows - 1 - row) * -bitmap.pitch;
-        const int cy = y + row;
-        for (int column = 0; column < bitmap.width; ++column) {
-            bool ink = false;
-            switch (bitmap.mode) {
-            case GlyphBitmap::Mode::Mono:
-                ink = (from[column / 8] >> (7 - column % 8)) & 1;
-                break;
-            case GlyphBitmap::Mode::Grey:
-                ink = from[column] * 255 / greys >= cell.threshold;
-                break;
-            case GlyphBitmap::Mode::Bgra:
-                ink = from[column * 4 + 3] >= cell.threshold;
-                break;
-            }
-            if (!ink)
-                continue;
-            const int cx = x + column;
-            if (cx < 0 || cy < 0 || cx >= cell.width || cy >= cell.height)
-                cut = true;
-            else
-                bits[cy * bytesPerRow + cx / 8] = char(uchar(bits[cy * bytesPerRow + cx / 8]) | (0x80 >> (cx % 8)));
-        }
-    }
+    forEachInk(bitmap, cell.threshold, [&](int row, int column) {
+        const int cx = x + column, cy = y + row;
+        if (cx < 0 || cy < 0 || cx >= cell.width || cy >= cell.height)
+            cut = true;
+        else
+            bits[cy * bytesPerRow + cx / 8] = char(uchar(bits[cy * bytesPerRow + cx / 8]) | (0x80 >> (cx % 8)));
+    });
     return cut;
 }

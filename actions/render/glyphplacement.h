@@ -36,8 +36,27 @@ struct CellFacts
     // (full-width characters, proportional letters) are slid inside the cell
     // when their ink fits but their advance does not.
     bool fixedPitch = false;
+    // Outlines at their planned size: a glyph whose ink fits the cell's
+    // height but not where the baseline puts it (a bracket deeper than the
+    // letters) is slid up or down inside. Strikes, and slots whose size or
+    // shift is asked, keep their rows.
+    bool fitRows = false;
     int threshold = 128; // grey coverage from which a pixel is ink, 1-255
 };
+
+// The rows and columns of a glyph's bitmap that hold ink: the first and
+// one past the last; empty when it has none (a space, or a glyph drawn
+// without contours).
+struct InkBox
+{
+    int firstRow = 0, endRow = 0;
+    int firstColumn = 0, endColumn = 0;
+    bool isEmpty() const { return endRow <= firstRow; }
+    int height() const { return endRow - firstRow; }
+    int width() const { return endColumn - firstColumn; }
+};
+
+InkBox inkBox(const GlyphBitmap &bitmap, int threshold);
 
 // Draws `bitmap` into a cell's `bits` (all zero before) with its advance
 // centred in the cell, then moved by the shift. True when some of its ink

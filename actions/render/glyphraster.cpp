@@ -4,6 +4,8 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_BITMAP_H
+#include FT_OUTLINE_H
 
 namespace {
 
@@ -32,11 +34,28 @@ FT_Int32 loadFlags(FT_Face face, const RenderSettings &settings)
 } // namespace
 
 bool rasterizeGlyph(FT_Face face, unsigned glyphIndex, const RenderSettings &settings, GlyphRaster *raster,
-                    QString *error)
+                    QString *error, int bold)
 {
     FT_Error failed = FT_Load_Glyph(face, glyphIndex, loadFlags(face, settings));
     FT_GlyphSlot slot = face->glyph;
     raster->strike = !failed && slot->format == FT_GLYPH_FORMAT_BITMAP;
+    // Emboldened as FreeType's FT_GlyphSlot_Embolden does, but by whole
+    // pixels asked for rather than its own strength: an outline before it
+    // is drawn, a strike's pixels smeared right and up.
+    const FT_Pos strength = FT_Pos(bold) * 64;
+    if (!failed && bold > 0) {
+        if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+            failed = FT_Outline_EmboldenXY(&slot->outline, strength, strength);
+        } else if (slot->format == FT_GLYPH_FORMAT_BITMAP && slot->bitmap.buffer) {
+            failed = FT_GlyphSlot_Own_Bitmap(slot);
+            if (!failed)
+                failed = FT_Bitmap_Embolden(slot->library, &slot->bitmap, strength, strength);
+            if (!failed)
+                slot->bitmap_top += bold;
+        }
+        if (slot->advance.x)
+            slot->advance.x += strength;
+    }
     if (!failed && slot->format != FT_GLYPH_FORMAT_BITMAP)
         failed = FT_Render_Glyph(slot, settings.threshold > 0 ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO);
     if (failed) {

@@ -14,9 +14,11 @@ struct GlyphRaster
 };
 
 // Draws glyph `glyphIndex` of `face`, in monochrome or, with a threshold,
-// in grey; false with FreeType's reason when it cannot, or when its pixels
-// come in a mode that cannot be placed in a cell.
+// in grey, its strokes made `bold` pixels thicker by FreeType's own
+// emboldening (the glyph grows right and up, its advance with it); false
+// with FreeType's reason when it cannot, or when its pixels come in a mode
+// that cannot be placed in a cell.
 bool rasterizeGlyph(FT_Face face, unsigned glyphIndex, const RenderSettings &settings, GlyphRaster *raster,
-                    QString *error);
+                    QString *error, int bold = 0);
 
 #endif // GLYPHRASTER_H

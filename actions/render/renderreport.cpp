@@ -56,11 +56,17 @@ QStringList renderReportLines(const QVector<RenderedFile> &files, const FontChai
                                  .arg(report.clipped);
         if (report.failed > 0)
             counts += QStringLiteral(", %1 failed to load").arg(report.failed);
+        if (report.smaller > 0)
+            counts += QStringLiteral(", %1 drawn smaller").arg(report.smaller);
+        if (report.blank > 0)
+            counts += QStringLiteral(", %1 drawn blank").arg(report.blank);
         lines << counts;
         QString from
                 = QStringLiteral("  from %1; baseline at row %2").arg(sourcesText(report, fonts)).arg(report.baseline);
         if (!report.shift.isNull())
             from += QStringLiteral(", moved by %1,%2").arg(report.shift.x()).arg(report.shift.y());
+        if (report.bold > 0)
+            from += QStringLiteral(", emboldened by %1 px").arg(report.bold);
         lines << from;
         if (report.lacking > 0)
             lines << QStringLiteral("  lacking: ") + namedFirst(report.firstLacking, report.lacking);
@@ -75,6 +81,10 @@ QStringList renderReportLines(const QVector<RenderedFile> &files, const FontChai
                                     .arg(failure.reason);
             lines << QStringLiteral("  failed to load: ") + namedFirst(failures, report.failed);
         }
+        if (report.smaller > 0)
+            lines << QStringLiteral("  drawn smaller: ") + namedFirst(report.firstSmaller, report.smaller);
+        if (report.blank > 0)
+            lines << QStringLiteral("  drawn blank: ") + namedFirst(report.firstBlank, report.blank);
     }
     // After a failure, which files hold new glyphs and which their old ones.
     QStringList replaced, kept;

@@ -22,6 +22,7 @@ struct RenderSettings
     // glyph by whole pixels (x right, y down).
     QHash<QString, int> sizes;
     QHash<QString, QPoint> shifts;
+    QHash<QString, int> bold; // pixels every stroke is made thicker by
 };
 
 #endif // RENDERSETTINGS_H

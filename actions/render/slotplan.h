@@ -6,6 +6,7 @@
 #include "model/glyphlayout.h"
 
 #include <QHash>
+#include <QPair>
 #include <QPoint>
 #include <QString>
 #include <QVector>
@@ -37,10 +38,12 @@ struct GlyphOrigin
 
 // How one slot is drawn from a chain of fonts, found out with FreeType before
 // its first glyph is drawn: which font draws each character, the size of
-// each font (a bitmap font's strike, the largest outline size that fits the
-// cell, or the size asked for the slot), the baseline that every glyph
-// stands on, and the shift asked for the slot. The characters are looked up
-// again while drawing, so that memory does not grow with the slot.
+// each font (a bitmap font's strike, an embedded strike that fits the cell,
+// the largest outline size at which the ink of its ideographs, or in a code
+// slot of its letters, fits the cell, or the size asked for the slot), the
+// baseline that every glyph stands on, and the shift asked for the slot. The
+// characters are looked up again while drawing, so that memory does not grow
+// with the slot.
 class SlotPlan
 {
 public:
@@ -74,9 +77,17 @@ public:
 
     int baseline() const { return m_baseline; }
     QPoint shift() const { return m_shift; }
+    int bold() const { return m_bold; } // pixels the glyphs are emboldened by
 
-    // The cell as glyphs of `font` are placed in it.
-    CellFacts cell(int font) const;
+    // Whether outline glyphs are fitted into the cell: slid inside when
+    // their ink fits, drawn smaller when it does not. Not when the slot's
+    // size or shift is asked: then they are placed as asked, and clipped.
+    bool fitsOutlines() const { return m_fit; }
+
+    // The cell as glyphs of `font` are placed in it: a glyph from a strike
+    // by the strike's own box, centred in the cell, an outline glyph on the
+    // slot's baseline.
+    CellFacts cell(int font, bool strike = false) const;
 
 private:
     GlyphOrigin firstUsable(char32_t character) const;
@@ -90,11 +101,20 @@ private:
     QVector<FontSize> m_sizes; // per font of the chain
     QVector<bool> m_sized;
     QVector<QVector<unsigned>> m_codeGlyphs; // per font, the glyphs of a code slot it draws
+    // Per font, the glyphs whose ink sizes it: the ideographs of a Chinese
+    // slot, the letters of a code slot that it draws.
+    QVector<QVector<unsigned>> m_reference;
+    // Per font, the box its glyphs stand in, ascent above the baseline and
+    // descent below: the ink of its reference glyphs, a strike's own box,
+    // or the font's line.
+    QVector<QPair<int, int>> m_lines;
     // Glyphs that failed while the slot was planned, with FreeType's reason,
     // by font and glyph index.
     QHash<quint64, QString> m_failing;
     int m_baseline = 0;
     QPoint m_shift;
+    int m_bold = 0;
+    bool m_fit = true;
 };
 
 #endif // SLOTPLAN_H

@@ -9,8 +9,30 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
+
+namespace {
+
+// Characters that are drawn without ink: spaces, and controls and format
+// characters where a code slot's upper codes hold them.
+bool isBlankCharacter(char32_t character)
+{
+    switch (QChar::category(uint(character))) {
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 SlotRenderer::SlotRenderer(FontChain &chain, const RenderSettings &settings)
     : m_chain(chain),
@@ -41,6 +63,7 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
     report->group = &group;
     report->slot = slot;
     report->shift = plan.shift();
+    report->bold = plan.bold();
     if (!plan.make(error))
         return false;
     report->baseline = plan.baseline();
@@ -65,15 +88,24 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
     int appliedFont = -1;
     GlyphRaster raster;
     QByteArray bits(glyphBytes, '\0');
+    auto hasInk = [&]() { return std::any_of(bits.cbegin(), bits.cend(), [](char byte) { return byte != 0; }); };
+    auto name = [&](int *count, QStringList *first, int index) {
+        ++*count;
+        if (first->size() < SlotRenderReport::namedAtMost)
+            *first << glyphLabel(layout, index);
+    };
     for (int index = 0; index < layout.glyphs(); ++index) {
         bits.fill('\0');
         const char32_t character = plan.character(index);
-        // The first font that has the character and draws it: a glyph that
-        // fails to load counts as lacking in its font, and the next font
-        // that has the character is tried.
+        // The first font that has the character and draws it with ink: a
+        // glyph that fails to load counts as lacking in its font, and so
+        // does one drawn blank unless the character is a space; the next
+        // font that has the character is tried.
         GlyphOrigin origin = plan.origin(character);
         FontSize size;
         bool failed = false;
+        bool blank = false;
+        bool clipped = false;
         for (; origin.font >= 0; origin = plan.origin(character, origin.next)) {
             QString reason = plan.failure(origin);
             if (reason.isEmpty()) {
@@ -85,8 +117,43 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
                         return false;
                     appliedFont = origin.font;
                 }
-                if (rasterizeGlyph(face, origin.glyph, m_settings, &raster, &reason))
-                    break;
+                if (rasterizeGlyph(face, origin.glyph, m_settings, &raster, &reason, plan.bold())) {
+                    clipped = placeGlyph(raster.bitmap, plan.cell(origin.font, raster.strike), bits.data());
+                    if (clipped && plan.fitsOutlines() && !raster.strike) {
+                        // A tall symbol: drawn at the largest size at which
+                        // its ink fits, or at its size after all.
+                        // Ink scales with the size: the search starts
+                        // just above where it would fit.
+                        appliedFont = -1;
+                        const InkBox ink = inkBox(raster.bitmap, plan.cell(origin.font).threshold);
+                        int start = size.pixels - 1;
+                        if (ink.height() > layout.height)
+                            start = qMin(start, size.pixels * layout.height / ink.height() + 2);
+                        if (ink.width() > layout.width)
+                            start = qMin(start, size.pixels * layout.width / ink.width() + 2);
+                        for (int pixels = start; clipped && pixels >= 1; --pixels) {
+                            bits.fill('\0');
+                            if (applySize(face, { pixels, -1 }, error)
+                                && rasterizeGlyph(face, origin.glyph, m_settings, &raster, &reason, plan.bold())) {
+                                clipped = placeGlyph(raster.bitmap, plan.cell(origin.font, raster.strike), bits.data());
+                            }
+                        }
+                        if (!clipped) {
+                            name(&report->smaller, &report->firstSmaller, index);
+                        } else {
+                            bits.fill('\0');
+                            if (!applySize(face, size, error))
+                                return false;
+                            appliedFont = origin.font;
+                            if (rasterizeGlyph(face, origin.glyph, m_settings, &raster, &reason, plan.bold()))
+                                placeGlyph(raster.bitmap, plan.cell(origin.font, raster.strike), bits.data());
+                        }
+                    }
+                    if (clipped || hasInk() || isBlankCharacter(character))
+                        break;
+                    blank = true;
+                    continue;
+                }
             }
             if (!failed) {
                 failed = true;
@@ -97,11 +164,10 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
         }
         if (character) {
             ++report->characters;
-            if (origin.font < 0) {
-                ++report->lacking;
-                if (report->firstLacking.size() < SlotRenderReport::namedAtMost)
-                    report->firstLacking << glyphLabel(layout, index);
-            }
+            if (origin.font < 0 && blank)
+                name(&report->blank, &report->firstBlank, index);
+            else if (origin.font < 0)
+                name(&report->lacking, &report->firstLacking, index);
         }
         if (origin.font >= 0) {
             FontUse &use = uses[origin.font];
@@ -110,11 +176,8 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
             use.strike = use.strike || raster.strike;
             ++use.glyphs;
             ++report->drawn;
-            if (placeGlyph(raster.bitmap, plan.cell(origin.font), bits.data())) {
-                ++report->clipped;
-                if (report->firstClipped.size() < SlotRenderReport::namedAtMost)
-                    report->firstClipped << glyphLabel(layout, index);
-            }
+            if (clipped)
+                name(&report->clipped, &report->firstClipped, index);
         }
         block += bits;
         if (block.size() >= chunkSize && !flush())

@@ -44,11 +44,20 @@ struct SlotRenderReport
     // counts as lacking.
     int failed = 0;
     QVector<GlyphFailure> firstFailed;
+    // Outline glyphs whose ink does not fit the cell at their font's size
+    // (a tall symbol), drawn at the largest size at which it does.
+    int smaller = 0;
+    QStringList firstSmaller;
+    // Characters other than spaces that every font of the chain having them
+    // draws without ink: left empty, and not counted as drawn.
+    int blank = 0;
+    QStringList firstBlank;
     int baseline = 0; // the row every glyph stands on
     QPoint shift;
+    int bold = 0; // pixels the strokes were made thicker by
     QVector<FontUse> fonts;
 
-    static constexpr int namedAtMost = 8; // of the lacking, clipped and failed, named by label
+    static constexpr int namedAtMost = 8; // of the lacking, clipped, failed, smaller and blank, named by label
 };
 
 // Draws the glyphs of slots from a chain of fonts, one glyph at a time, and
