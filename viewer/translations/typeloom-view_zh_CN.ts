@@ -35,6 +35,54 @@
         <source>Clear the glyph</source>
         <translation>清空字形</translation>
     </message>
+    <message>
+        <source>  (top: this file; bottom: compared with)</source>
+        <translation>  （上：本文件；下：对比的文件）</translation>
+    </message>
+    <message>
+        <source>Draw a line</source>
+        <translation>画直线</translation>
+    </message>
+    <message>
+        <source>Erase a line</source>
+        <translation>擦除直线</translation>
+    </message>
+    <message>
+        <source>Draw a rectangle</source>
+        <translation>画矩形</translation>
+    </message>
+    <message>
+        <source>Erase a rectangle</source>
+        <translation>擦除矩形</translation>
+    </message>
+    <message>
+        <source>Draw a filled rectangle</source>
+        <translation>画实心矩形</translation>
+    </message>
+    <message>
+        <source>Erase a filled rectangle</source>
+        <translation>擦除实心矩形</translation>
+    </message>
+    <message>
+        <source>Fill with ink</source>
+        <translation>用笔画填充</translation>
+    </message>
+    <message>
+        <source>Fill with paper</source>
+        <translation>用空白填充</translation>
+    </message>
+    <message>
+        <source>Invert the glyph</source>
+        <translation>反色字形</translation>
+    </message>
+    <message>
+        <source>Mirror the glyph</source>
+        <translation>左右镜像字形</translation>
+    </message>
+    <message>
+        <source>Flip the glyph</source>
+        <translation>上下翻转字形</translation>
+    </message>
 </context>
 <context>
     <name>GlyphModel</name>
@@ -64,6 +112,81 @@ missing: the file ends at 0x%1</source>
     <message>
         <source>Sample text without: %1</source>
         <translation>示例文字缺少：%1</translation>
+    </message>
+</context>
+<context>
+    <name>TakeGlyphDialog</name>
+    <message>
+        <source>Take Glyphs from a Font</source>
+        <translation>从字体取字形</translation>
+    </message>
+    <message>
+        <source>An installed font&apos;s name, or a font file (TrueType, OpenType, PCF or BDF; file.ttc:N for face N of a collection).</source>
+        <translation>已安装字体的名称，或字体文件（TrueType、OpenType、PCF 或 BDF；字体集中的第 N 个字体写作 file.ttc:N）。</translation>
+    </message>
+    <message>
+        <source>File…</source>
+        <translation>文件…</translation>
+    </message>
+    <message>
+        <source>Draw from a font file</source>
+        <translation>从字体文件绘制</translation>
+    </message>
+    <message>
+        <source>Fonts (*.ttf *.ttc *.otf *.otc *.pcf *.pcf.gz *.bdf);;All files (*)</source>
+        <translation>字体 (*.ttf *.ttc *.otf *.otc *.pcf *.pcf.gz *.bdf);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>fitted to the cell</source>
+        <translation>适合字格</translation>
+    </message>
+    <message>
+        <source> px</source>
+        <translation> 像素</translation>
+    </message>
+    <message>
+        <source>right</source>
+        <translation>向右</translation>
+    </message>
+    <message>
+        <source>down</source>
+        <translation>向下</translation>
+    </message>
+    <message>
+        <source>Font:</source>
+        <translation>字体：</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>大小：</translation>
+    </message>
+    <message>
+        <source>Move by:</source>
+        <translation>移动：</translation>
+    </message>
+    <message>
+        <source>Take</source>
+        <translation>取用</translation>
+    </message>
+    <message>
+        <source>Draw %1%2 of %3 again from a font, as typeloom-cli render draws it. Above: as it is; below: from the font.</source>
+        <translation>按 typeloom-cli render 的画法，从字体重新绘制 %3 的 %1%2。上：现在的样子；下：从字体绘制的样子。</translation>
+    </message>
+    <message>
+        <source> and %1 more</source>
+        <translation> 及另外 %1 个</translation>
+    </message>
+    <message>
+        <source>Name a font or choose a font file.</source>
+        <translation>请输入字体名称或选择字体文件。</translation>
+    </message>
+    <message>
+        <source>%1 has no glyph for %2: it stays as it is.</source>
+        <translation>%1 中没有 %2 的字形：保持不变。</translation>
+    </message>
+    <message>
+        <source>The first %1 of %2 glyphs shown.</source>
+        <translation>显示了 %2 个字形中的前 %1 个。</translation>
     </message>
 </context>
 <context>
@@ -139,6 +262,74 @@ missing: the file ends at 0x%1</source>
     <message>
         <source> Its glyphs are as they were when it was opened.</source>
         <translation>其字形与打开时相同。</translation>
+    </message>
+    <message>
+        <source>Copied %1 as a picture of %2×%3 pixels</source>
+        <translation>已将 %1 复制为 %2×%3 像素的图片</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no picture to paste</source>
+        <translation>剪贴板中没有可粘贴的图片</translation>
+    </message>
+    <message>
+        <source>The picture makes %1 as it is: nothing changed</source>
+        <translation>该图片与 %1 现在的样子相同：没有改动</translation>
+    </message>
+    <message>
+        <source>Paste a picture</source>
+        <translation>粘贴图片</translation>
+    </message>
+    <message>
+        <source>%1×%2</source>
+        <translation>%1×%2</translation>
+    </message>
+    <message>
+        <source>Pasted a picture of %1 pixels into %2</source>
+        <translation>已将 %1 像素的图片粘贴到 %2</translation>
+    </message>
+    <message>
+        <source>Pasted a picture of %1 pixels into %2, scaled to fit its %3×%4 cell</source>
+        <translation>已将 %1 像素的图片粘贴到 %2，并缩放以适合其 %3×%4 字格</translation>
+    </message>
+    <message>
+        <source>No slot is shown.</source>
+        <translation>没有显示任何字库。</translation>
+    </message>
+    <message>
+        <source>%1 px</source>
+        <translation>%1 像素</translation>
+    </message>
+    <message>
+        <source>the size fitted to the cell</source>
+        <translation>适合字格的大小</translation>
+    </message>
+    <message>
+        <source>Drawing %1 from %2 at %3 changes nothing.</source>
+        <translation>以 %3 从 %2 绘制 %1 不会带来任何改动。</translation>
+    </message>
+    <message>
+        <source>Took %1 from %2 at %3.</source>
+        <translation>已以 %3 从 %2 取用 %1。</translation>
+    </message>
+    <message>
+        <source> %1 has no glyph for %2: left as it was.</source>
+        <translation> %1 中没有 %2 的字形：保持原样。</translation>
+    </message>
+    <message>
+        <source> %1 stands for no character here (render draws codes 0x80-0xFF only with --upper-codes): left as it was.</source>
+        <translation> %1 在此不代表任何字符（render 只有在使用 --upper-codes 时才绘制 0x80-0xFF 的编码）：保持原样。</translation>
+    </message>
+    <message>
+        <source> %1 stand for no character here (render draws codes 0x80-0xFF only with --upper-codes): left as they were.</source>
+        <translation> %1 在此不代表任何字符（render 只有在使用 --upper-codes 时才绘制 0x80-0xFF 的编码）：保持原样。</translation>
+    </message>
+    <message>
+        <source> Ink cut off at the cell&apos;s edge: %1.</source>
+        <translation> 在字格边缘被截掉笔画的：%1。</translation>
+    </message>
+    <message>
+        <source>Take %1 from %2</source>
+        <translation>从 %2 取用 %1</translation>
     </message>
 </context>
 <context>
@@ -302,6 +493,174 @@ missing: the file ends at 0x%1</source>
     <message>
         <source>%1 is not named ziku.bin or ziku48.bin. Which image is it?</source>
         <translation>%1 的名称不是 ziku.bin 或 ziku48.bin。它是哪个映像？</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>最近打开(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Export as &amp;BDF…</source>
+        <translation>导出为 &amp;BDF…</translation>
+    </message>
+    <message>
+        <source>Compare with a Fol&amp;der…</source>
+        <translation>与目录对比(&amp;E)…</translation>
+    </message>
+    <message>
+        <source>S&amp;top Comparing</source>
+        <translation>停止对比(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Copy Glyph as P&amp;icture</source>
+        <translation>将字形复制为图片(&amp;I)</translation>
+    </message>
+    <message>
+        <source>Paste Picture into &amp;Glyph</source>
+        <translation>将图片粘贴到字形(&amp;G)</translation>
+    </message>
+    <message>
+        <source>&amp;Take from a Font…</source>
+        <translation>从字体取用(&amp;T)…</translation>
+    </message>
+    <message>
+        <source>Find &amp;Next</source>
+        <translation>查找下一个(&amp;N)</translation>
+    </message>
+    <message>
+        <source>Find P&amp;revious</source>
+        <translation>查找上一个(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Next &amp;Difference</source>
+        <translation>下一处不同(&amp;D)</translation>
+    </message>
+    <message>
+        <source>Previous Di&amp;fference</source>
+        <translation>上一处不同(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>工具(&amp;T)</translation>
+    </message>
+    <message>
+        <source>&amp;Pencil</source>
+        <translation>铅笔(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;Eraser</source>
+        <translation>橡皮擦(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;Line</source>
+        <translation>直线(&amp;L)</translation>
+    </message>
+    <message>
+        <source>&amp;Rectangle</source>
+        <translation>矩形(&amp;R)</translation>
+    </message>
+    <message>
+        <source>F&amp;illed Rectangle</source>
+        <translation>实心矩形(&amp;I)</translation>
+    </message>
+    <message>
+        <source>&amp;Flood Fill</source>
+        <translation>填充(&amp;F)</translation>
+    </message>
+    <message>
+        <source>In&amp;vert</source>
+        <translation>反色(&amp;V)</translation>
+    </message>
+    <message>
+        <source>&amp;Mirror Left and Right</source>
+        <translation>左右镜像(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Flip &amp;Top and Bottom</source>
+        <translation>上下翻转(&amp;T)</translation>
+    </message>
+    <message>
+        <source>x %1, y %2</source>
+        <translation>x %1，y %2</translation>
+    </message>
+    <message>
+        <source>Type what to find first.</source>
+        <translation>请先输入要查找的内容。</translation>
+    </message>
+    <message>
+        <source>%1 of %2: %3</source>
+        <translation>第 %1 个，共 %2 个：%3</translation>
+    </message>
+    <message>
+        <source>Nothing is compared: choose File → Compare with… first.</source>
+        <translation>没有在对比：请先选择 文件 → 对比…。</translation>
+    </message>
+    <message>
+        <source>Not comparing.</source>
+        <translation>未在对比。</translation>
+    </message>
+    <message>
+        <source>Select the glyphs to take from a font first.</source>
+        <translation>请先选择要从字体取用的字形。</translation>
+    </message>
+    <message>
+        <source>%1  (not compared)</source>
+        <translation>%1  （未对比）</translation>
+    </message>
+    <message>
+        <source>%1  (equal)</source>
+        <translation>%1  （相同）</translation>
+    </message>
+    <message>
+        <source>%1  (1 differs)</source>
+        <translation>%1  （1 个不同）</translation>
+    </message>
+    <message>
+        <source>%1  (%2 differ)</source>
+        <translation>%1  （%2 个不同）</translation>
+    </message>
+    <message>
+        <source>Open a font image or font file first.</source>
+        <translation>请先打开字库映像或字库文件。</translation>
+    </message>
+    <message>
+        <source>%1: 1 glyph from %2</source>
+        <translation>%1：来自 %2 的 1 个字形</translation>
+    </message>
+    <message>
+        <source>%1: %2 glyphs from %3</source>
+        <translation>%1：来自 %3 的 %2 个字形</translation>
+    </message>
+    <message>
+        <source>, %1 empty left out</source>
+        <translation>，略去 %1 个空字形</translation>
+    </message>
+    <message>
+        <source>; glyphs with ink left out, as no character stands for them: %1</source>
+        <translation>；略去了有笔画但不代表任何字符的字形：%1</translation>
+    </message>
+    <message>
+        <source>Export %1 as BDF</source>
+        <translation>将 %1 导出为 BDF</translation>
+    </message>
+    <message>
+        <source>BDF fonts (*.bdf);;All files (*)</source>
+        <translation>BDF 字体 (*.bdf);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>&amp;%1 %2</source>
+        <translation>&amp;%1 %2</translation>
+    </message>
+    <message>
+        <source>No recent files</source>
+        <translation>没有最近打开的文件</translation>
+    </message>
+    <message>
+        <source>&amp;Clear the List</source>
+        <translation>清空列表(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Compare with a folder of font files</source>
+        <translation>与字库文件目录对比</translation>
     </message>
 </context>
 </TS>
