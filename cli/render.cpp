@@ -38,6 +38,9 @@ QJsonObject fileJson(const RenderedFile &file)
     object.insert(QStringLiteral("drawn"), report.drawn);
     object.insert(QStringLiteral("lacking"), report.lacking);
     object.insert(QStringLiteral("firstLacking"), QJsonArray::fromStringList(report.firstLacking));
+    object.insert(QStringLiteral("extraPositions"), report.extraPositions);
+    object.insert(QStringLiteral("extraDrawn"), report.extraDrawn);
+    object.insert(QStringLiteral("firstExtraLacking"), QJsonArray::fromStringList(report.firstExtraLacking));
     object.insert(QStringLiteral("clipped"), report.clipped);
     object.insert(QStringLiteral("firstClipped"), QJsonArray::fromStringList(report.firstClipped));
     QJsonArray failures;

@@ -1,4 +1,6 @@
+#include "actions/glyphs/charactermap.h"
 #include "model/fontslots.h"
+#include "model/gb2312set.h"
 #include "tests/testsupport.h"
 
 #include <QJsonArray>
@@ -40,6 +42,8 @@ private slots:
     void upperCodes();
     void installedFileWithFace_data();
     void installedFileWithFace();
+    void gb2312AndExtraPositions_data();
+    void gb2312AndExtraPositions();
 
 private:
     ProgramRun cli(const QStringList &args) { return saysWhy(runProgram(TYPELOOM_CLI, args, m_dir->path())); }
@@ -340,13 +344,15 @@ void TestRender::reportNamesWhatIsLost()
     QVERIFY(writeFile(path("test.bdf"), bdfFont("Test", testGlyphs() << BdfGlyph { U'\u30FB', 16, 6, 4, solid })));
     const ProgramRun run = cli({ "render", "test.bdf", "-o", "out", "--slots", "c16,e16" });
     QCOMPARE(run.exitCode, 0);
-    // c16 has 7478 characters (GB2312 as Qt's codec reads it), of which the
-    // font draws two; e16 has the 95 printable codes, the font three.
+    // c16 has GB2312's 7445 characters, of which the font draws two, and 33
+    // positions only GBK fills; e16 has the 95 printable codes, the font three.
     QCOMPARE(run.out,
              "font 1: test.bdf (Test)\n"
-             "out/c16.DZK: 16x16, 2 of 7478 characters drawn, 7476 lacking, 0 clipped\n"
+             "out/c16.DZK: 16x16, 2 of 7445 GB2312 characters, 0 of 33 extra positions drawn, 7443 lacking, 0 clipped\n"
              "  from Test at 16 px (bitmap strike): 2; baseline at row 14\n"
              "  lacking: \u3000 (A1A1), 、 (A1A2), 。 (A1A3), ˉ (A1A5), ˇ (A1A6), ¨ (A1A7), 〃 (A1A8), 々 (A1A9), ...\n"
+             "  extra positions not drawn: ⅰ (A2A1), ⅱ (A2A2), ⅲ (A2A3), ⅳ (A2A4), ⅴ (A2A5), ⅵ (A2A6), ⅶ (A2A7), "
+             "ⅷ (A2A8), ...\n"
              "out/e16.DZK: 8x16, 3 of 95 characters drawn, 92 lacking, 1 clipped\n"
              "  from Test at 16 px (bitmap strike): 3; baseline at row 14\n"
              "  lacking: !, \", #, $, %, &, ', (, ...\n"
@@ -474,7 +480,9 @@ void TestRender::glyphThatFailsToLoad_data()
 
     const QString lackingInC16
             = "  lacking: \u3000 (A1A1), 、 (A1A2), 。 (A1A3), · (A1A4), ˉ (A1A5), ˇ (A1A6), ¨ (A1A7), "
-              "〃 (A1A8), ...\n";
+              "〃 (A1A8), ...\n"
+              "  extra positions not drawn: ⅰ (A2A1), ⅱ (A2A2), ⅲ (A2A3), ⅳ (A2A4), ⅴ (A2A5), ⅵ (A2A6), ⅶ (A2A7), "
+              "ⅷ (A2A8), ...\n";
     const QString lackingInE16 = "  lacking: 0x20, !, \", #, $, %, &, ', ...\n";
     const QJsonArray failed {
         QJsonArray { QJsonObject { { "glyph", "啊 (B0A1)" }, { "font", 0 }, { "error", "invalid outline" } } },
@@ -482,41 +490,40 @@ void TestRender::glyphThatFailsToLoad_data()
     };
     // In the Chinese slot the stand-in is sized when it is first needed, in
     // the code slot with the fonts that draw it.
-    QTest::newRow("the next font draws it")
-            << QStringList { "damaged.ttf", "stand-in.bdf" } << true
-            << "font 1: damaged.ttf (Damaged)\n"
-               "font 2: stand-in.bdf (Stand-in)\n"
-               "out/c16.DZK: 16x16, 1 of 7478 characters drawn, 7477 lacking, 0 clipped, 1 failed to load\n"
-               "  from Stand-in at 16 px (bitmap strike): 1; baseline at row 14\n"
+    QTest::newRow("the next font draws it") << QStringList { "damaged.ttf", "stand-in.bdf" } << true
+                                            << "font 1: damaged.ttf (Damaged)\n"
+                                               "font 2: stand-in.bdf (Stand-in)\n"
+                                               "out/c16.DZK: 16x16, 1 of 7445 GB2312 characters, 0 of 33 extra "
+                                               "positions drawn, 7444 lacking, 0 clipped, 1 failed to load\n"
+                                               "  from Stand-in at 16 px (bitmap strike): 1; baseline at row 14\n"
                     + lackingInC16
                     + "  failed to load: 啊 (B0A1) from font 1 (invalid outline)\n"
                       "out/e16.DZK: 8x16, 3 of 95 characters drawn, 92 lacking, 0 clipped, 1 failed to load\n"
                       "  from Damaged at 16 px: 2; Stand-in at 16 px (bitmap strike): 1; baseline at row 14\n"
                     + lackingInE16 + "  failed to load: B from font 1 (invalid outline)\n"
-            << failed;
-    QTest::newRow("no other font has it")
-            << QStringList { "damaged.ttf" } << false
-            << "font 1: damaged.ttf (Damaged)\n"
-               "out/c16.DZK: 16x16, 0 of 7478 characters drawn, 7478 lacking, 0 clipped, 1 failed to load\n"
-               "  from no font draws any of its characters; baseline at row 14\n"
+                                            << failed;
+    QTest::newRow("no other font has it") << QStringList { "damaged.ttf" } << false
+                                          << "font 1: damaged.ttf (Damaged)\n"
+                                             "out/c16.DZK: 16x16, 0 of 7445 GB2312 characters, 0 of 33 extra positions "
+                                             "drawn, 7445 lacking, 0 clipped, 1 failed to load\n"
+                                             "  from no font draws any of its characters; baseline at row 14\n"
                     + lackingInC16
                     + "  failed to load: 啊 (B0A1) from font 1 (invalid outline)\n"
                       "out/e16.DZK: 8x16, 2 of 95 characters drawn, 93 lacking, 0 clipped, 1 failed to load\n"
                       "  from Damaged at 16 px: 2; baseline at row 14\n"
                     + lackingInE16 + "  failed to load: B from font 1 (invalid outline)\n"
-            << failed;
+                                          << failed;
     // The damaged glyphs are not needed: nothing fails.
-    QTest::newRow("a font before it has it")
-            << QStringList { "stand-in.bdf", "damaged.ttf" } << true
-            << "font 1: stand-in.bdf (Stand-in)\n"
-               "font 2: damaged.ttf (Damaged)\n"
-               "out/c16.DZK: 16x16, 1 of 7478 characters drawn, 7477 lacking, 0 clipped\n"
-               "  from Stand-in at 16 px (bitmap strike): 1; baseline at row 14\n"
+    QTest::newRow("a font before it has it") << QStringList { "stand-in.bdf", "damaged.ttf" } << true
+                                             << "font 1: stand-in.bdf (Stand-in)\n"
+                                                "font 2: damaged.ttf (Damaged)\n"
+                                                "out/c16.DZK: 16x16, 1 of 7445 GB2312 characters, 0 of 33 extra "
+                                                "positions drawn, 7444 lacking, 0 clipped\n"
+                                                "  from Stand-in at 16 px (bitmap strike): 1; baseline at row 14\n"
                     + lackingInC16
                     + "out/e16.DZK: 8x16, 3 of 95 characters drawn, 92 lacking, 0 clipped\n"
                       "  from Stand-in at 16 px (bitmap strike): 1; Damaged at 16 px: 2; baseline at row 14\n"
-                    + lackingInE16
-            << QJsonArray { QJsonArray(), QJsonArray() };
+                    + lackingInE16 << QJsonArray { QJsonArray(), QJsonArray() };
 }
 
 void TestRender::glyphThatFailsToLoad()
@@ -764,6 +771,78 @@ void TestRender::installedFileWithFace()
                             { "family", family },
                             { "lookedUp", true } }));
     QCOMPARE(reportOf(run, 0).value("drawn").toInt(), 95);
+}
+
+void TestRender::gb2312AndExtraPositions_data()
+{
+    QTest::addColumn<QVector<int>>("missing"); // positions of c16 the font lacks, as glyph indices
+    QTest::addColumn<QString>("report");
+
+    const int ah = 15 * 94, smallOne = 1 * 94, verticalComma = 5 * 94 + 0x3F, latinAlpha = 7 * 94 + 0x1A;
+    QTest::newRow("every position") << QVector<int>()
+                                    << "font 1: gb.bdf (GB)\n"
+                                       "out/c16.DZK: 16x16, 7445 of 7445 GB2312 characters, 33 of 33 "
+                                       "extra positions drawn, 0 lacking, 0 clipped\n"
+                                       "  from GB at 16 px (bitmap strike): 7478; baseline at row 14\n";
+    // A font made for GB2312 is complete without GBK's positions.
+    QTest::newRow("lacking only extra positions")
+            << QVector<int> { smallOne, verticalComma, latinAlpha }
+            << "font 1: gb.bdf (GB)\n"
+               "out/c16.DZK: 16x16, 7445 of 7445 GB2312 characters, 30 of 33 extra positions drawn, 0 lacking, "
+               "0 clipped\n"
+               "  from GB at 16 px (bitmap strike): 7475; baseline at row 14\n"
+               "  extra positions not drawn: ⅰ (A2A1), ︵ (A6E0), ɑ (A8BB)\n";
+    QTest::newRow("lacking a character and an extra position")
+            << QVector<int> { ah, smallOne }
+            << "font 1: gb.bdf (GB)\n"
+               "out/c16.DZK: 16x16, 7444 of 7445 GB2312 characters, 32 of 33 extra positions drawn, 1 lacking, "
+               "0 clipped\n"
+               "  from GB at 16 px (bitmap strike): 7476; baseline at row 14\n"
+               "  lacking: 啊 (B0A1)\n"
+               "  extra positions not drawn: ⅰ (A2A1)\n";
+}
+
+void TestRender::gb2312AndExtraPositions()
+{
+    QFETCH(QVector<int>, missing);
+    QFETCH(QString, report);
+
+    // A font of every character c16 has (a dot on the baseline), less the
+    // missing ones.
+    const GlyphLayout &c16 = glyphLayout(smallGroup(), 0);
+    QVector<BdfGlyph> glyphs;
+    int extras = 0;
+    for (int index = 0; index < c16.glyphs(); ++index) {
+        const char32_t character = glyphCodePoint(c16, index);
+        if (character && !isGb2312Character(index))
+            ++extras;
+        if (character && !missing.contains(index))
+            glyphs << BdfGlyph { character, 16, 0, 0, { "#" } };
+    }
+    QCOMPARE(extras, 33);
+    QVERIFY(writeFile(path("gb.bdf"), bdfFont("GB", glyphs)));
+
+    const ProgramRun run = cli({ "render", "gb.bdf", "-o", "out", "--slots", "c16" });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, report);
+
+    // Extra positions are drawn where the font has them.
+    const QByteArray file = readFile(path("out/c16.DZK"));
+    for (const int index : { 1 * 94, 1 * 94 + 9, 5 * 94 + 0x3F, 7 * 94 + 0x1F, 15 * 94 }) {
+        QByteArray dot(32, '\0');
+        if (!missing.contains(index))
+            dot[13 * 2] = char(0x80);
+        QCOMPARE(file.mid(index * 32, 32), dot);
+    }
+
+    const ProgramRun json = cli({ "render", "gb.bdf", "-o", "out", "--slots", "c16", "--json" });
+    const QJsonObject counts = reportOf(json, 0);
+    QCOMPARE(counts.value("characters").toInt(), 7445);
+    QCOMPARE(counts.value("extraPositions").toInt(), 33);
+    QCOMPARE(counts.value("extraDrawn").toInt(), 33 - int(std::count_if(missing.begin(), missing.end(), [](int index) {
+                                                     return !isGb2312Character(index);
+                                                 })));
+    QCOMPARE(counts.value("lacking").toInt(), missing.contains(15 * 94) ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestRender)

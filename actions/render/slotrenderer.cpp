@@ -6,6 +6,7 @@
 #include "actions/render/glyphplacement.h"
 #include "actions/render/glyphraster.h"
 #include "actions/render/slotplan.h"
+#include "model/gb2312set.h"
 
 #include <QIODevice>
 
@@ -95,13 +96,14 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
                     report->firstFailed << GlyphFailure { glyphLabel(layout, index), origin.font, reason };
             }
         }
+        const bool extra = character && layout.charset == GlyphLayout::Gb2312 && !isGb2312Character(index);
         if (character) {
-            ++report->characters;
-            if (origin.font < 0) {
+            ++(extra ? report->extraPositions : report->characters);
+            QStringList &named = extra ? report->firstExtraLacking : report->firstLacking;
+            if (origin.font < 0 && !extra)
                 ++report->lacking;
-                if (report->firstLacking.size() < SlotRenderReport::namedAtMost)
-                    report->firstLacking << glyphLabel(layout, index);
-            }
+            if (origin.font < 0 && named.size() < SlotRenderReport::namedAtMost)
+                named << glyphLabel(layout, index);
         }
         if (origin.font >= 0) {
             FontUse &use = uses[origin.font];
@@ -109,7 +111,7 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
             use.pixels = size.pixels;
             use.strike = use.strike || raster.strike;
             ++use.glyphs;
-            ++report->drawn;
+            ++(extra ? report->extraDrawn : report->drawn);
             if (placeGlyph(raster.bitmap, plan.cell(origin.font), bits.data())) {
                 ++report->clipped;
                 if (report->firstClipped.size() < SlotRenderReport::namedAtMost)
