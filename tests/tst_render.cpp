@@ -44,6 +44,9 @@ private slots:
     void installedFileWithFace();
     void gb2312AndExtraPositions_data();
     void gb2312AndExtraPositions();
+    void fontsPerSlotGroup_data();
+    void fontsPerSlotGroup();
+    void sameBytesOnOneThreadOrMany();
 
 private:
     ProgramRun cli(const QStringList &args) { return saysWhy(runProgram(TYPELOOM_CLI, args, m_dir->path())); }
@@ -843,6 +846,117 @@ void TestRender::gb2312AndExtraPositions()
                                                      return !isGb2312Character(index);
                                                  })));
     QCOMPARE(counts.value("lacking").toInt(), missing.contains(15 * 94) ? 1 : 0);
+}
+
+void TestRender::fontsPerSlotGroup_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    const QString e16FromSecond = "out/e16.DZK: 8x16, 2 of 95 characters drawn, 93 lacking, 1 clipped\n"
+                                  "  from Second at 16 px (bitmap strike): 2; baseline at row 14\n"
+                                  "  lacking: 0x20, !, \", #, $, %, &, ', ...\n"
+                                  "  clipped: B\n";
+    const QString c16FromTest = "out/c16.DZK: 16x16, 1 of 7445 GB2312 characters, 0 of 33 extra positions drawn, "
+                                "7444 lacking, 0 clipped\n"
+                                "  from Test at 16 px (bitmap strike): 1; baseline at row 14\n"
+                                "  lacking: \u3000 (A1A1), 、 (A1A2), 。 (A1A3), · (A1A4), ˉ (A1A5), ˇ (A1A6), "
+                                "¨ (A1A7), 〃 (A1A8), ...\n"
+                                "  extra positions not drawn: ⅰ (A2A1), ⅱ (A2A2), ⅲ (A2A3), ⅳ (A2A4), ⅴ (A2A5), "
+                                "ⅵ (A2A6), ⅶ (A2A7), ⅷ (A2A8), ...\n";
+    // A group's chain stands in for the run's own, for its slots only; each
+    // font is numbered once.
+    QTest::newRow("a group beside the chain")
+            << QStringList { "test.bdf", "--fonts", "e16=second.bdf", "--slots", "c16,e16" } << 0
+            << "font 1: test.bdf (Test)\nfont 2: second.bdf (Second)\n" + c16FromTest + e16FromSecond << QString();
+    QTest::newRow("groups alone draw the slots they name")
+            << QStringList { "--fonts", "e16=second.bdf", "--fonts", "c16,e32=second.bdf,test.bdf" } << 0
+            << "font 1: second.bdf (Second)\nfont 2: test.bdf (Test)\n" + c16FromTest
+                    + "out/e32.DZK: 16x32, 3 of 95 characters drawn, 92 lacking, 0 clipped\n"
+                      "  from Second at 16 px (bitmap strike): 2; Test at 16 px (bitmap strike): 1; baseline "
+                      "at row 22\n"
+                      "  lacking: !, \", #, $, %, &, ', (, ...\n"
+                    + e16FromSecond
+            << QString();
+
+    const QString help = " (see typeloom-cli --help)\n";
+    QTest::newRow("no fonts after the slots") << QStringList { "--fonts", "e16" } << 2 << QString()
+                                              << "typeloom-cli: --fonts e16: give slots and their fonts, such as "
+                                                 "e16,e24=Terminus"
+                    + help;
+    QTest::newRow("no slots before the fonts") << QStringList { "test.bdf", "--fonts", "=second.bdf" } << 2 << QString()
+                                               << "typeloom-cli: --fonts =second.bdf: give slots and their fonts, "
+                                                  "such as e16,e24=Terminus"
+                    + help;
+    QTest::newRow("no such slot") << QStringList { "--fonts", "e16,x16=second.bdf" } << 2 << QString()
+                                  << "typeloom-cli: --fonts e16,x16=second.bdf: x16 is no slot; use small, large "
+                                     "or names such as c16,e16.DZK"
+                    + help;
+    QTest::newRow("an empty font name") << QStringList { "--fonts", "e16=second.bdf, " } << 2 << QString()
+                                        << "typeloom-cli: --fonts e16=second.bdf, : a font name is empty" + help;
+    QTest::newRow("a slot in two groups")
+            << QStringList { "--fonts", "small=test.bdf", "--fonts", "e16.DZK=second.bdf" } << 2 << QString()
+            << "typeloom-cli: --fonts: e16.DZK is named by two groups" + help;
+    QTest::newRow("a slot without fonts")
+            << QStringList { "--fonts", "e16=second.bdf", "--slots", "c16,e16" } << 2 << QString()
+            << "typeloom-cli: c16.DZK has no fonts: give them as FONT arguments or with --fonts c16=FONT" + help;
+}
+
+void TestRender::fontsPerSlotGroup()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    // The second font has A as a block and the bar; the test's font has 啊.
+    QVERIFY(writeFile(path("second.bdf"),
+                      bdfFont("Second", { { U'A', 8, 2, 0, solid }, { U'B', 10, 0, 0, wideBar } })));
+    const ProgramRun run = cli(QStringList { "render", "-o", "out" } + args);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err, err);
+    QStringList written = QDir(path("out")).entryList(QDir::Files, QDir::Name);
+    if (exitCode != 0) {
+        QCOMPARE(written, QStringList());
+        return;
+    }
+    // e16's A from the second font, whichever chain comes first.
+    QByteArray e16(0x7F * 16, '\0');
+    place(e16, 0x41 * 16, 8, 16, solid, 2, 10);
+    place(e16, 0x42 * 16, 8, 16, wideBar, -1, 11);
+    QCOMPARE(readFile(path("out/e16.DZK")), e16);
+}
+
+void TestRender::sameBytesOnOneThreadOrMany()
+{
+    // All ten files from an outline font and a bitmap one, on one thread
+    // and on several: the same bytes and the same report.
+    const QStringList args { "render", dejaVuSans, "test.bdf", "--fonts", "e48,c48=test.bdf," + QString(dejaVuSans) };
+    const ProgramRun one = cli(args + QStringList { "-o", "out", "--jobs", "1" });
+    QCOMPARE(one.exitCode, 0);
+    QVERIFY(QDir(m_dir->path()).mkpath("many"));
+    const ProgramRun many = cli(args + QStringList { "-o", "many", "--jobs", "4" });
+    QCOMPARE(many.exitCode, 0);
+    QCOMPARE(many.out, QString(one.out).replace("out/", "many/"));
+    const QStringList files = QDir(path("out")).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(files.size(), 10);
+    QCOMPARE(QDir(path("many")).entryList(QDir::Files, QDir::Name), files);
+    for (const QString &file : files)
+        QVERIFY2(readFile(path("out/" + file)) == readFile(path("many/" + file)), qPrintable(file));
+
+    // The report's files in the order of the slots, not of the threads.
+    QStringList order;
+    for (const QString &line : one.out.split('\n')) {
+        if (line.startsWith("out/"))
+            order << line.section(':', 0, 0);
+    }
+    QCOMPARE(order,
+             (QStringList { "out/c16.DZK", "out/c24.DZK", "out/c32.DZK", "out/e32.DZK", "out/e24.DZK", "out/e16.DZK",
+                            "out/e48.DZK", "out/c48.DZK", "out/e72.DZK", "out/e96.DZK" }));
+    QCOMPARE(cli(args + QStringList { "-o", "many", "--jobs", "0" }).exitCode, 2);
 }
 
 QTEST_GUILESS_MAIN(TestRender)
