@@ -27,19 +27,14 @@ hyperfine -N --warmup 5 --runs "$runs" \
     -n "show" "$cli show small/ziku.bin --font c16.DZK --text 点阵字库" \
     -n "show, png" "$cli show small/ziku.bin --font c16.DZK --text 点阵字库 --png text.png"
 
-# Drawing all ten font files from installed fonts: fewer runs, each takes
-# about half a second.
-mkdir rendered
-hyperfine -N --warmup 2 --runs 10 \
-    -n "render" "$cli render 'DejaVu Sans Mono' 'WenQuanYi Micro Hei' -o rendered"
-
-# The same ten files against otf2bdf, which converts one font at one size
-# a run: ten runs, each at the size render chose for a slot, on the
+# Drawing all ten font files from installed fonts (fewer runs, each takes
+# a good part of a second), against otf2bdf, which converts one font at one
+# size a run: ten runs, each at the size render chose for a slot, on the
 # characters render drew there (the Chinese slots' positions through a GBK
 # map, as render's codec reads them; codes 0x20 to 0x7E), from the font
 # that drew most of the slot.
 "$here/install-deps.sh" otf2bdf python3
-mkdir bdf
+mkdir rendered bdf
 "$cli" render 'DejaVu Sans Mono' 'WenQuanYi Micro Hei' -o rendered --json >render.json
 python3 - render.json bdf >bdf/commands <<'PYTHON'
 import json, sys
