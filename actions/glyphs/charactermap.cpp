@@ -120,7 +120,7 @@ private:
     void decode(int area)
     {
         QMutexLocker locked(&m_decoding);
-        if (!m_decoded[area].load(std::memory_order_relaxed)) {
+        if (!m_decoded[area].load(std::memory_order_acquire)) {
             for (int position = 0; gb2312() && position < 94; ++position) {
                 const int index = area * 94 + position;
                 const char bytes[2] = { char(GlyphLayout::gb2312Area(index)),
