@@ -27,6 +27,9 @@ RenderRequest renderRequest(bool all)
     QDir().mkpath(request.outputDir);
     QString unknown;
     parseSlotChoice(all ? QStringLiteral("small,large") : QStringLiteral("c48"), &request.chosen, &unknown);
+    // One thread, as the lower bound draws: the work is compared here, the
+    // time on every core in tools/time-cli.sh.
+    request.workers = 1;
     return request;
 }
 

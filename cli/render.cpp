@@ -38,6 +38,9 @@ QJsonObject fileJson(const RenderedFile &file)
     object.insert(QStringLiteral("drawn"), report.drawn);
     object.insert(QStringLiteral("lacking"), report.lacking);
     object.insert(QStringLiteral("firstLacking"), QJsonArray::fromStringList(report.firstLacking));
+    object.insert(QStringLiteral("extraPositions"), report.extraPositions);
+    object.insert(QStringLiteral("extraDrawn"), report.extraDrawn);
+    object.insert(QStringLiteral("firstExtraLacking"), QJsonArray::fromStringList(report.firstExtraLacking));
     object.insert(QStringLiteral("clipped"), report.clipped);
     object.insert(QStringLiteral("firstClipped"), QJsonArray::fromStringList(report.firstClipped));
     QJsonArray failures;
@@ -90,7 +93,8 @@ public:
                               "load it; a FONT that is no file is looked up among the installed fonts (as\n"
                               "fc-match does, but a name no installed family matches is refused), and\n"
                               "file.ttc:N takes face N of a collection. Codes 0x80-0xFF of e48 and e72 stay\n"
-                              "empty unless --upper-codes names a single-byte codec for them.\n"
+                              "empty unless --upper-codes names a single-byte codec for them. --fonts gives\n"
+                              "some slots fonts of their own, so that one run draws a whole set.\n"
                               "\n"
                               "Reports per file the fonts and sizes used, the characters no font has, the\n"
                               "glyphs clipped to the cell and those that failed to load, and which files were\n"
@@ -101,7 +105,7 @@ public:
                               "\n"
                               "Example: typeloom-cli render DejaVuSansMono.ttf 'WenQuanYi Micro Hei' -o fonts");
     }
-    QString arguments() const override { return QStringLiteral("FONT..."); }
+    QString arguments() const override { return QStringLiteral("[FONT...]"); }
     QString exitStatus() const override
     {
         return QStringLiteral("  0  every file was written\n"
@@ -110,21 +114,25 @@ public:
     }
     void addOptions(QCommandLineParser &parser) override
     {
-        parser.addOptions(
-                { m_output, m_slots, m_size, m_shift, m_bold, m_hinting, m_noBitmaps, m_threshold, m_upper, m_json });
+        parser.addOptions({ m_output, m_slots, m_fonts, m_size, m_shift, m_bold, m_hinting, m_noBitmaps, m_threshold,
+                            m_upper, m_jobs, m_json });
     }
     int run(const QCommandLineParser &parser, const QStringList &fonts, QTextStream &out, QTextStream &err) override
     {
-        const QString repeated = repeatedOption(parser, { m_output, m_slots, m_hinting, m_threshold, m_upper });
+        const QString repeated = repeatedOption(parser, { m_output, m_slots, m_hinting, m_threshold, m_upper, m_jobs });
         if (!repeated.isEmpty())
             return usageError(err, repeated);
-        if (fonts.isEmpty())
+        if (fonts.isEmpty() && !parser.isSet(m_fonts))
             return usageError(err, QStringLiteral("render needs a FONT: a font file or an installed font's name"));
         RenderRequest request;
         request.fonts = fonts;
         request.outputDir = parser.value(m_output);
         if (request.outputDir.isEmpty())
             return usageError(err, QStringLiteral("render needs -o DIR, the folder for the font files"));
+        QString problem;
+        if (!readSlotFonts(parser, &request, &problem))
+            return usageError(err, problem);
+        // Without a FONT for every slot, the slots are those --fonts names.
         QString unknown;
         if (!parseSlotChoice(parser.isSet(m_slots) ? parser.value(m_slots) : QStringLiteral("small,large"),
                              &request.chosen, &unknown)) {
@@ -133,9 +141,19 @@ public:
                                              "c16,e16.DZK")
                                       .arg(unknown));
         }
-        QString problem;
+        if (fonts.isEmpty() && !parser.isSet(m_slots))
+            request.chosen = namedSlots(request.chosen, request.slotFonts);
+        SlotChains chains;
+        if (!slotChains(request.fonts, request.slotFonts, request.chosen, &chains, &problem))
+            return usageError(err, problem);
         if (!readSettings(parser, &request.settings, &problem))
             return usageError(err, problem);
+        if (parser.isSet(m_jobs)) {
+            bool number = false;
+            request.workers = parser.value(m_jobs).toInt(&number);
+            if (!number || request.workers < 1 || request.workers > 64)
+                return usageError(err, QStringLiteral("--jobs: use a whole number from 1 to 64"));
+        }
 
         FontChain chain;
         QVector<RenderedFile> files;
@@ -160,6 +178,34 @@ public:
     }
 
 private:
+    bool readSlotFonts(const QCommandLineParser &parser, RenderRequest *request, QString *problem) const
+    {
+        for (const QString &given : parser.values(m_fonts)) {
+            SlotFonts group;
+            if (!parseSlotFonts(given, &group, problem))
+                return false;
+            request->slotFonts << group;
+        }
+        return true;
+    }
+
+    // Of `all`, in their order, the slots that some group names.
+    static QVector<SlotChoice> namedSlots(const QVector<SlotChoice> &all, const QVector<SlotFonts> &groups)
+    {
+        QVector<SlotChoice> named;
+        for (const SlotChoice &choice : all) {
+            for (const SlotFonts &group : groups) {
+                if (std::any_of(group.chosen.begin(), group.chosen.end(), [&](const SlotChoice &c) {
+                        return c.group == choice.group && c.slot == choice.slot;
+                    })) {
+                    named << choice;
+                    break;
+                }
+            }
+        }
+        return named;
+    }
+
     // "c16=14", "e72.DZK=-2,-3": the slot's font file name and the value.
     static bool slotValue(const QString &option, const QString &given, QString *fontName, QString *value,
                           QString *problem)
@@ -251,6 +297,13 @@ private:
     const QCommandLineOption m_slots { QStringLiteral("slots"),
                                        QStringLiteral("small, large, or font files such as c16,e16 (default: all)."),
                                        QStringLiteral("list") };
+    const QCommandLineOption m_fonts { QStringLiteral("fonts"),
+                                       QStringLiteral("Fonts for some slots instead of FONT..., e.g. "
+                                                      "e16,e24,e32=Terminus or large=A,B; repeatable."),
+                                       QStringLiteral("SLOTS=FONT,...") };
+    const QCommandLineOption m_jobs { QStringLiteral("jobs"),
+                                      QStringLiteral("Slots drawn at once (default: one per core)."),
+                                      QStringLiteral("N") };
     const QCommandLineOption m_size { QStringLiteral("size"),
                                       QStringLiteral("Pixel size for a slot, e.g. c16=15; repeatable."),
                                       QStringLiteral("SLOT=PX") };

@@ -1,4 +1,6 @@
+#include "actions/glyphs/charactermap.h"
 #include "model/fontslots.h"
+#include "model/gb2312set.h"
 #include "tests/testsupport.h"
 
 #include <QJsonArray>
@@ -48,6 +50,11 @@ private slots:
     void upperCodes();
     void installedFileWithFace_data();
     void installedFileWithFace();
+    void gb2312AndExtraPositions_data();
+    void gb2312AndExtraPositions();
+    void fontsPerSlotGroup_data();
+    void fontsPerSlotGroup();
+    void sameBytesOnOneThreadOrMany();
 
 private:
     ProgramRun cli(const QStringList &args) { return saysWhy(runProgram(TYPELOOM_CLI, args, m_dir->path())); }
@@ -379,13 +386,15 @@ void TestRender::reportNamesWhatIsLost()
     QVERIFY(writeFile(path("test.bdf"), bdfFont("Test", testGlyphs() << BdfGlyph { U'\u30FB', 16, 6, 4, solid })));
     const ProgramRun run = cli({ "render", "test.bdf", "-o", "out", "--slots", "c16,e16" });
     QCOMPARE(run.exitCode, 0);
-    // c16 has 7478 characters (GB2312 as Qt's codec reads it), of which the
-    // font draws two; e16 has the 95 printable codes, the font three.
+    // c16 has GB2312's 7445 characters, of which the font draws two, and 33
+    // positions only GBK fills; e16 has the 95 printable codes, the font three.
     QCOMPARE(run.out,
              "font 1: test.bdf (Test)\n"
-             "out/c16.DZK: 16x16, 2 of 7478 characters drawn, 7476 lacking, 0 clipped\n"
+             "out/c16.DZK: 16x16, 2 of 7445 GB2312 characters, 0 of 33 extra positions drawn, 7443 lacking, 0 clipped\n"
              "  from Test at 16 px (bitmap strike): 2; baseline at row 14\n"
              "  lacking: \u3000 (A1A1), 、 (A1A2), 。 (A1A3), ˉ (A1A5), ˇ (A1A6), ¨ (A1A7), 〃 (A1A8), 々 (A1A9), ...\n"
+             "  extra positions not drawn: ⅰ (A2A1), ⅱ (A2A2), ⅲ (A2A3), ⅳ (A2A4), ⅴ (A2A5), ⅵ (A2A6), ⅶ (A2A7), "
+             "ⅷ (A2A8), ...\n"
              "out/e16.DZK: 8x16, 3 of 95 characters drawn, 92 lacking, 1 clipped\n"
              "  from Test at 16 px (bitmap strike): 3; baseline at row 14\n"
              "  lacking: !, \", #, $, %, &, ', (, ...\n"
@@ -513,7 +522,9 @@ void TestRender::glyphThatFailsToLoad_data()
 
     const QString lackingInC16
             = "  lacking: \u3000 (A1A1), 、 (A1A2), 。 (A1A3), · (A1A4), ˉ (A1A5), ˇ (A1A6), ¨ (A1A7), "
-              "〃 (A1A8), ...\n";
+              "〃 (A1A8), ...\n"
+              "  extra positions not drawn: ⅰ (A2A1), ⅱ (A2A2), ⅲ (A2A3), ⅳ (A2A4), ⅴ (A2A5), ⅵ (A2A6), ⅶ (A2A7), "
+              "ⅷ (A2A8), ...\n";
     const QString lackingInE16 = "  lacking: 0x20, !, \", #, $, %, &, ', ...\n";
     const QJsonArray failed {
         QJsonArray { QJsonObject { { "glyph", "啊 (B0A1)" }, { "font", 0 }, { "error", "invalid outline" } } },
@@ -521,41 +532,40 @@ void TestRender::glyphThatFailsToLoad_data()
     };
     // In the Chinese slot the stand-in is sized when it is first needed, in
     // the code slot with the fonts that draw it.
-    QTest::newRow("the next font draws it")
-            << QStringList { "damaged.ttf", "stand-in.bdf" } << true
-            << "font 1: damaged.ttf (Damaged)\n"
-               "font 2: stand-in.bdf (Stand-in)\n"
-               "out/c16.DZK: 16x16, 1 of 7478 characters drawn, 7477 lacking, 0 clipped, 1 failed to load\n"
-               "  from Stand-in at 16 px (bitmap strike): 1; baseline at row 14\n"
+    QTest::newRow("the next font draws it") << QStringList { "damaged.ttf", "stand-in.bdf" } << true
+                                            << "font 1: damaged.ttf (Damaged)\n"
+                                               "font 2: stand-in.bdf (Stand-in)\n"
+                                               "out/c16.DZK: 16x16, 1 of 7445 GB2312 characters, 0 of 33 extra "
+                                               "positions drawn, 7444 lacking, 0 clipped, 1 failed to load\n"
+                                               "  from Stand-in at 16 px (bitmap strike): 1; baseline at row 14\n"
                     + lackingInC16
                     + "  failed to load: 啊 (B0A1) from font 1 (invalid outline)\n"
                       "out/e16.DZK: 8x16, 3 of 95 characters drawn, 92 lacking, 0 clipped, 1 failed to load\n"
                       "  from Damaged at 16 px: 2; Stand-in at 16 px (bitmap strike): 1; baseline at row 14\n"
                     + lackingInE16 + "  failed to load: B from font 1 (invalid outline)\n"
-            << failed;
-    QTest::newRow("no other font has it")
-            << QStringList { "damaged.ttf" } << false
-            << "font 1: damaged.ttf (Damaged)\n"
-               "out/c16.DZK: 16x16, 0 of 7478 characters drawn, 7478 lacking, 0 clipped, 1 failed to load\n"
-               "  from no font draws any of its characters; baseline at row 14\n"
+                                            << failed;
+    QTest::newRow("no other font has it") << QStringList { "damaged.ttf" } << false
+                                          << "font 1: damaged.ttf (Damaged)\n"
+                                             "out/c16.DZK: 16x16, 0 of 7445 GB2312 characters, 0 of 33 extra positions "
+                                             "drawn, 7445 lacking, 0 clipped, 1 failed to load\n"
+                                             "  from no font draws any of its characters; baseline at row 14\n"
                     + lackingInC16
                     + "  failed to load: 啊 (B0A1) from font 1 (invalid outline)\n"
                       "out/e16.DZK: 8x16, 2 of 95 characters drawn, 93 lacking, 0 clipped, 1 failed to load\n"
                       "  from Damaged at 16 px: 2; baseline at row 14\n"
                     + lackingInE16 + "  failed to load: B from font 1 (invalid outline)\n"
-            << failed;
+                                          << failed;
     // The damaged glyphs are not needed: nothing fails.
-    QTest::newRow("a font before it has it")
-            << QStringList { "stand-in.bdf", "damaged.ttf" } << true
-            << "font 1: stand-in.bdf (Stand-in)\n"
-               "font 2: damaged.ttf (Damaged)\n"
-               "out/c16.DZK: 16x16, 1 of 7478 characters drawn, 7477 lacking, 0 clipped\n"
-               "  from Stand-in at 16 px (bitmap strike): 1; baseline at row 14\n"
+    QTest::newRow("a font before it has it") << QStringList { "stand-in.bdf", "damaged.ttf" } << true
+                                             << "font 1: stand-in.bdf (Stand-in)\n"
+                                                "font 2: damaged.ttf (Damaged)\n"
+                                                "out/c16.DZK: 16x16, 1 of 7445 GB2312 characters, 0 of 33 extra "
+                                                "positions drawn, 7444 lacking, 0 clipped\n"
+                                                "  from Stand-in at 16 px (bitmap strike): 1; baseline at row 14\n"
                     + lackingInC16
                     + "out/e16.DZK: 8x16, 3 of 95 characters drawn, 92 lacking, 0 clipped\n"
                       "  from Stand-in at 16 px (bitmap strike): 1; Damaged at 16 px: 2; baseline at row 14\n"
-                    + lackingInE16
-            << QJsonArray { QJsonArray(), QJsonArray() };
+                    + lackingInE16 << QJsonArray { QJsonArray(), QJsonArray() };
 }
 
 void TestRender::glyphThatFailsToLoad()
@@ -615,6 +625,9 @@ void TestRender::sizeFillsTheCell_data()
     // units, from 3 below to 13 above: taller than the ideographs.
     const QString lacking = "  lacking: \u3000 (A1A1), 、 (A1A2), 。 (A1A3), · (A1A4), ˉ (A1A5), ˇ (A1A6), ¨ (A1A7), "
                             "〃 (A1A8), ...\n";
+    // None of the positions only GBK fills: named apart from GB2312's.
+    const QString extra = "  extra positions not drawn: ⅰ (A2A1), ⅱ (A2A2), ⅲ (A2A3), ⅳ (A2A4), ⅴ (A2A5), ⅵ (A2A6), "
+                          "ⅶ (A2A7), ⅷ (A2A8), ...\n";
     auto cell = [](int left, int top, int width, int height) {
         QStringList rows;
         for (int y = 0; y < 16; ++y) {
@@ -632,26 +645,26 @@ void TestRender::sizeFillsTheCell_data()
     // into the cell.
     QTest::newRow("ideographs fill the cell, the tall bar drawn smaller")
             << QStringList()
-            << "out/c16.DZK: 16x16, 2 of 7478 characters drawn, 7476 lacking, 0 clipped, 1 drawn smaller\n"
+            << "out/c16.DZK: 16x16, 2 of 7445 GB2312 characters, 0 of 33 extra positions drawn, 7443 lacking, 0 clipped, 1 drawn smaller\n"
                "  from Fit at 32 px: 2; baseline at row 12\n"
-                    + lacking + "  drawn smaller: ‖ (A1AC)\n"
+                    + lacking + extra + "  drawn smaller: ‖ (A1AC)\n"
             << cell(0, 0, 16, 16) << cell(6, 0, 2, 16);
     // Asked for 16 pixels: a unit is a pixel, the baseline is the line's
     // (ascent 14), and the bar reaches a row below the cell.
     QTest::newRow("an asked size is drawn as asked, and clipped")
             << QStringList { "--size", "c16=16" }
-            << "out/c16.DZK: 16x16, 2 of 7478 characters drawn, 7476 lacking, 1 clipped\n"
+            << "out/c16.DZK: 16x16, 2 of 7445 GB2312 characters, 0 of 33 extra positions drawn, 7443 lacking, 1 clipped\n"
                "  from Fit at 16 px: 2; baseline at row 14\n"
-                    + lacking + "  clipped: ‖ (A1AC)\n"
+                    + lacking + extra + "  clipped: ‖ (A1AC)\n"
             << cell(4, 8, 8, 8) << cell(6, 1, 2, 15);
     // A shift keeps the size and baseline of the fitted cell but places
     // every glyph as asked: the bar at 32 pixels, 4 columns wide, is cut at
     // the top and bottom, 啊 loses its top row.
     QTest::newRow("a shift places every glyph as asked, and clipped")
             << QStringList { "--shift", "c16=0,-1" }
-            << "out/c16.DZK: 16x16, 2 of 7478 characters drawn, 7476 lacking, 2 clipped\n"
+            << "out/c16.DZK: 16x16, 2 of 7445 GB2312 characters, 0 of 33 extra positions drawn, 7443 lacking, 2 clipped\n"
                "  from Fit at 32 px: 2; baseline at row 12, moved by 0,-1\n"
-                    + lacking + "  clipped: ‖ (A1AC), 啊 (B0A1)\n"
+                    + lacking + extra + "  clipped: ‖ (A1AC), 啊 (B0A1)\n"
             << cell(0, 0, 16, 15) << cell(4, 0, 4, 16);
 }
 
@@ -729,19 +742,22 @@ void TestRender::blankGlyphs_data()
     // ideographic space A1A1, which is drawn blank by rights.
     const QString lacking = "  lacking: 、 (A1A2), 。 (A1A3), · (A1A4), ˉ (A1A5), ˇ (A1A6), ¨ (A1A7), 〃 (A1A8), "
                             "々 (A1A9), ...\n";
+    // None of the positions only GBK fills: named apart from GB2312's.
+    const QString extra = "  extra positions not drawn: ⅰ (A2A1), ⅱ (A2A2), ⅲ (A2A3), ⅳ (A2A4), ⅴ (A2A5), ⅵ (A2A6), "
+                          "ⅶ (A2A7), ⅷ (A2A8), ...\n";
     QTest::newRow("the next font draws it")
             << QStringList { "blank.ttf", "stand-in.bdf" }
             << "font 1: blank.ttf (Blank)\n"
                "font 2: stand-in.bdf (Stand-in)\n"
-               "out/c16.DZK: 16x16, 3 of 7478 characters drawn, 7474 lacking, 0 clipped, 1 drawn blank\n"
+               "out/c16.DZK: 16x16, 3 of 7445 GB2312 characters, 0 of 33 extra positions drawn, 7441 lacking, 0 clipped, 1 drawn blank\n"
                "  from Blank at 32 px: 2; Stand-in at 16 px (bitmap strike): 1; baseline at row 12\n"
-                    + lacking + "  drawn blank: ℃ (A1E6)\n";
+                    + lacking + extra + "  drawn blank: ℃ (A1E6)\n";
     QTest::newRow("no font draws it")
             << QStringList { "blank.ttf" }
             << "font 1: blank.ttf (Blank)\n"
-               "out/c16.DZK: 16x16, 2 of 7478 characters drawn, 7474 lacking, 0 clipped, 2 drawn blank\n"
+               "out/c16.DZK: 16x16, 2 of 7445 GB2312 characters, 0 of 33 extra positions drawn, 7441 lacking, 0 clipped, 2 drawn blank\n"
                "  from Blank at 32 px: 2; baseline at row 12\n"
-                    + lacking + "  drawn blank: ℃ (A1E6), 啊 (B0A1)\n";
+                    + lacking + extra + "  drawn blank: ℃ (A1E6), 啊 (B0A1)\n";
 }
 
 void TestRender::blankGlyphs()
@@ -1014,6 +1030,189 @@ void TestRender::installedFileWithFace()
                             { "family", family },
                             { "lookedUp", true } }));
     QCOMPARE(reportOf(run, 0).value("drawn").toInt(), 95);
+}
+
+void TestRender::gb2312AndExtraPositions_data()
+{
+    QTest::addColumn<QVector<int>>("missing"); // positions of c16 the font lacks, as glyph indices
+    QTest::addColumn<QString>("report");
+
+    const int ah = 15 * 94, smallOne = 1 * 94, verticalComma = 5 * 94 + 0x3F, latinAlpha = 7 * 94 + 0x1A;
+    QTest::newRow("every position") << QVector<int>()
+                                    << "font 1: gb.bdf (GB)\n"
+                                       "out/c16.DZK: 16x16, 7445 of 7445 GB2312 characters, 33 of 33 "
+                                       "extra positions drawn, 0 lacking, 0 clipped\n"
+                                       "  from GB at 16 px (bitmap strike): 7478; baseline at row 14\n";
+    // A font made for GB2312 is complete without GBK's positions.
+    QTest::newRow("lacking only extra positions")
+            << QVector<int> { smallOne, verticalComma, latinAlpha }
+            << "font 1: gb.bdf (GB)\n"
+               "out/c16.DZK: 16x16, 7445 of 7445 GB2312 characters, 30 of 33 extra positions drawn, 0 lacking, "
+               "0 clipped\n"
+               "  from GB at 16 px (bitmap strike): 7475; baseline at row 14\n"
+               "  extra positions not drawn: ⅰ (A2A1), ︵ (A6E0), ɑ (A8BB)\n";
+    QTest::newRow("lacking a character and an extra position")
+            << QVector<int> { ah, smallOne }
+            << "font 1: gb.bdf (GB)\n"
+               "out/c16.DZK: 16x16, 7444 of 7445 GB2312 characters, 32 of 33 extra positions drawn, 1 lacking, "
+               "0 clipped\n"
+               "  from GB at 16 px (bitmap strike): 7476; baseline at row 14\n"
+               "  lacking: 啊 (B0A1)\n"
+               "  extra positions not drawn: ⅰ (A2A1)\n";
+}
+
+void TestRender::gb2312AndExtraPositions()
+{
+    QFETCH(QVector<int>, missing);
+    QFETCH(QString, report);
+
+    // A font of every character c16 has (a dot on the baseline), less the
+    // missing ones.
+    const GlyphLayout &c16 = glyphLayout(smallGroup(), 0);
+    QVector<BdfGlyph> glyphs;
+    int extras = 0;
+    for (int index = 0; index < c16.glyphs(); ++index) {
+        const char32_t character = glyphCodePoint(c16, index);
+        if (character && !isGb2312Character(index))
+            ++extras;
+        if (character && !missing.contains(index))
+            glyphs << BdfGlyph { character, 16, 0, 0, { "#" } };
+    }
+    QCOMPARE(extras, 33);
+    QVERIFY(writeFile(path("gb.bdf"), bdfFont("GB", glyphs)));
+
+    const ProgramRun run = cli({ "render", "gb.bdf", "-o", "out", "--slots", "c16" });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, report);
+
+    // Extra positions are drawn where the font has them.
+    const QByteArray file = readFile(path("out/c16.DZK"));
+    for (const int index : { 1 * 94, 1 * 94 + 9, 5 * 94 + 0x3F, 7 * 94 + 0x1F, 15 * 94 }) {
+        QByteArray dot(32, '\0');
+        if (!missing.contains(index))
+            dot[13 * 2] = char(0x80);
+        QCOMPARE(file.mid(index * 32, 32), dot);
+    }
+
+    const ProgramRun json = cli({ "render", "gb.bdf", "-o", "out", "--slots", "c16", "--json" });
+    const QJsonObject counts = reportOf(json, 0);
+    QCOMPARE(counts.value("characters").toInt(), 7445);
+    QCOMPARE(counts.value("extraPositions").toInt(), 33);
+    QCOMPARE(counts.value("extraDrawn").toInt(), 33 - int(std::count_if(missing.begin(), missing.end(), [](int index) {
+                                                     return !isGb2312Character(index);
+                                                 })));
+    QCOMPARE(counts.value("lacking").toInt(), missing.contains(15 * 94) ? 1 : 0);
+}
+
+void TestRender::fontsPerSlotGroup_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    const QString e16FromSecond = "out/e16.DZK: 8x16, 2 of 95 characters drawn, 93 lacking, 1 clipped\n"
+                                  "  from Second at 16 px (bitmap strike): 2; baseline at row 14\n"
+                                  "  lacking: 0x20, !, \", #, $, %, &, ', ...\n"
+                                  "  clipped: B\n";
+    const QString c16FromTest = "out/c16.DZK: 16x16, 1 of 7445 GB2312 characters, 0 of 33 extra positions drawn, "
+                                "7444 lacking, 0 clipped\n"
+                                "  from Test at 16 px (bitmap strike): 1; baseline at row 14\n"
+                                "  lacking: \u3000 (A1A1), 、 (A1A2), 。 (A1A3), · (A1A4), ˉ (A1A5), ˇ (A1A6), "
+                                "¨ (A1A7), 〃 (A1A8), ...\n"
+                                "  extra positions not drawn: ⅰ (A2A1), ⅱ (A2A2), ⅲ (A2A3), ⅳ (A2A4), ⅴ (A2A5), "
+                                "ⅵ (A2A6), ⅶ (A2A7), ⅷ (A2A8), ...\n";
+    // A group's chain stands in for the run's own, for its slots only; each
+    // font is numbered once.
+    QTest::newRow("a group beside the chain")
+            << QStringList { "test.bdf", "--fonts", "e16=second.bdf", "--slots", "c16,e16" } << 0
+            << "font 1: test.bdf (Test)\nfont 2: second.bdf (Second)\n" + c16FromTest + e16FromSecond << QString();
+    QTest::newRow("groups alone draw the slots they name")
+            << QStringList { "--fonts", "e16=second.bdf", "--fonts", "c16,e32=second.bdf,test.bdf" } << 0
+            << "font 1: second.bdf (Second)\nfont 2: test.bdf (Test)\n" + c16FromTest
+                    + "out/e32.DZK: 16x32, 3 of 95 characters drawn, 92 lacking, 0 clipped\n"
+                      "  from Second at 16 px (bitmap strike): 2; Test at 16 px (bitmap strike): 1; baseline "
+                      "at row 22\n"
+                      "  lacking: !, \", #, $, %, &, ', (, ...\n"
+                    + e16FromSecond
+            << QString();
+
+    const QString help = " (see typeloom-cli --help)\n";
+    QTest::newRow("no fonts after the slots") << QStringList { "--fonts", "e16" } << 2 << QString()
+                                              << "typeloom-cli: --fonts e16: give slots and their fonts, such as "
+                                                 "e16,e24=Terminus"
+                    + help;
+    QTest::newRow("no slots before the fonts") << QStringList { "test.bdf", "--fonts", "=second.bdf" } << 2 << QString()
+                                               << "typeloom-cli: --fonts =second.bdf: give slots and their fonts, "
+                                                  "such as e16,e24=Terminus"
+                    + help;
+    QTest::newRow("no such slot") << QStringList { "--fonts", "e16,x16=second.bdf" } << 2 << QString()
+                                  << "typeloom-cli: --fonts e16,x16=second.bdf: x16 is no slot; use small, large "
+                                     "or names such as c16,e16.DZK"
+                    + help;
+    QTest::newRow("an empty font name") << QStringList { "--fonts", "e16=second.bdf, " } << 2 << QString()
+                                        << "typeloom-cli: --fonts e16=second.bdf, : a font name is empty" + help;
+    QTest::newRow("a slot in two groups")
+            << QStringList { "--fonts", "small=test.bdf", "--fonts", "e16.DZK=second.bdf" } << 2 << QString()
+            << "typeloom-cli: --fonts: e16.DZK is named by two groups" + help;
+    QTest::newRow("a slot without fonts")
+            << QStringList { "--fonts", "e16=second.bdf", "--slots", "c16,e16" } << 2 << QString()
+            << "typeloom-cli: c16.DZK has no fonts: give them as FONT arguments or with --fonts c16=FONT" + help;
+}
+
+void TestRender::fontsPerSlotGroup()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    // The second font has A as a block and the bar; the test's font has 啊.
+    QVERIFY(writeFile(path("second.bdf"),
+                      bdfFont("Second", { { U'A', 8, 2, 0, solid }, { U'B', 10, 0, 0, wideBar } })));
+    const ProgramRun run = cli(QStringList { "render", "-o", "out" } + args);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err, err);
+    QStringList written = QDir(path("out")).entryList(QDir::Files, QDir::Name);
+    if (exitCode != 0) {
+        QCOMPARE(written, QStringList());
+        return;
+    }
+    // e16's A from the second font, whichever chain comes first.
+    QByteArray e16(0x7F * 16, '\0');
+    place(e16, 0x41 * 16, 8, 16, solid, 2, 10);
+    place(e16, 0x42 * 16, 8, 16, wideBar, -1, 11);
+    QCOMPARE(readFile(path("out/e16.DZK")), e16);
+}
+
+void TestRender::sameBytesOnOneThreadOrMany()
+{
+    // All ten files from an outline font and a bitmap one, on one thread
+    // and on several: the same bytes and the same report.
+    const QStringList args { "render", dejaVuSans, "test.bdf", "--fonts", "e48,c48=test.bdf," + QString(dejaVuSans) };
+    const ProgramRun one = cli(args + QStringList { "-o", "out", "--jobs", "1" });
+    QCOMPARE(one.exitCode, 0);
+    QVERIFY(QDir(m_dir->path()).mkpath("many"));
+    const ProgramRun many = cli(args + QStringList { "-o", "many", "--jobs", "4" });
+    QCOMPARE(many.exitCode, 0);
+    QCOMPARE(many.out, QString(one.out).replace("out/", "many/"));
+    const QStringList files = QDir(path("out")).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(files.size(), 10);
+    QCOMPARE(QDir(path("many")).entryList(QDir::Files, QDir::Name), files);
+    for (const QString &file : files)
+        QVERIFY2(readFile(path("out/" + file)) == readFile(path("many/" + file)), qPrintable(file));
+
+    // The report's files in the order of the slots, not of the threads.
+    QStringList order;
+    for (const QString &line : one.out.split('\n')) {
+        if (line.startsWith("out/"))
+            order << line.section(':', 0, 0);
+    }
+    QCOMPARE(order,
+             (QStringList { "out/c16.DZK", "out/c24.DZK", "out/c32.DZK", "out/e32.DZK", "out/e24.DZK", "out/e16.DZK",
+                            "out/e48.DZK", "out/c48.DZK", "out/e72.DZK", "out/e96.DZK" }));
+    QCOMPARE(cli(args + QStringList { "-o", "many", "--jobs", "0" }).exitCode, 2);
 }
 
 QTEST_GUILESS_MAIN(TestRender)

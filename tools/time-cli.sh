@@ -27,8 +27,44 @@ hyperfine -N --warmup 5 --runs "$runs" \
     -n "show" "$cli show small/ziku.bin --font c16.DZK --text 点阵字库" \
     -n "show, png" "$cli show small/ziku.bin --font c16.DZK --text 点阵字库 --png text.png"
 
-# Drawing all ten font files from installed fonts: fewer runs, each takes
-# about half a second.
-mkdir rendered
+# Drawing all ten font files from installed fonts (fewer runs, each takes
+# a good part of a second), against otf2bdf, which converts one font at one
+# size a run: ten runs, each at the size render chose for a slot, on the
+# characters render drew there (the Chinese slots' positions through a GBK
+# map, as render's codec reads them; codes 0x20 to 0x7E), from the font
+# that drew most of the slot.
+"$here/install-deps.sh" otf2bdf python3
+mkdir rendered bdf
+"$cli" render 'DejaVu Sans Mono' 'WenQuanYi Micro Hei' -o rendered --json >render.json
+python3 - render.json bdf >bdf/commands <<'PYTHON'
+import json, sys
+report = json.load(open(sys.argv[1]))
+out = sys.argv[2]
+with open(out + "/gb.map", "w") as gb:
+    gb.write("REGISTRY GBK\nENCODING 0\n")
+    for area in range(0xA1, 0xF8):
+        for position in range(0xA1, 0xFF):
+            try:
+                character = bytes([area, position]).decode("gbk")
+            except UnicodeDecodeError:
+                continue
+            if not 0xE000 <= ord(character) <= 0xF8FF:
+                gb.write("%02X%02X %04X\n" % (area, position, ord(character)))
+for file in report["files"]:
+    main = max(file["sources"], key=lambda source: source["glyphs"])
+    font = report["fonts"][main["font"]]["file"]
+    name = file["font"].split(".")[0]
+    subset = "-m %s/gb.map" % out if name.startswith("c") else "-l '32_126'"
+    print("otf2bdf -r 72 -p %d %s -o %s/%s.bdf %s" % (main["size"], subset, out, name, font))
+# otf2bdf ends with a status other than 0 also when it converted the font.
+print("exit 0")
+PYTHON
+# Checked once: every file converted.
+sh bdf/commands
+for file in c16 c24 c32 c48 e16 e24 e32 e48 e72 e96; do
+    grep -q ENDFONT "bdf/$file.bdf"
+done
 hyperfine -N --warmup 2 --runs 10 \
-    -n "render" "$cli render 'DejaVu Sans Mono' 'WenQuanYi Micro Hei' -o rendered"
+    -n "render, ten files" "$cli render 'DejaVu Sans Mono' 'WenQuanYi Micro Hei' -o rendered" \
+    -n "render, ten files, one thread" "$cli render 'DejaVu Sans Mono' 'WenQuanYi Micro Hei' -o rendered --jobs 1" \
+    -n "ten runs of otf2bdf" "sh bdf/commands"

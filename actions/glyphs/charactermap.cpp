@@ -1,8 +1,10 @@
 #include "actions/glyphs/charactermap.h"
 
+#include <QMutex>
 #include <QTextCodec>
 
 #include <array>
+#include <atomic>
 
 namespace {
 
@@ -100,14 +102,25 @@ namespace {
 
 // The characters of GB2312's positions, decoded an area (94 positions) at
 // a time when first asked for: the codec is slow next to drawing a glyph,
-// and a command that names a few glyphs decodes a few areas.
+// and a command that names a few glyphs decodes a few areas. Slots are
+// drawn on several threads at once: an area is decoded under a lock, once,
+// and read without one after.
 class Gb2312Table
 {
 public:
     char32_t at(int index)
     {
         const int area = index / 94;
-        if (!m_decoded[area]) {
+        if (!m_decoded[area].load(std::memory_order_acquire))
+            decode(area);
+        return m_characters[index];
+    }
+
+private:
+    void decode(int area)
+    {
+        QMutexLocker locked(&m_decoding);
+        if (!m_decoded[area].load(std::memory_order_acquire)) {
             for (int position = 0; gb2312() && position < 94; ++position) {
                 const int index = area * 94 + position;
                 const char bytes[2] = { char(GlyphLayout::gb2312Area(index)),
@@ -118,13 +131,12 @@ public:
                     && character.at(0).category() != QChar::Other_PrivateUse)
                     m_characters[index] = character.at(0).unicode();
             }
-            m_decoded[area] = true;
+            m_decoded[area].store(true, std::memory_order_release);
         }
-        return m_characters[index];
     }
 
-private:
-    std::array<bool, 94> m_decoded {};
+    QMutex m_decoding;
+    std::array<std::atomic<bool>, 94> m_decoded {};
     std::array<char32_t, 94 * 94> m_characters {};
 };
 

@@ -233,10 +233,30 @@ bool FontChain::openOne(const QString &asked, QString *error)
         return false;
     }
     readable.close();
+    return openFace(font, indexed ? asked : font.file, error);
+}
+
+bool FontChain::reopen(const std::vector<ChainFont> &fonts, QString *error)
+{
+    if (!m_library) {
+        *error = QStringLiteral("FreeType cannot be started");
+        return false;
+    }
+    for (ChainFont font : fonts) {
+        font.face = nullptr;
+        if (!openFace(font, font.fileLabel(), error))
+            return false;
+    }
+    return true;
+}
+
+// `named`: the font as an error names it.
+bool FontChain::openFace(ChainFont font, const QString &named, QString *error)
+{
     const FT_Error opened = FT_New_Face(m_library, QFile::encodeName(font.file).constData(), font.faceIndex,
                                         &font.face);
     if (opened) {
-        *error = QStringLiteral("%1: %2").arg(indexed ? asked : font.file, freeTypeError(opened));
+        *error = QStringLiteral("%1: %2").arg(named, freeTypeError(opened));
         return false;
     }
     // Characters are looked up by Unicode; FreeType picks a Unicode map when

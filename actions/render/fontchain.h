@@ -43,11 +43,17 @@ public:
     // cannot be opened.
     bool open(const QStringList &asked, QString *error);
 
+    // Opens `fonts`, found before by another chain, again with this chain's
+    // own FreeType: a FreeType library and its faces serve one thread at a
+    // time, so each thread that draws has a chain of its own.
+    bool reopen(const std::vector<ChainFont> &fonts, QString *error);
+
     const std::vector<ChainFont> &fonts() const { return m_fonts; }
     std::vector<ChainFont> &fonts() { return m_fonts; }
 
 private:
     bool openOne(const QString &asked, QString *error);
+    bool openFace(ChainFont font, const QString &named, QString *error);
 
     FT_Library m_library = nullptr;
     std::vector<ChainFont> m_fonts;

@@ -3,9 +3,63 @@
 #include "actions/files/fileprobe.h"
 #include "actions/files/writeset.h"
 #include "actions/render/fontchain.h"
+#include "actions/render/jobrunner.h"
 
 #include <QDir>
+#include <QMutex>
 #include <QSet>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// The order slots are started in: those of most glyphs first, so that the
+// small ones fill the gaps at the end.
+QVector<int> largestFirst(const QVector<SlotChoice> &chosen)
+{
+    QVector<int> order(chosen.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return glyphLayout(*chosen.at(a).group, chosen.at(a).slot).glyphs()
+                > glyphLayout(*chosen.at(b).group, chosen.at(b).slot).glyphs();
+    });
+    return order;
+}
+
+// Draws one slot from its fonts, opened again with a FreeType of its own,
+// into its target; the error, or empty when the file was replaced. The
+// report numbers fonts as the run does.
+QString renderSlot(const RenderRequest &request, const FontChain &chain, const QVector<int> &fonts,
+                   const SlotChoice &choice, const ResolvedTarget &target, SlotRenderReport *report)
+{
+    const QString path = target.asked();
+    std::vector<ChainFont> slotFonts;
+    for (int font : fonts)
+        slotFonts.push_back(chain.fonts()[size_t(font)]);
+    FontChain own;
+    QString reason;
+    if (!own.reopen(slotFonts, &reason))
+        return QStringLiteral("drawing %1 failed: %2").arg(path, reason);
+    SlotRenderer renderer(own, request.settings);
+    ReplacingFile out(target);
+    if (!out.open())
+        return writeFailure(path, out.errorString());
+    if (!renderer.render(*choice.group, choice.slot, &out.device(), report, &reason))
+        return out.writeFailed() ? writeFailure(path, reason)
+                                 : QStringLiteral("drawing %1 failed: %2").arg(path, reason);
+    for (FontUse &use : report->fonts)
+        use.font = fonts.at(use.font);
+    for (GlyphFailure &failure : report->firstFailed)
+        failure.font = fonts.at(failure.font);
+    // A new file's permissions come from the process's umask, which can
+    // only be read by setting it: one file is committed at a time.
+    static QMutex committing;
+    QMutexLocker locked(&committing);
+    return out.commit() ? QString() : writeFailure(path, out.errorString());
+}
+
+} // namespace
 
 QString slotFontName(const QString &name)
 {
@@ -68,7 +122,9 @@ bool renderFontFiles(const RenderRequest &request, FontChain &chain, QVector<Ren
         return false;
     }
 
-    if (!chain.open(request.fonts, error))
+    SlotChains chains;
+    if (!slotChains(request.fonts, request.slotFonts, request.chosen, &chains, error)
+        || !chain.open(chains.fonts, error))
         return false;
 
     // Every target is checked before the first is written: a run that would
@@ -98,21 +154,16 @@ bool renderFontFiles(const RenderRequest &request, FontChain &chain, QVector<Ren
 
     // Each file stands alone: one that cannot be drawn or written is named
     // in its entry, and the others are still written.
-    for (int i = 0; i < request.chosen.size(); ++i) {
-        const SlotChoice &choice = request.chosen.at(i);
-        RenderedFile file;
+    files->resize(request.chosen.size());
+    RenderedFile *entries = files->data();
+    const QVector<int> order = largestFirst(request.chosen);
+    const int workers = request.workers > 0 ? request.workers : workersForCores();
+    runJobs(request.chosen.size(), workers, [&](int job) {
+        const int i = order.at(job);
+        RenderedFile &file = entries[i];
         file.path = writes.target(i).asked();
-        ReplacingFile out(writes.target(i));
-        QString reason;
-        if (!out.open()) {
-            file.error = writeFailure(file.path, out.errorString());
-        } else if (!renderer.render(*choice.group, choice.slot, &out.device(), &file.report, &reason)) {
-            file.error = out.writeFailed() ? writeFailure(file.path, reason)
-                                           : QStringLiteral("drawing %1 failed: %2").arg(file.path, reason);
-        } else if (!out.commit()) {
-            file.error = writeFailure(file.path, out.errorString());
-        }
-        *files << file;
-    }
+        file.error = renderSlot(request, chain, chains.chains.at(i), request.chosen.at(i), writes.target(i),
+                                &file.report);
+    });
     return true;
 }

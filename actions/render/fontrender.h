@@ -2,6 +2,7 @@
 #define FONTRENDER_H
 
 #include "actions/render/rendersettings.h"
+#include "actions/render/slotfonts.h"
 #include "actions/render/slotrenderer.h"
 
 #include <QString>
@@ -10,20 +11,15 @@
 
 class FontChain;
 
-// A slot to render: a group and its slot number.
-struct SlotChoice
-{
-    const FontGroup *group = nullptr;
-    int slot = 0;
-};
-
 // What to render, from which fonts, into which folder.
 struct RenderRequest
 {
-    QStringList fonts; // the fallback chain: files, "file.ttc:N" or installed font names
+    QStringList fonts;            // the fallback chain: files, "file.ttc:N" or installed font names
+    QVector<SlotFonts> slotFonts; // chains of their own for some slots
     QString outputDir;
     QVector<SlotChoice> chosen;
     RenderSettings settings;
+    int workers = 0; // slots drawn at once; 0: one per core
 };
 
 // One font file written, or why not.
@@ -34,13 +30,16 @@ struct RenderedFile
     QString error; // empty when written: the file was replaced
 };
 
-// Opens the chain of fonts in `chain`, checks every target before
+// Opens the fonts of the run in `chain` (every font once, numbered as the
+// report names them), checks every target before
 // anything is drawn (the folder is there; no target is one of the input
 // fonts, another target, other than a regular file, or a file of another
 // name or larger than a whole font file of its slot), then renders each slot
 // into its font file, written as a whole or not at all. False with the
 // reasons, one a line, when nothing could be started; a file that cannot be
 // drawn or written is named in its entry and the others are still written.
+// Slots are drawn at once on several threads, each with its own FreeType;
+// the bytes and the entries' order are those of one thread.
 bool renderFontFiles(const RenderRequest &request, FontChain &chain, QVector<RenderedFile> *files, QString *error);
 
 // The slots named by a list such as "small", "large" or "c16,e16.DZK";

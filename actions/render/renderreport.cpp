@@ -30,6 +30,19 @@ QString sourcesText(const SlotRenderReport &report, const std::vector<ChainFont>
     return parts.isEmpty() ? QStringLiteral("no font draws any of its characters") : parts.join(QStringLiteral("; "));
 }
 
+// A Chinese slot counts GB2312's characters and the positions only GBK
+// fills apart, so that a font made for GB2312 is not reported short.
+QString drawnText(const SlotRenderReport &report, const GlyphLayout &layout)
+{
+    if (layout.charset != GlyphLayout::Gb2312)
+        return QStringLiteral("%1 of %2 characters drawn").arg(report.drawn).arg(report.characters);
+    return QStringLiteral("%1 of %2 GB2312 characters, %3 of %4 extra positions drawn")
+            .arg(report.drawn)
+            .arg(report.characters)
+            .arg(report.extraDrawn)
+            .arg(report.extraPositions);
+}
+
 } // namespace
 
 QStringList renderReportLines(const QVector<RenderedFile> &files, const FontChain &chain)
@@ -46,12 +59,11 @@ QStringList renderReportLines(const QVector<RenderedFile> &files, const FontChai
         }
         const SlotRenderReport &report = file.report;
         const GlyphLayout &layout = glyphLayout(*report.group, report.slot);
-        QString counts = QStringLiteral("%1: %2x%3, %4 of %5 characters drawn, %6 lacking, %7 clipped")
+        QString counts = QStringLiteral("%1: %2x%3, %4, %5 lacking, %6 clipped")
                                  .arg(file.path)
                                  .arg(layout.width)
                                  .arg(layout.height)
-                                 .arg(report.drawn)
-                                 .arg(report.characters)
+                                 .arg(drawnText(report, layout))
                                  .arg(report.lacking)
                                  .arg(report.clipped);
         if (report.failed > 0)
@@ -70,6 +82,10 @@ QStringList renderReportLines(const QVector<RenderedFile> &files, const FontChai
         lines << from;
         if (report.lacking > 0)
             lines << QStringLiteral("  lacking: ") + namedFirst(report.firstLacking, report.lacking);
+        const int extraLacking = report.extraPositions - report.extraDrawn;
+        if (extraLacking > 0)
+            lines << QStringLiteral("  extra positions not drawn: ")
+                            + namedFirst(report.firstExtraLacking, extraLacking);
         if (report.clipped > 0)
             lines << QStringLiteral("  clipped: ") + namedFirst(report.firstClipped, report.clipped);
         if (report.failed > 0) {

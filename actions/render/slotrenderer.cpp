@@ -6,6 +6,7 @@
 #include "actions/render/glyphplacement.h"
 #include "actions/render/glyphraster.h"
 #include "actions/render/slotplan.h"
+#include "model/gb2312set.h"
 
 #include <QIODevice>
 
@@ -162,12 +163,19 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
                     report->firstFailed << GlyphFailure { glyphLabel(layout, index), origin.font, reason };
             }
         }
+        const bool extra = character && layout.charset == GlyphLayout::Gb2312 && !isGb2312Character(index);
         if (character) {
-            ++report->characters;
-            if (origin.font < 0 && blank)
+            ++(extra ? report->extraPositions : report->characters);
+            // An extra position that no font draws with ink is named apart,
+            // as not drawn: it is no GB2312 character lacking.
+            if (origin.font < 0 && extra) {
+                if (report->firstExtraLacking.size() < SlotRenderReport::namedAtMost)
+                    report->firstExtraLacking << glyphLabel(layout, index);
+            } else if (origin.font < 0 && blank) {
                 name(&report->blank, &report->firstBlank, index);
-            else if (origin.font < 0)
+            } else if (origin.font < 0) {
                 name(&report->lacking, &report->firstLacking, index);
+            }
         }
         if (origin.font >= 0) {
             FontUse &use = uses[origin.font];
@@ -175,7 +183,7 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
             use.pixels = size.pixels;
             use.strike = use.strike || raster.strike;
             ++use.glyphs;
-            ++report->drawn;
+            ++(extra ? report->extraDrawn : report->drawn);
             if (clipped)
                 name(&report->clipped, &report->firstClipped, index);
         }

@@ -33,10 +33,15 @@ struct SlotRenderReport
 {
     const FontGroup *group = nullptr;
     int slot = 0;
-    int characters = 0; // glyphs of the slot that stand for a character
+    int characters = 0; // glyphs of the slot that stand for a character (in a Chinese slot, GB2312's)
     int drawn = 0;
     int lacking = 0; // characters no font of the chain has
     QStringList firstLacking;
+    // A Chinese slot's positions that only GBK gives characters: drawn where
+    // a font has them, but a font made for GB2312 is not short without them.
+    int extraPositions = 0;
+    int extraDrawn = 0;
+    QStringList firstExtraLacking;
     int clipped = 0; // glyphs with ink outside the cell, cut off
     QStringList firstClipped;
     // Glyphs that failed in a font that has them, the first failure of each:

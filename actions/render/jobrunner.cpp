@@ -1,0 +1,29 @@
+#include "actions/render/jobrunner.h"
+
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+void runJobs(int count, int workers, const std::function<void(int)> &job)
+{
+    std::atomic<int> next { 0 };
+    auto work = [&]() {
+        for (int index = next++; index < count; index = next++)
+            job(index);
+    };
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int i = 1; i < qMin(workers, count); ++i) {
+        threads.emplace_back(QThread::create(work));
+        threads.back()->start();
+    }
+    work();
+    for (const std::unique_ptr<QThread> &thread : threads)
+        thread->wait();
+}
+
+int workersForCores()
+{
+    return qMax(1, QThread::idealThreadCount());
+}
