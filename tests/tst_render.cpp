@@ -645,7 +645,8 @@ void TestRender::sizeFillsTheCell_data()
     // into the cell.
     QTest::newRow("ideographs fill the cell, the tall bar drawn smaller")
             << QStringList()
-            << "out/c16.DZK: 16x16, 2 of 7445 GB2312 characters, 0 of 33 extra positions drawn, 7443 lacking, 0 clipped, 1 drawn smaller\n"
+            << "out/c16.DZK: 16x16, 2 of 7445 GB2312 characters, 0 of 33 extra positions drawn, 7443 lacking, 0 "
+               "clipped, 1 drawn smaller\n"
                "  from Fit at 32 px: 2; baseline at row 12\n"
                     + lacking + extra + "  drawn smaller: ‖ (A1AC)\n"
             << cell(0, 0, 16, 16) << cell(6, 0, 2, 16);
@@ -653,7 +654,8 @@ void TestRender::sizeFillsTheCell_data()
     // (ascent 14), and the bar reaches a row below the cell.
     QTest::newRow("an asked size is drawn as asked, and clipped")
             << QStringList { "--size", "c16=16" }
-            << "out/c16.DZK: 16x16, 2 of 7445 GB2312 characters, 0 of 33 extra positions drawn, 7443 lacking, 1 clipped\n"
+            << "out/c16.DZK: 16x16, 2 of 7445 GB2312 characters, 0 of 33 extra positions drawn, 7443 lacking, 1 "
+               "clipped\n"
                "  from Fit at 16 px: 2; baseline at row 14\n"
                     + lacking + extra + "  clipped: ‖ (A1AC)\n"
             << cell(4, 8, 8, 8) << cell(6, 1, 2, 15);
@@ -662,7 +664,8 @@ void TestRender::sizeFillsTheCell_data()
     // the top and bottom, 啊 loses its top row.
     QTest::newRow("a shift places every glyph as asked, and clipped")
             << QStringList { "--shift", "c16=0,-1" }
-            << "out/c16.DZK: 16x16, 2 of 7445 GB2312 characters, 0 of 33 extra positions drawn, 7443 lacking, 2 clipped\n"
+            << "out/c16.DZK: 16x16, 2 of 7445 GB2312 characters, 0 of 33 extra positions drawn, 7443 lacking, 2 "
+               "clipped\n"
                "  from Fit at 32 px: 2; baseline at row 12, moved by 0,-1\n"
                     + lacking + extra + "  clipped: ‖ (A1AC), 啊 (B0A1)\n"
             << cell(0, 0, 16, 15) << cell(4, 0, 4, 16);
@@ -749,14 +752,15 @@ void TestRender::blankGlyphs_data()
             << QStringList { "blank.ttf", "stand-in.bdf" }
             << "font 1: blank.ttf (Blank)\n"
                "font 2: stand-in.bdf (Stand-in)\n"
-               "out/c16.DZK: 16x16, 3 of 7445 GB2312 characters, 0 of 33 extra positions drawn, 7441 lacking, 0 clipped, 1 drawn blank\n"
+               "out/c16.DZK: 16x16, 3 of 7445 GB2312 characters, 0 of 33 extra positions drawn, 7441 lacking, 0 "
+               "clipped, 1 drawn blank\n"
                "  from Blank at 32 px: 2; Stand-in at 16 px (bitmap strike): 1; baseline at row 12\n"
                     + lacking + extra + "  drawn blank: ℃ (A1E6)\n";
-    QTest::newRow("no font draws it")
-            << QStringList { "blank.ttf" }
-            << "font 1: blank.ttf (Blank)\n"
-               "out/c16.DZK: 16x16, 2 of 7445 GB2312 characters, 0 of 33 extra positions drawn, 7441 lacking, 0 clipped, 2 drawn blank\n"
-               "  from Blank at 32 px: 2; baseline at row 12\n"
+    QTest::newRow("no font draws it") << QStringList { "blank.ttf" }
+                                      << "font 1: blank.ttf (Blank)\n"
+                                         "out/c16.DZK: 16x16, 2 of 7445 GB2312 characters, 0 of 33 extra positions "
+                                         "drawn, 7441 lacking, 0 clipped, 2 drawn blank\n"
+                                         "  from Blank at 32 px: 2; baseline at row 12\n"
                     + lacking + extra + "  drawn blank: ℃ (A1E6), 啊 (B0A1)\n";
 }
 
