@@ -76,6 +76,19 @@ bool Command::groupGiven(const QCommandLineParser &parser, QString *group, QText
     return false;
 }
 
+bool Command::slotGiven(const QCommandLineParser &parser, const QCommandLineOption &option, QString *slot,
+                        QTextStream &err, int *exitCode)
+{
+    *slot = parser.value(option);
+    const FontGroup *group = nullptr;
+    int index = 0;
+    if (slot->isEmpty() || slotNamed(*slot, &group, &index))
+        return true;
+    *exitCode = usageError(
+            err, QStringLiteral("--slot: %1 is no slot; use a font file's name such as c16 or e16.DZK").arg(*slot));
+    return false;
+}
+
 bool slotsOf(const QString &path, const QString &group, QVector<SlotSource> *sources, QTextStream &err, int *exitCode)
 {
     PathSlots found = slotsAtPath(path, group, QString(), FileRole::Image);

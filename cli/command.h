@@ -49,6 +49,10 @@ protected:
     // The --group given: empty, "small" or "large". Any other is a usage
     // error: false, with `exitCode` set.
     static bool groupGiven(const QCommandLineParser &parser, QString *group, QTextStream &err, int *exitCode);
+    // The slot given with `option`: empty, or a font file's name such as
+    // c16 or e16.DZK. Any other is a usage error: false, with `exitCode` set.
+    static bool slotGiven(const QCommandLineParser &parser, const QCommandLineOption &option, QString *slot,
+                          QTextStream &err, int *exitCode);
 };
 
 // Prints "typeloom-cli: <message> (see typeloom-cli --help)" and returns

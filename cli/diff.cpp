@@ -49,13 +49,9 @@ public:
         int exitCode = ExitOk;
         if (!groupGiven(parser, &group, err, &exitCode))
             return exitCode;
-        const QString slot = parser.value(slotOption);
-        const FontGroup *slotGroup = nullptr;
-        int slotIndex = 0;
-        if (!slot.isEmpty() && !slotNamed(slot, &slotGroup, &slotIndex))
-            return usageError(
-                    err,
-                    QStringLiteral("--slot: %1 is no slot; use a font file's name such as c16 or e16.DZK").arg(slot));
+        QString slot;
+        if (!slotGiven(parser, slotOption, &slot, err, &exitCode))
+            return exitCode;
         PathDiff diff;
         QString error;
         if (!diffPaths(paths.at(0), paths.at(1), group, slot, &diff, &error)) {

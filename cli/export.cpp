@@ -64,13 +64,9 @@ public:
         int exitCode = ExitOk;
         if (!groupGiven(parser, &group, err, &exitCode))
             return exitCode;
-        const QString slot = parser.value(m_slot);
-        const FontGroup *slotGroup = nullptr;
-        int slotIndex = 0;
-        if (!slot.isEmpty() && !slotNamed(slot, &slotGroup, &slotIndex))
-            return usageError(
-                    err,
-                    QStringLiteral("--slot: %1 is no slot; use a font file's name such as c16 or e16.DZK").arg(slot));
+        QString slot;
+        if (!slotGiven(parser, m_slot, &slot, err, &exitCode))
+            return exitCode;
         BdfOptions options;
         options.keepEmpty = parser.isSet(m_keepEmpty);
         if (parser.isSet(m_upper)) {
