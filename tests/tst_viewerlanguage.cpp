@@ -5,8 +5,10 @@
 
 #include <QAbstractButton>
 #include <QListView>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -85,6 +87,20 @@ void TestViewerLanguage::language()
     for (QAction *menu : window.menuBar()->actions().mid(0, menus.size()))
         shownMenus << menu->text();
     QCOMPARE(shownMenus, menus);
+
+    // In every menu, each Alt key chooses one entry.
+    for (QMenu *menu : window.menuBar()->findChildren<QMenu *>()) {
+        QHash<QChar, QString> taken;
+        for (QAction *action : menu->actions()) {
+            const int amp = action->text().indexOf(QRegularExpression("&[^&]"));
+            if (amp < 0)
+                continue;
+            const QChar key = action->text().at(amp + 1).toLower();
+            QVERIFY2(!taken.contains(key),
+                     qPrintable(QStringLiteral("%1 and %2").arg(taken.value(key), action->text())));
+            taken.insert(key, action->text());
+        }
+    }
 
     // Closing asks; the question is read and cancelled.
     QStringList asked;

@@ -270,7 +270,7 @@ void ViewerWindow::createMenus()
                                             + QKeySequence::keyBindings(QKeySequence::FindPrevious)));
     QAction *nextDiff = view->addAction(tr("Next &Difference"), this, [this] { nextDifference(true); });
     nextDiff->setShortcut(QKeySequence(Qt::Key_F7));
-    QAction *previousDiff = view->addAction(tr("Previous Di&fference"), this, [this] { nextDifference(false); });
+    QAction *previousDiff = view->addAction(tr("Previous Differen&ce"), this, [this] { nextDifference(false); });
     previousDiff->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F7));
     createToolsMenu();
 }

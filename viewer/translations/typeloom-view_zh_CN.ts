@@ -535,8 +535,8 @@ missing: the file ends at 0x%1</source>
         <translation>下一处不同(&amp;D)</translation>
     </message>
     <message>
-        <source>Previous Di&amp;fference</source>
-        <translation>上一处不同(&amp;F)</translation>
+        <source>Previous Differen&amp;ce</source>
+        <translation>上一处不同(&amp;C)</translation>
     </message>
     <message>
         <source>&amp;Tools</source>
