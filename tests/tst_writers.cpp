@@ -52,6 +52,7 @@ QVector<Writer> writers()
           { "show", "small/ziku.bin", "--font", "e16.DZK", "--text", "Typeloom", "--png", "text.png" },
           "text.png" },
         { "sample", TYPELOOM_SAMPLE, { "--pattern", "--force", "set" }, "set/basefile/T2M.bin" },
+        { "export", TYPELOOM_CLI, { "export", "small/ziku.bin", "--slot", "e16", "-o", "e16.bdf" }, "e16.bdf" },
     };
 }
 
@@ -79,6 +80,7 @@ void TestWriters::initTestCase()
     QVERIFY(QDir(root).mkpath("out"));
     QVERIFY(writeFile(root + "/out/e16.DZK", "the last good e16.DZK"));
     QVERIFY(writeFile(root + "/text.png", "the last good picture"));
+    QVERIFY(writeFile(root + "/e16.bdf", "the last good BDF font"));
 }
 
 void TestWriters::init()
@@ -132,6 +134,10 @@ void TestWriters::failures_data()
             << "show --png"
             << "a link to an input"
             << "it would replace small/ziku.bin, which it is drawn from";
+    QTest::addRow("export, a link to the image it reads")
+            << "export"
+            << "a link to an input"
+            << "cannot write e16.bdf: it is small/ziku.bin, which the glyphs come from";
 }
 
 void TestWriters::failures()
@@ -156,7 +162,7 @@ void TestWriters::failures()
         const QString input = writer == "build" ? path("basefile/T2M.bin")
                 : writer == "render"            ? QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf")
                                                 : path("small/ziku.bin");
-        if (writer == "show --png") {
+        if (writer == "show --png" || writer == "export") {
             QVERIFY(QFile::link(input, path(target)));
         } else {
             // Build and render check a file's name: the link leads to an
