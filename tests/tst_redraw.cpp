@@ -24,6 +24,7 @@ namespace {
 
 const QString wqy = QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
 const QString dejavuMono = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+const QString dejavuSans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 
 } // namespace
 
@@ -37,6 +38,10 @@ void TestRedraw::sameAsTheFontFile_data()
     QTest::addColumn<bool>("clipped");       // the first of them has ink cut off at the cell's edge
 
     QTest::newRow("c16, fitted") << "c16" << QStringList { wqy } << 0 << QPoint() << "啊阿。" << false;
+    // WenQuanYi Micro Hei's ‖ is taller than the ideographs it is sized by,
+    // and its ℃ has no ink: drawn smaller, and taken from the next font.
+    QTest::newRow("c16, fitted: a tall symbol, a blank glyph")
+            << "c16" << QStringList { wqy, dejavuSans } << 0 << QPoint() << "‖℃" << false;
     QTest::newRow("c48 at 40, moved") << "c48" << QStringList { wqy } << 40 << QPoint(2, -3) << "啊齄" << false;
     QTest::newRow("c24 larger than the cell: clipped")
             << "c24" << QStringList { wqy } << 30 << QPoint() << "啊" << true;
@@ -76,7 +81,10 @@ void TestRedraw::sameAsTheFontFile()
     const QString name = group->slot(number).fontName();
     if (pixels > 0)
         settings.sizes.insert(name, pixels);
-    settings.shifts.insert(name, shift);
+    // As render takes them: a shift only where one is asked for (any asked
+    // shift, even 0,0, places glyphs as asked instead of fitting them).
+    if (!shift.isNull())
+        settings.shifts.insert(name, shift);
     SlotRenderer renderer(chain, settings);
     QBuffer file;
     QVERIFY(file.open(QIODevice::WriteOnly));

@@ -2,12 +2,8 @@
 
 #include "actions/glyphs/charactermap.h"
 #include "actions/render/fontchain.h"
-#include "actions/render/glyphplacement.h"
-#include "actions/render/glyphraster.h"
+#include "actions/render/glyphdrawer.h"
 #include "actions/render/slotplan.h"
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 bool redrawGlyphs(FontChain &chain, const RenderSettings &settings, const FontGroup &group, int slot,
                   const QVector<int> &indexes, QVector<RedrawnGlyph> *glyphs, QString *error)
@@ -33,30 +29,17 @@ bool redrawGlyphs(FontChain &chain, const RenderSettings &settings, const FontGr
     if (!plan.make(error))
         return false;
 
-    GlyphRaster raster;
+    GlyphDrawer drawer(fonts, plan, settings);
+    GlyphDrawing drawing;
     for (int index : indexes) {
         RedrawnGlyph glyph;
         glyph.index = index;
         glyph.bits = QByteArray(layout.bytesPerGlyph(), '\0');
-        // The first font that has the character and draws it, as the
-        // renderer takes it.
-        const char32_t character = plan.character(index);
-        glyph.character = character != 0;
-        for (GlyphOrigin origin = plan.origin(character); origin.font >= 0;
-             origin = plan.origin(character, origin.next)) {
-            if (!plan.failure(origin).isEmpty())
-                continue;
-            FontSize size;
-            FT_Face face = fonts[size_t(origin.font)].face;
-            if (!plan.fontSize(origin.font, &size, error) || !applySize(face, size, error))
-                return false;
-            QString reason;
-            if (!rasterizeGlyph(face, origin.glyph, settings, &raster, &reason))
-                continue;
-            glyph.drawn = true;
-            glyph.clipped = placeGlyph(raster.bitmap, plan.cell(origin.font), glyph.bits.data());
-            break;
-        }
+        if (!drawer.draw(index, glyph.bits.data(), glyph.bits.size(), &drawing, error))
+            return false;
+        glyph.character = plan.character(index) != 0;
+        glyph.drawn = drawing.origin.font >= 0;
+        glyph.clipped = drawing.clipped;
         *glyphs << glyph;
     }
     return true;

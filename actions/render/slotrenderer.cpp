@@ -3,37 +3,11 @@
 #include "actions/files/blocktransfer.h"
 #include "actions/glyphs/charactermap.h"
 #include "actions/render/fontchain.h"
-#include "actions/render/glyphplacement.h"
-#include "actions/render/glyphraster.h"
+#include "actions/render/glyphdrawer.h"
 #include "actions/render/slotplan.h"
 #include "model/gb2312set.h"
 
 #include <QIODevice>
-
-#include <algorithm>
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
-namespace {
-
-// Characters that are drawn without ink: spaces, and controls and format
-// characters where a code slot's upper codes hold them.
-bool isBlankCharacter(char32_t character)
-{
-    switch (QChar::category(uint(character))) {
-    case QChar::Separator_Space:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 SlotRenderer::SlotRenderer(FontChain &chain, const RenderSettings &settings)
     : m_chain(chain),
@@ -86,82 +60,25 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
 
     // What each font of the chain drew.
     QVector<FontUse> uses(int(fonts.size()));
-    int appliedFont = -1;
-    GlyphRaster raster;
+    GlyphDrawer drawer(fonts, plan, m_settings);
+    GlyphDrawing drawing;
     QByteArray bits(glyphBytes, '\0');
-    auto hasInk = [&]() { return std::any_of(bits.cbegin(), bits.cend(), [](char byte) { return byte != 0; }); };
     auto name = [&](int *count, QStringList *first, int index) {
         ++*count;
         if (first->size() < SlotRenderReport::namedAtMost)
             *first << glyphLabel(layout, index);
     };
     for (int index = 0; index < layout.glyphs(); ++index) {
-        bits.fill('\0');
+        if (!drawer.draw(index, bits.data(), glyphBytes, &drawing, error))
+            return false;
         const char32_t character = plan.character(index);
-        // The first font that has the character and draws it with ink: a
-        // glyph that fails to load counts as lacking in its font, and so
-        // does one drawn blank unless the character is a space; the next
-        // font that has the character is tried.
-        GlyphOrigin origin = plan.origin(character);
-        FontSize size;
-        bool failed = false;
-        bool blank = false;
-        bool clipped = false;
-        for (; origin.font >= 0; origin = plan.origin(character, origin.next)) {
-            QString reason = plan.failure(origin);
-            if (reason.isEmpty()) {
-                if (!plan.fontSize(origin.font, &size, error))
-                    return false;
-                FT_Face face = fonts[size_t(origin.font)].face;
-                if (appliedFont != origin.font) {
-                    if (!applySize(face, size, error))
-                        return false;
-                    appliedFont = origin.font;
-                }
-                if (rasterizeGlyph(face, origin.glyph, m_settings, &raster, &reason, plan.bold())) {
-                    clipped = placeGlyph(raster.bitmap, plan.cell(origin.font, raster.strike), bits.data());
-                    if (clipped && plan.fitsOutlines() && !raster.strike) {
-                        // A tall symbol: drawn at the largest size at which
-                        // its ink fits, or at its size after all.
-                        // Ink scales with the size: the search starts
-                        // just above where it would fit.
-                        appliedFont = -1;
-                        const InkBox ink = inkBox(raster.bitmap, plan.cell(origin.font).threshold);
-                        int start = size.pixels - 1;
-                        if (ink.height() > layout.height)
-                            start = qMin(start, size.pixels * layout.height / ink.height() + 2);
-                        if (ink.width() > layout.width)
-                            start = qMin(start, size.pixels * layout.width / ink.width() + 2);
-                        for (int pixels = start; clipped && pixels >= 1; --pixels) {
-                            bits.fill('\0');
-                            if (applySize(face, { pixels, -1 }, error)
-                                && rasterizeGlyph(face, origin.glyph, m_settings, &raster, &reason, plan.bold())) {
-                                clipped = placeGlyph(raster.bitmap, plan.cell(origin.font, raster.strike), bits.data());
-                            }
-                        }
-                        if (!clipped) {
-                            name(&report->smaller, &report->firstSmaller, index);
-                        } else {
-                            bits.fill('\0');
-                            if (!applySize(face, size, error))
-                                return false;
-                            appliedFont = origin.font;
-                            if (rasterizeGlyph(face, origin.glyph, m_settings, &raster, &reason, plan.bold()))
-                                placeGlyph(raster.bitmap, plan.cell(origin.font, raster.strike), bits.data());
-                        }
-                    }
-                    if (clipped || hasInk() || isBlankCharacter(character))
-                        break;
-                    blank = true;
-                    continue;
-                }
-            }
-            if (!failed) {
-                failed = true;
-                ++report->failed;
-                if (report->firstFailed.size() < SlotRenderReport::namedAtMost)
-                    report->firstFailed << GlyphFailure { glyphLabel(layout, index), origin.font, reason };
-            }
+        const GlyphOrigin &origin = drawing.origin;
+        if (drawing.smaller)
+            name(&report->smaller, &report->firstSmaller, index);
+        if (drawing.failedFont >= 0) {
+            ++report->failed;
+            if (report->firstFailed.size() < SlotRenderReport::namedAtMost)
+                report->firstFailed << GlyphFailure { glyphLabel(layout, index), drawing.failedFont, drawing.failure };
         }
         const bool extra = character && layout.charset == GlyphLayout::Gb2312 && !isGb2312Character(index);
         if (character) {
@@ -171,7 +88,7 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
             if (origin.font < 0 && extra) {
                 if (report->firstExtraLacking.size() < SlotRenderReport::namedAtMost)
                     report->firstExtraLacking << glyphLabel(layout, index);
-            } else if (origin.font < 0 && blank) {
+            } else if (origin.font < 0 && drawing.blank) {
                 name(&report->blank, &report->firstBlank, index);
             } else if (origin.font < 0) {
                 name(&report->lacking, &report->firstLacking, index);
@@ -180,11 +97,11 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
         if (origin.font >= 0) {
             FontUse &use = uses[origin.font];
             use.font = origin.font;
-            use.pixels = size.pixels;
-            use.strike = use.strike || raster.strike;
+            use.pixels = drawing.size.pixels;
+            use.strike = use.strike || drawing.strike;
             ++use.glyphs;
             ++(extra ? report->extraDrawn : report->drawn);
-            if (clipped)
+            if (drawing.clipped)
                 name(&report->clipped, &report->firstClipped, index);
         }
         block += bits;

@@ -1,0 +1,114 @@
+#include "actions/render/glyphdrawer.h"
+
+#include "actions/render/fontchain.h"
+#include "actions/render/glyphplacement.h"
+
+#include <QChar>
+
+#include <algorithm>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace {
+
+// Characters that are drawn without ink: spaces, and controls and format
+// characters where a code slot's upper codes hold them.
+bool isBlankCharacter(char32_t character)
+{
+    switch (QChar::category(uint(character))) {
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+GlyphDrawer::GlyphDrawer(const std::vector<ChainFont> &fonts, SlotPlan &plan, const RenderSettings &settings)
+    : m_fonts(fonts),
+      m_plan(plan),
+      m_settings(settings)
+{
+}
+
+bool GlyphDrawer::draw(int index, char *bits, int bytes, GlyphDrawing *drawing, QString *error)
+{
+    *drawing = GlyphDrawing();
+    std::fill(bits, bits + bytes, '\0');
+    const auto hasInk = [&]() { return std::any_of(bits, bits + bytes, [](char byte) { return byte != 0; }); };
+    const char32_t character = m_plan.character(index);
+    // The first font that has the character and draws it with ink: a glyph
+    // that fails to load counts as lacking in its font, and so does one
+    // drawn blank unless the character is a space; the next font that has
+    // the character is tried.
+    GlyphOrigin origin = m_plan.origin(character);
+    FontSize size;
+    bool blank = false;
+    for (; origin.font >= 0; origin = m_plan.origin(character, origin.next)) {
+        QString reason = m_plan.failure(origin);
+        if (reason.isEmpty()) {
+            if (!m_plan.fontSize(origin.font, &size, error))
+                return false;
+            FT_Face face = m_fonts[size_t(origin.font)].face;
+            if (m_appliedFont != origin.font) {
+                if (!applySize(face, size, error))
+                    return false;
+                m_appliedFont = origin.font;
+            }
+            if (rasterizeGlyph(face, origin.glyph, m_settings, &m_raster, &reason, m_plan.bold())) {
+                const CellFacts cell = m_plan.cell(origin.font, m_raster.strike);
+                drawing->clipped = placeGlyph(m_raster.bitmap, cell, bits);
+                if (drawing->clipped && m_plan.fitsOutlines() && !m_raster.strike) {
+                    // A tall symbol: drawn at the largest size at which its
+                    // ink fits, or at its size after all. Ink scales with
+                    // the size: the search starts just above where it would
+                    // fit.
+                    m_appliedFont = -1;
+                    const InkBox ink = inkBox(m_raster.bitmap, m_plan.cell(origin.font).threshold);
+                    int start = size.pixels - 1;
+                    if (ink.height() > cell.height)
+                        start = qMin(start, size.pixels * cell.height / ink.height() + 2);
+                    if (ink.width() > cell.width)
+                        start = qMin(start, size.pixels * cell.width / ink.width() + 2);
+                    for (int pixels = start; drawing->clipped && pixels >= 1; --pixels) {
+                        std::fill(bits, bits + bytes, '\0');
+                        if (applySize(face, { pixels, -1 }, error)
+                            && rasterizeGlyph(face, origin.glyph, m_settings, &m_raster, &reason, m_plan.bold())) {
+                            drawing->clipped = placeGlyph(m_raster.bitmap, m_plan.cell(origin.font, m_raster.strike),
+                                                          bits);
+                        }
+                    }
+                    if (!drawing->clipped) {
+                        drawing->smaller = true;
+                    } else {
+                        std::fill(bits, bits + bytes, '\0');
+                        if (!applySize(face, size, error))
+                            return false;
+                        m_appliedFont = origin.font;
+                        if (rasterizeGlyph(face, origin.glyph, m_settings, &m_raster, &reason, m_plan.bold()))
+                            placeGlyph(m_raster.bitmap, m_plan.cell(origin.font, m_raster.strike), bits);
+                    }
+                }
+                if (drawing->clipped || hasInk() || isBlankCharacter(character))
+                    break;
+                blank = true;
+                continue;
+            }
+        }
+        if (drawing->failedFont < 0) {
+            drawing->failedFont = origin.font;
+            drawing->failure = reason;
+        }
+    }
+    drawing->origin = origin;
+    drawing->size = size;
+    drawing->strike = origin.font >= 0 && m_raster.strike;
+    drawing->blank = origin.font < 0 && blank;
+    return true;
+}

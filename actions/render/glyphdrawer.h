@@ -1,0 +1,52 @@
+#ifndef GLYPHDRAWER_H
+#define GLYPHDRAWER_H
+
+#include "actions/render/glyphraster.h"
+#include "actions/render/rendersettings.h"
+#include "actions/render/slotplan.h"
+
+#include <QString>
+
+#include <vector>
+
+struct ChainFont;
+
+// What drawing one glyph of a slot came to.
+struct GlyphDrawing
+{
+    GlyphOrigin origin; // the font that drew it; font -1 when none did
+    FontSize size;      // that font's size
+    bool strike = false;
+    bool clipped = false; // some of its ink fell outside the cell
+    bool smaller = false; // drawn at a smaller size so that its ink fits
+    bool blank = false;   // a font had it but drew it without ink, and none drew it with ink
+    // The first font that has the glyph but could not load or draw it, with
+    // FreeType's reason; font -1 when none failed.
+    int failedFont = -1;
+    QString failure;
+};
+
+// Draws the glyphs of one planned slot one at a time, as its font file holds
+// them: the first font of the chain that has the character and draws it
+// with ink (a glyph that fails, or that is drawn blank unless the character
+// is one drawn blank, is taken from the next font), placed in the cell by
+// the plan, a tall outline glyph drawn at the largest size at which its ink
+// fits. Used by the slot renderer and for drawing a few glyphs again.
+class GlyphDrawer
+{
+public:
+    GlyphDrawer(const std::vector<ChainFont> &fonts, SlotPlan &plan, const RenderSettings &settings);
+
+    // Draws glyph `index` into `bits` (the cell's bytes, zeroed here).
+    // False with the reason only when a font cannot be set to its size.
+    bool draw(int index, char *bits, int bytes, GlyphDrawing *drawing, QString *error);
+
+private:
+    const std::vector<ChainFont> &m_fonts;
+    SlotPlan &m_plan;
+    const RenderSettings &m_settings;
+    GlyphRaster m_raster;
+    int m_appliedFont = -1; // the font whose size FreeType is set to
+};
+
+#endif // GLYPHDRAWER_H
