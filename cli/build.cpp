@@ -75,6 +75,9 @@ int runBuild(const ImageRequest &request, QTextStream &out, QTextStream &err)
                 err << result.imagePath << ": built, but reading it back failed: " << error << '\n';
                 exitCode = ExitFailed;
             }
+            // Said on the error output as it happened; the file was replaced.
+            if (!result.warning.isEmpty())
+                entry.insert(QStringLiteral("warning"), result.warning);
             entry.insert(QStringLiteral("size"), QFileInfo(result.imagePath).size());
             entry.insert(QStringLiteral("sha256"), hash.isEmpty() ? QJsonValue() : QJsonValue(hash));
             if (!fontsAcceptable(result, request)) {

@@ -582,7 +582,9 @@ void TestEdit::saveFailureLeavesTheFile()
     const QByteArray before = patternBytes(2032, 3);
     QVERIFY(writeFile(path, before));
     QVERIFY(openToEveryone(dir.path()));
-    // The folder can be read, not written: no new file can be made beside.
+    // The file may be written, but its folder only read: no new file can be
+    // made beside it.
+    QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteGroup | QFileDevice::WriteOther));
     QVERIFY(QFile::setPermissions(dir.filePath("locked"),
                                   QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
                                           | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));

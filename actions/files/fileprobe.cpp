@@ -210,6 +210,11 @@ FileStamp stampFile(const QString &path)
 
 #endif
 
+void watchProbe(const QString &path)
+{
+    watch(path);
+}
+
 void setProbeWatcher(std::function<void(const QString &)> watcher)
 {
     probeWatcher() = std::move(watcher);

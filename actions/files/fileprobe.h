@@ -86,6 +86,9 @@ QString elsewhereReason(const FileStamp &then, const FileStamp &now);
 // fileKind(), resolveWriteTarget() and fileIdentity() look at, before they
 // look. An empty function stops it.
 void setProbeWatcher(std::function<void(const QString &path)> watcher);
+// Tells the watcher, if any, of a path looked at elsewhere (the write
+// facility following a target's links).
+void watchProbe(const QString &path);
 
 // A failure about a file, as every message gives it: "<path>: <reason>".
 QString fileError(const QString &path, const QString &reason);

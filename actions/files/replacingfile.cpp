@@ -3,6 +3,7 @@
 #include "actions/files/blocktransfer.h"
 #include "actions/files/writeset.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -11,7 +12,9 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -138,10 +141,26 @@ private:
 
 #endif
 
+namespace {
+
+// What every left-behind file of a target is named from: ".<name>.typeloom-"
+// and six letters or digits, or, where that would be longer than the file
+// system allows, ".typeloom-<hash of the name>-" and the six.
+QByteArray leftoverNameStart(const QByteArray &name, int nameLimit)
+{
+    const QByteArray full = '.' + name + ".typeloom-";
+    if (full.size() + 6 <= nameLimit)
+        return full;
+    return ".typeloom-" + QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex().left(16) + '-';
+}
+
+} // namespace
+
 QString ReplacingFile::leftoverPrefix(const QString &target)
 {
     const QFileInfo info(target);
-    return info.path() + QLatin1String("/.") + info.fileName() + QLatin1String(".typeloom-");
+    return info.path() + QLatin1Char('/')
+            + QFile::decodeName(leftoverNameStart(QFile::encodeName(info.fileName()), 255));
 }
 
 bool ReplacingFile::isLeftoverName(const QString &fileName, const QString &target)
@@ -157,7 +176,8 @@ void ReplacingFile::setAnonymousFilesAllowed(bool allowed)
 }
 
 ReplacingFile::ReplacingFile(const ResolvedTarget &target)
-    : m_target(target.path())
+    : m_resolved(target),
+      m_target(target.path())
 {
 }
 
@@ -178,54 +198,109 @@ QString ReplacingFile::errorString() const
 #endif
 }
 
-// Files of ours that a killed run left for this target. Only regular files
-// whose whole name fits the pattern go: never a link, never a user's file.
-void ReplacingFile::removeLeftovers()
+#ifdef Q_OS_UNIX
+
+namespace {
+
+bool sameFile(const struct stat &a, const struct stat &b)
 {
-    const QFileInfo prefix(leftoverPrefix(m_target));
-    QDir folder(prefix.path());
-    const QStringList names = folder.entryList({ prefix.fileName() + QLatin1String("??????") },
-                                               QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
-    for (const QString &name : names) {
-        const QFileInfo leftover(folder.filePath(name));
-        if (isLeftoverName(name, m_target) && !leftover.isSymLink())
-            QFile::remove(leftover.filePath());
-    }
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-#ifdef Q_OS_UNIX
+} // namespace
+
+// Files of ours that killed runs left for this target. Only regular files
+// whose whole name fits the pattern go, and only those no live run holds:
+// each run locks its file for as long as it lives. Never a link, a pipe or
+// a device, never a user's file.
+void ReplacingFile::removeLeftovers()
+{
+    HeldFolder *folder = m_resolved.folder();
+    if (!folder->readable())
+        return; // it cannot be listed
+    const int dir = folder->descriptor();
+    const QByteArray start = leftoverNameStart(m_resolved.name(), folder->nameLimit());
+    const int listFd = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *listing = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!listing) {
+        if (listFd >= 0)
+            ::close(listFd);
+        return;
+    }
+    static const QRegularExpression suffix(QStringLiteral("^[A-Za-z0-9]{6}$"));
+    while (const struct dirent *entry = ::readdir(listing)) {
+        const QByteArray name(entry->d_name);
+        if (!name.startsWith(start) || !suffix.match(QString::fromLatin1(name.mid(start.size()))).hasMatch())
+            continue;
+        struct stat named, opened;
+        if (::fstatat(dir, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode))
+            continue;
+        const int fd = ::openat(dir, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // Still the file looked at, and held by no one: its run is gone.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && sameFile(named, opened)
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(dir, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+            && sameFile(named, opened))
+            ::unlinkat(dir, name.constData(), 0);
+        ::close(fd);
+    }
+    ::closedir(listing);
+}
 
 ReplacingFile::~ReplacingFile()
 {
+    if (m_locked)
+        m_resolved.folder()->unlock();
     if (m_committed)
         return;
     m_file.reset();
     if (!m_tempName.isEmpty())
-        ::unlink(QFile::encodeName(m_tempName).constData());
+        ::unlinkat(m_resolved.folder()->descriptor(), m_tempName.constData(), 0);
 }
 
 bool ReplacingFile::open()
 {
-    if (m_target.isEmpty())
+    if (!m_resolved.isValid())
         return fail(QStringLiteral("the file was not checked for writing"));
+    HeldFolder *folder = m_resolved.folder();
+    if (!folder)
+        return fail(qt_error_string(m_resolved.folderError() ? m_resolved.folderError() : ENOENT));
+    const int dir = folder->descriptor();
     // A run killed between naming its new file and renaming it leaves it
     // here, on every file system: gone before this run adds its own.
     removeLeftovers();
-    const QByteArray folder = QFile::encodeName(QFileInfo(m_target).path());
     int fd = -1;
 #ifdef O_TMPFILE
-    if (anonymousFilesAllowed)
-        fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (anonymousFilesAllowed) {
+        fd = ::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        // Locked from the start, so that once it has a name no cleanup
+        // takes it for a killed run's.
+        if (fd >= 0)
+            ::flock(fd, LOCK_EX);
+    }
 #endif
     // Without an anonymous file (the file system cannot make one): a named
-    // one that nobody else uses.
+    // one that nobody else uses, locked while this run lives.
+    const QByteArray start = leftoverNameStart(m_resolved.name(), folder->nameLimit());
     for (int tries = 0; fd < 0 && tries < 100; ++tries) {
-        const QString name = leftoverPrefix(m_target) + randomSuffix();
-        fd = ::open(QFile::encodeName(name).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-        if (fd >= 0)
-            m_tempName = name;
-        else if (errno != EEXIST)
-            return fail(qt_error_string(errno));
+        const QByteArray name = start + randomSuffix().toLatin1();
+        fd = ::openat(dir, name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno != EEXIST)
+                return fail(qt_error_string(errno));
+            continue;
+        }
+        // Another run's cleanup may have taken it between its making and
+        // its locking: then it is another name's turn.
+        struct stat named, opened;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &opened) != 0
+            || ::fstatat(dir, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(named, opened)) {
+            ::close(fd);
+            fd = -1;
+            continue;
+        }
+        m_tempName = name;
     }
     if (fd < 0)
         return fail(qt_error_string(EEXIST));
@@ -248,6 +323,14 @@ int ReplacingFile::handle() const
     return m_file ? m_file->handle() : -1;
 }
 
+void ReplacingFile::lockTarget()
+{
+    if (m_locked || !m_resolved.folder())
+        return;
+    m_resolved.folder()->lock();
+    m_locked = true;
+}
+
 bool ReplacingFile::commit()
 {
     if (!m_file || m_file->handle() < 0 || m_committed)
@@ -258,49 +341,98 @@ bool ReplacingFile::commit()
     if (::fsync(fd) != 0)
         return fail(qt_error_string(errno));
 
-    const QByteArray target = QFile::encodeName(m_target);
+    // From the last look at the target to the rename, no other writer of
+    // this tool renames into its folder.
+    HeldFolder *folder = m_resolved.folder();
+    const int dir = folder->descriptor();
+    const bool lockedHere = !m_locked;
+    lockTarget();
+    const auto unlockHere = [&] {
+        if (lockedHere && m_locked) {
+            folder->unlock();
+            m_locked = false;
+        }
+    };
+    const QString changed = m_resolved.changedSinceCheck();
+    if (!changed.isEmpty()) {
+        unlockHere();
+        return fail(QStringLiteral("it changed while it was written (%1); it was not replaced").arg(changed));
+    }
+    const QString input = m_resolved.inputAtTarget();
+    if (!input.isEmpty()) {
+        unlockHere();
+        return fail(QStringLiteral("it is now %1, which this run reads; it was not replaced").arg(input));
+    }
+
+    // The target's permissions, but never its set-user-id, set-group-id or
+    // sticky bits: the new file is another user's work.
     struct stat existing;
     mode_t mode;
-    if (::stat(target.constData(), &existing) == 0) {
-        mode = existing.st_mode & 07777;
+    if (::fstatat(dir, m_resolved.name().constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+        mode = existing.st_mode & 0777;
     } else {
         mode = ::umask(0);
         ::umask(mode);
         mode = 0666 & ~mode;
     }
-    if (::fchmod(fd, mode) != 0)
+    if (::fchmod(fd, mode) != 0) {
+        unlockHere();
         return fail(qt_error_string(errno));
-
-    while (m_tempName.isEmpty()) {
-        // The anonymous file gets a name of its own first: rename() is what
-        // replaces a file in one step.
-        const QString name = leftoverPrefix(m_target) + randomSuffix();
-        const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
-        if (::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, QFile::encodeName(name).constData(), AT_SYMLINK_FOLLOW) == 0)
-            m_tempName = name;
-        else if (errno != EEXIST)
-            return fail(qt_error_string(errno));
     }
-    if (::rename(QFile::encodeName(m_tempName).constData(), target.constData()) != 0)
-        return fail(qt_error_string(errno));
+
+    const QByteArray start = leftoverNameStart(m_resolved.name(), folder->nameLimit());
+    while (m_tempName.isEmpty()) {
+        // The anonymous file gets a name of its own first: a rename is what
+        // replaces a file in one step.
+        const QByteArray name = start + randomSuffix().toLatin1();
+        const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+        if (::linkat(AT_FDCWD, proc.constData(), dir, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            m_tempName = name;
+        } else if (errno != EEXIST) {
+            unlockHere();
+            return fail(qt_error_string(errno));
+        }
+    }
+    if (::renameat(dir, m_tempName.constData(), dir, m_resolved.name().constData()) != 0) {
+        const int error = errno;
+        unlockHere();
+        return fail(qt_error_string(error));
+    }
     m_tempName.clear();
     m_committed = true;
+    m_committedStamp = m_resolved.stamp();
+    unlockHere();
     m_file->closeFile();
 
-    // The rename is only on the card once the folder is.
-    const QString folder = QFileInfo(m_target).path();
-    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0)
-        return fail(QStringLiteral("syncing the folder %1 failed: %2").arg(folder, qt_error_string(errno)));
-    const bool synced = ::fsync(folderFd) == 0 || errno == EINVAL || errno == ENOTSUP;
-    const int error = errno;
-    ::close(folderFd);
-    if (!synced)
-        return fail(QStringLiteral("syncing the folder %1 failed: %2").arg(folder, qt_error_string(error)));
+    // The rename is only on the card once the folder is. The file was
+    // replaced all the same: a folder that cannot be synced is a warning.
+    QString reason;
+    if (!folder->sync(&reason)) {
+        m_warning = QStringLiteral("%1 was replaced, but its folder %2 could not be synced: %3")
+                            .arg(m_resolved.asked(), folder->path(), reason);
+        HeldFolder::notify(m_warning);
+    }
     return true;
 }
 
 #else
+
+void ReplacingFile::removeLeftovers()
+{
+    const QFileInfo prefix(leftoverPrefix(m_target));
+    QDir folder(prefix.path());
+    const QStringList names = folder.entryList({ prefix.fileName() + QLatin1String("??????") },
+                                               QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
+    for (const QString &name : names) {
+        const QFileInfo leftover(folder.filePath(name));
+        if (isLeftoverName(name, m_target) && !leftover.isSymLink())
+            QFile::remove(leftover.filePath());
+    }
+}
+
+void ReplacingFile::lockTarget()
+{
+}
 
 ReplacingFile::~ReplacingFile() = default;
 
@@ -320,7 +452,10 @@ QIODevice &ReplacingFile::device()
 
 bool ReplacingFile::commit()
 {
-    return m_save && m_save->commit();
+    if (!m_save || !m_save->commit())
+        return false;
+    m_committedStamp = stampFile(m_target);
+    return true;
 }
 
 bool ReplacingFile::writeFailed() const

@@ -1,9 +1,12 @@
 #ifndef WRITESET_H
 #define WRITESET_H
 
-#include "actions/files/replacingfile.h"
+#include "actions/files/fileprobe.h"
+#include "actions/files/heldfolder.h"
 
+#include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <memory>
@@ -12,7 +15,7 @@
 // once by WriteSet::check(). Only a WriteSet makes one, and only a
 // ResolvedTarget can be opened for writing (see ReplacingFile), so that
 // nothing writes a file that was not checked, and nothing follows the links
-// a second time.
+// a second time: the target holds its folder open, and names the file in it.
 class ResolvedTarget
 {
 public:
@@ -22,10 +25,39 @@ public:
     QString path() const { return m_path; }   // the file that is replaced or created
     bool isValid() const { return !m_path.isEmpty(); }
 
+    // The folder, held since the check; null where it could not be opened
+    // (then `folderError` says why, and writing fails with that reason).
+    HeldFolder *folder() const { return m_folder.get(); }
+    int folderError() const { return m_folderError; }
+    // The file's name in that folder, as the system spells it.
+    QByteArray name() const { return m_name; }
+
+    // Where the file at the target is the same file as one the run reads:
+    // that input's path, else empty. Asked again right before the rename.
+    QString inputAtTarget() const;
+    // Whether the file there may be replaced at all: a link or something
+    // other than a regular file put there since the check may not.
+    QString changedSinceCheck() const;
+    // What stands there now, looked up in the held folder.
+    FileStamp stamp() const;
+    // Opens the file there now for reading, through the held folder and
+    // without following a link; false with the system's reason.
+    bool openExisting(QFile *file, QString *reason) const;
+
 private:
     friend class WriteSet;
+    struct Input
+    {
+        QString path;
+        quint64 device;
+        quint64 inode;
+    };
     QString m_asked;
     QString m_path;
+    QByteArray m_name;
+    std::shared_ptr<HeldFolder> m_folder;
+    int m_folderError = 0;
+    QVector<Input> m_inputs;
 };
 
 // What a target may replace beyond the rules every target keeps.
@@ -48,6 +80,7 @@ struct WriteRefusal
         SameTarget,  // the file is another target of the run
         OtherName,   // it leads to a file of another name (TargetRule::fileName)
         TooLarge,    // the file there is larger than the rule allows
+        ReadOnly,    // the file there may not be written by this user
     };
     Kind kind = None;
     QString file;    // the input, the other target, or where the links lead
@@ -96,5 +129,8 @@ private:
 
 // "writing <path> failed: <reason>", as every writer reports a failure.
 QString writeFailure(const QString &path, const QString &reason);
+
+// Every writer of a checked target uses the replacement.
+#include "actions/files/replacingfile.h"
 
 #endif // WRITESET_H

@@ -187,8 +187,11 @@ FontDocument::SaveResult FontDocument::save(QString *message, SaveMode mode)
     QStringList changed;
     for (int i = 0; i < paths.size(); ++i) {
         const QString &path = paths.at(i);
-        const FileStamp then = m_stamps.value(path);
         const WriteRefusal &refusal = writes.refusal(i);
+        if (refusal.kind == WriteRefusal::ReadOnly) {
+            *message = writeFailure(path, refusal.reason);
+            return SaveResult::Failed;
+        }
         if (refusal.kind != WriteRefusal::None) {
             const QString why = refusal.kind == WriteRefusal::NotRegular
                     ? QStringLiteral("it is not a regular file now")
@@ -198,18 +201,9 @@ FontDocument::SaveResult FontDocument::save(QString *message, SaveMode mode)
                                .arg(path, why);
             return SaveResult::NotTheSameFile;
         }
-        const FileStamp now = stampFile(writes.target(i).path());
-        switch (compareStamps(then, now)) {
-        case FileChange::Elsewhere:
-            *message = QStringLiteral("%1 is no longer the file that was opened: %2. Nothing was written.")
-                               .arg(path, elsewhereReason(then, now));
-            return SaveResult::NotTheSameFile;
-        case FileChange::Changed:
-            changed << path;
-            break;
-        case FileChange::Same:
-            break;
-        }
+        const SaveResult look = lookAgain(path, writes.target(i), &changed, message);
+        if (look != SaveResult::Saved)
+            return look;
     }
     if (!changed.isEmpty() && mode == SaveMode::IfUnchanged) {
         *message = changedMessage(changed);
@@ -218,10 +212,12 @@ FontDocument::SaveResult FontDocument::save(QString *message, SaveMode mode)
     for (int i = 0; i < paths.size(); ++i) {
         const QString &path = paths.at(i);
         bool differed = false;
-        const SaveResult result = saveFile(path, writes.target(i), mode, &differed, message);
+        FileStamp saved;
+        const SaveResult result = saveFile(path, writes.target(i), mode, changed.contains(path), &differed, &saved,
+                                           message);
         if (result != SaveResult::Saved)
             return result;
-        m_stamps.insert(path, stampFile(path));
+        m_stamps.insert(path, saved);
         if (changed.contains(path) || differed) {
             if (!readAgain(path, message))
                 return SaveResult::Failed;
@@ -231,6 +227,29 @@ FontDocument::SaveResult FontDocument::save(QString *message, SaveMode mode)
             if (m_sources.at(s).path == path)
                 m_slots[s].baseline = m_slots.at(s).bytes;
         }
+    }
+    return SaveResult::Saved;
+}
+
+// The file at `path` now, against its stamp from when it was read or last
+// saved here: Saved when it may be written, `path` added to `changed` when
+// another program wrote it since.
+FontDocument::SaveResult FontDocument::lookAgain(const QString &path, const ResolvedTarget &target,
+                                                 QStringList *changed, QString *message) const
+{
+    const FileStamp then = m_stamps.value(path);
+    const FileStamp now = target.stamp();
+    switch (compareStamps(then, now)) {
+    case FileChange::Elsewhere:
+        *message = QStringLiteral("%1 is no longer the file that was opened: %2. Nothing was written.")
+                           .arg(path, elsewhereReason(then, now));
+        return SaveResult::NotTheSameFile;
+    case FileChange::Changed:
+        if (!changed->contains(path))
+            *changed << path;
+        break;
+    case FileChange::Same:
+        break;
     }
     return SaveResult::Saved;
 }
@@ -303,7 +322,7 @@ struct Span
 // tell (written twice within one tick of the file system's clock). Without
 // leave to save over changes, that stops the save.
 FontDocument::SaveResult FontDocument::saveFile(const QString &path, const ResolvedTarget &target, SaveMode mode,
-                                                bool *differed, QString *error)
+                                                bool knownChanged, bool *differed, FileStamp *saved, QString *error)
 {
     QVector<Span> patches, held;
     for (int s = 0; s < m_slots.size(); ++s) {
@@ -322,9 +341,22 @@ FontDocument::SaveResult FontDocument::saveFile(const QString &path, const Resol
     const std::unique_ptr<ReplacingFile> out = openReplacement(path, target, error);
     if (!out)
         return SaveResult::Failed;
-    QFile in(target.path());
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("reading %1 failed: %2").arg(path, in.errorString());
+    // From here to the rename no other writer of this tool replaces the
+    // file: what is read now is what the save lays its glyphs over. A file
+    // written since the question was asked is asked about again.
+    out->lockTarget();
+    QStringList changed;
+    const SaveResult look = lookAgain(path, target, &changed, error);
+    if (look != SaveResult::Saved)
+        return look;
+    if (!changed.isEmpty() && !knownChanged && mode == SaveMode::IfUnchanged) {
+        *error = changedMessage(changed);
+        return SaveResult::ChangedOnDisk;
+    }
+    QFile in;
+    QString reason;
+    if (!target.openExisting(&in, &reason)) {
+        *error = QStringLiteral("reading %1 failed: %2").arg(path, reason);
         return SaveResult::Failed;
     }
     *differed = false;
@@ -386,5 +418,6 @@ FontDocument::SaveResult FontDocument::saveFile(const QString &path, const Resol
         *error = writeFailure(path, out->errorString());
         return SaveResult::Failed;
     }
+    *saved = out->committedStamp();
     return SaveResult::Saved;
 }

@@ -105,8 +105,10 @@ private:
         SlotReport report;
     };
     bool slotModified(int source) const;
-    SaveResult saveFile(const QString &path, const ResolvedTarget &target, SaveMode mode, bool *differed,
-                        QString *error);
+    SaveResult lookAgain(const QString &path, const ResolvedTarget &target, QStringList *changed,
+                         QString *message) const;
+    SaveResult saveFile(const QString &path, const ResolvedTarget &target, SaveMode mode, bool knownChanged,
+                        bool *differed, FileStamp *saved, QString *error);
     bool readAgain(const QString &path, QString *error);
 
     Kind m_kind = Kind::None;

@@ -63,6 +63,7 @@ GroupResult FontImageBuilder::build(const GroupJob &job, GroupResult result)
         return result;
     }
     result.outcome = GroupResult::Built;
+    result.warning = image.warning();
     return result;
 }
 

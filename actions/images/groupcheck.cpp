@@ -126,6 +126,7 @@ void checkImages(const QVector<GroupJob> &jobs, QVector<GroupResult> &results)
             result.imageTarget = writes.target(targetOf.at(g));
             break;
         case WriteRefusal::Unreachable:
+        case WriteRefusal::ReadOnly:
             refuse(result, GroupResult::ImageUnreachable, result.imagePath, refusal.reason);
             break;
         case WriteRefusal::NotRegular:
