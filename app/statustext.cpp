@@ -29,6 +29,9 @@ QString builtSummary(const GroupResult &result)
     }
     if (!oversized.isEmpty())
         text += WindowText::tr("，字库文件大小不符：%1").arg(oversized.join(WindowText::tr("、")));
+    if (!result.unsyncedReason.isEmpty())
+        text += WindowText::tr("，但其所在目录未能同步到磁盘（%1），拔出存储卡前请先安全弹出")
+                        .arg(result.unsyncedReason);
     return text;
 }
 

@@ -408,6 +408,7 @@ bool ReplacingFile::commit()
     // replaced all the same: a folder that cannot be synced is a warning.
     QString reason;
     if (!folder->sync(&reason)) {
+        m_syncFailure = reason;
         m_warning = QStringLiteral("%1 was replaced, but its folder %2 could not be synced: %3")
                             .arg(m_resolved.asked(), folder->path(), reason);
         HeldFolder::notify(m_warning);

@@ -59,6 +59,8 @@ public:
     // a notice (HeldFolder::setNotice).
     bool commit();
     QString warning() const { return m_warning; }
+    // The system's reason alone, when the folder could not be synced.
+    QString syncFailure() const { return m_syncFailure; }
     // The new file as it stood right after the rename, still under the
     // lock: what a later save compares the file with.
     FileStamp committedStamp() const { return m_committedStamp; }
@@ -84,6 +86,7 @@ private:
     QString m_target;
     QString m_error;
     QString m_warning;
+    QString m_syncFailure;
     FileStamp m_committedStamp;
     bool m_locked = false;
 #ifdef Q_OS_UNIX

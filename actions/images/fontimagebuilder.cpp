@@ -64,6 +64,7 @@ GroupResult FontImageBuilder::build(const GroupJob &job, GroupResult result)
     }
     result.outcome = GroupResult::Built;
     result.warning = image.warning();
+    result.unsyncedReason = image.syncFailure();
     return result;
 }
 

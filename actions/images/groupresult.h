@@ -50,7 +50,8 @@ struct GroupResult
     qint64 baseSize = -1;
     QString problemFile;               // the file a refusal or failure is about
     QString reason;                    // the system's reason for a failure, where it gave one
-    QString warning;                   // built, but its folder could not be synced
+    QString warning;                   // built, but its folder could not be synced: the whole warning
+    QString unsyncedReason;            // ... and the system's reason alone
     QVector<SlotOutcome> slotOutcomes; // per slot, once the inputs were checked
     QStringList fontFiles;             // per slot, the font file used or empty
     QVector<qint64> fontSizes;         // per slot, the font file's size or -1

@@ -60,6 +60,10 @@
         <translation>, too large for its slot: %1</translation>
     </message>
     <message>
+        <source>，但其所在目录未能同步到磁盘（%1），拔出存储卡前请先安全弹出</source>
+        <translation>, but its folder could not be synced to the disk (%1): eject the card safely before pulling it</translation>
+    </message>
+    <message>
         <source>%1 未选择目录</source>
         <translation>%1: no folder chosen</translation>
     </message>
