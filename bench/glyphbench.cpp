@@ -1,6 +1,6 @@
 // What the viewer waits for: finding a character in every slot of the large
-// image, comparing two large images glyph by glyph, and drawing one glyph
-// of c48 again from a font.
+// image, comparing two large images glyph by glyph, drawing one glyph of c48
+// again from a font, and saving a changed glyph.
 #include "actions/glyphs/fontdocument.h"
 #include "actions/glyphs/glyphdiff.h"
 #include "actions/glyphs/glyphfinder.h"
@@ -97,8 +97,32 @@ void BM_TakeGlyph(benchmark::State &state)
         takeGlyph();
 }
 
+// As the viewer saves: one glyph of c48 changed in the 2.7 MB image, the
+// image checked, copied with the glyph laid over it and renamed into place.
+void BM_SaveOneGlyph(benchmark::State &state)
+{
+    const QString path = benchDir() + QStringLiteral("/saved-ziku48.bin");
+    QFile::remove(path);
+    if (!QFile::copy(largePair().a, path))
+        qFatal("cannot copy %s", qPrintable(largePair().a));
+    FontDocument document;
+    QString error;
+    if (!document.open(path, QString(), QString(), &error) || !document.load(1, &error))
+        qFatal("save: %s", qPrintable(error));
+    int round = 0;
+    const auto saveOnce = [&] {
+        document.setGlyph(1, 15 * 94, QByteArray(288, char(++round)));
+        if (document.save(&error) != FontDocument::SaveResult::Saved)
+            qFatal("save: %s", qPrintable(error));
+    };
+    countHeap(state, saveOnce);
+    for (auto _ : state)
+        saveOnce();
+}
+
 } // namespace
 
 BENCHMARK(BM_FindEverySlot)->Apply(configure);
 BENCHMARK(BM_CompareLargeImages)->Apply(configure);
 BENCHMARK(BM_TakeGlyph)->Apply(configure);
+BENCHMARK(BM_SaveOneGlyph)->Apply(configure);
