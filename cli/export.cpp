@@ -47,6 +47,8 @@ public:
     {
         parser.addOptions({ m_output, m_slot, groupOption, m_keepEmpty, m_upper });
     }
+    QList<QCommandLineOption> pathOptions() const override { return { m_output }; }
+    QStringList pathArguments() const override { return { QStringLiteral("PATH") }; }
     int run(const QCommandLineParser &parser, const QStringList &paths, QTextStream &out, QTextStream &err) override
     {
         const QString repeated = repeatedOption(parser, { m_output, m_slot, groupOption, m_upper });

@@ -224,6 +224,8 @@ public:
     {
         parser.addOptions({ groupOption, m_text, m_font, m_png, m_scale });
     }
+    QList<QCommandLineOption> pathOptions() const override { return { m_png }; }
+    QStringList pathArguments() const override { return { QStringLiteral("PATH") }; }
     int run(const QCommandLineParser &parser, const QStringList &paths, QTextStream &out, QTextStream &err) override
     {
         const QString repeated = repeatedOption(parser, { groupOption, m_text, m_png, m_scale });
