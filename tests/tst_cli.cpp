@@ -56,6 +56,8 @@ private slots:
     void fontFileOfAnotherSlot();
     void baseImageNameInAnyCase();
     void sampleKeepsExistingFiles();
+    void sampleFolderNotMade_data();
+    void sampleFolderNotMade();
     void everyProgramsConventions_data();
     void everyProgramsConventions();
     void commandHelpGivesItsOwnExitStatus_data();
@@ -766,6 +768,42 @@ void TestCli::sampleKeepsExistingFiles()
                                   m_fixture->root());
     QCOMPARE(forced.exitCode, 0);
     QVERIFY(readFile(font) != before.value(QStringLiteral("small/c16.DZK")));
+}
+
+void TestCli::sampleFolderNotMade_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("err");
+
+    const QString what = "; give a FOLDER that is a folder or can be made\n";
+    QTest::newRow("a device") << "/dev/null"
+                              << "typeloom-sample: cannot create the folder /dev/null/basefile: Not a directory" + what;
+    QTest::newRow("a file") << "small/c16.DZK"
+                            << "typeloom-sample: cannot create the folder small/c16.DZK/basefile: Not a directory"
+                    + what;
+    QTest::newRow("below a file") << "small/c16.DZK/set"
+                                  << "typeloom-sample: cannot create the folder small/c16.DZK/set: Not a directory"
+                    + what;
+    QTest::newRow("a file where a folder of the set goes")
+            << "set"
+            << "typeloom-sample: cannot create the folder set/basefile: File exists" + what;
+}
+
+// Where the set's folders cannot be made, the system's reason says why.
+void TestCli::sampleFolderNotMade()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, err);
+    if (folder == "set") {
+        QVERIFY(QDir(m_fixture->root()).mkpath("set"));
+        QVERIFY(writeFile(m_fixture->root() + "/set/basefile", "a file"));
+    }
+    const auto before = snapshot(m_fixture->root());
+    const Run run = runProgram(QStringLiteral(TYPELOOM_SAMPLE), { "--pattern", folder }, m_fixture->root());
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, err);
+    QCOMPARE(snapshot(m_fixture->root()), before);
 }
 
 void TestCli::everyProgramsConventions_data()
