@@ -86,6 +86,23 @@ bool sourceNamed(const QString &path, const QVector<SlotSource> &sources, const 
     return false;
 }
 
+// What is wrong with a --font as written, before any path is read: empty
+// where a font's name goes, or more than two fonts. Empty when nothing is.
+QString fontNameProblem(const QString &asked)
+{
+    const QString example = QStringLiteral("name one font such as c16.DZK, or a pair such as c16.DZK+e16.DZK");
+    if (asked.trimmed().isEmpty())
+        return QStringLiteral("--font: the name is empty; ") + example;
+    const QStringList names = asked.split(QLatin1Char('+'));
+    if (names.size() > 2)
+        return QStringLiteral("--font: %1 names more than two fonts").arg(asked);
+    if (names.first().trimmed().isEmpty())
+        return QStringLiteral("--font: %1 has no font before the +; ").arg(asked) + example;
+    if (names.size() == 2 && names.last().trimmed().isEmpty())
+        return QStringLiteral("--font: %1 has no font after the +; ").arg(asked) + example;
+    return QString();
+}
+
 } // namespace
 
 QString ShowFont::name() const
@@ -115,12 +132,9 @@ bool showSources(const GlyphRequest &request, QVector<ShowFont> *fonts, QTextStr
             *fonts << ShowFont { source, SlotSource() };
     }
     for (const QString &asked : request.fonts) {
-        // "c16.DZK+e16.DZK": the device's line, in either order.
+        // "c16.DZK+e16.DZK": the device's line, in either order (see
+        // fontNameProblem()).
         const QStringList names = asked.split(QLatin1Char('+'));
-        if (names.size() > 2) {
-            *exitCode = usageError(err, QStringLiteral("--font: %1 names more than two fonts").arg(asked));
-            return false;
-        }
         ShowFont font;
         if (!sourceNamed(path, sources, names.first(), &font.source, err, exitCode))
             return false;
@@ -242,6 +256,11 @@ public:
             return exitCode;
         request.text = parser.value(m_text);
         request.fonts = parser.values(m_font);
+        for (const QString &font : qAsConst(request.fonts)) {
+            const QString problem = fontNameProblem(font);
+            if (!problem.isEmpty())
+                return usageError(err, problem);
+        }
         request.png = parser.value(m_png);
         if (request.text.isEmpty())
             return usageError(err, QStringLiteral("show needs --text"));

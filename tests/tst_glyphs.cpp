@@ -379,6 +379,17 @@ void TestGlyphs::refused_data()
                                  << 2
                                  << "typeloom-cli: --font: c16.DZK+e16.DZK+e24.DZK names more than two fonts (see "
                                     "typeloom-cli --help)\n";
+    // An empty name is no font, named before any path is read.
+    const QString oneOrPair = "name one font such as c16.DZK, or a pair such as c16.DZK+e16.DZK (see typeloom-cli "
+                              "--help)\n";
+    QTest::newRow("a pair without its first font")
+            << QStringList { "show", "small/ziku.bin", "--font", "+e16.DZK", "--text", "A" } << 2
+            << "typeloom-cli: --font: +e16.DZK has no font before the +; " + oneOrPair;
+    QTest::newRow("a pair without its second font")
+            << QStringList { "show", "nowhere", "--font", "c16.DZK+", "--text", "A" } << 2
+            << "typeloom-cli: --font: c16.DZK+ has no font after the +; " + oneOrPair;
+    QTest::newRow("an empty font") << QStringList { "show", "small", "--font", "e16.DZK", "--font", "", "--text", "A" }
+                                   << 2 << "typeloom-cli: --font: the name is empty; " + oneOrPair;
     const QString noGroup = "typeloom-cli: --group: use small or large (see typeloom-cli --help)\n";
     QTest::newRow("inspect --group bogus")
             << QStringList { "inspect", "empty/font.bin", "--group", "bogus" } << 2 << noGroup;
