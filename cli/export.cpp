@@ -121,6 +121,8 @@ private:
                     || found.problem == PathProblem::NeedsGroupOrSlot;
             if (usage) {
                 *exitCode = usageError(err, found.error + QStringLiteral(" with --group or --slot"));
+            } else if (found.problem == PathProblem::SlotNotAsNamed) {
+                *exitCode = usageError(err, QStringLiteral("--slot: ") + found.error);
             } else {
                 err << "typeloom-cli: " << found.error << '\n';
                 *exitCode = ExitFailed;

@@ -180,6 +180,11 @@ void TestBdf::refused_data()
                                   << "typeloom-cli: --slot: c17 is no slot; use a font file's name such as c16 or "
                                      "e16.DZK"
                     + help;
+    QTest::newRow("a font file named for another slot")
+            << QStringList { "fonts/c16.DZK", "--slot", "e16", "-o", "out.bdf" } << 2
+            << "typeloom-cli: --slot: fonts/c16.DZK is c16's font file by its name, not e16's: read it as c16, or name "
+               "it e16.DZK if it holds e16's glyphs"
+                    + help;
     QTest::newRow("without -o") << QStringList { "fonts/e16.DZK" } << 2
                                 << "typeloom-cli: export needs -o FILE, the BDF file to write" + help;
     QTest::newRow("a codec of several bytes")
