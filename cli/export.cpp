@@ -4,6 +4,7 @@
 #include "actions/glyphs/charactermap.h"
 #include "actions/glyphs/fontdocument.h"
 #include "actions/glyphs/pathslots.h"
+#include "actions/glyphs/targetnames.h"
 #include "model/fontslots.h"
 
 #include <QCommandLineParser>
@@ -80,6 +81,11 @@ public:
         SlotSource source;
         if (!chooseSlot(path, group, slot, &source, err, &exitCode))
             return exitCode;
+        // A name that says another kind of file or another slot is a usage
+        // error; one reached through links is refused when written.
+        const QString named = bdfTargetProblem(target, QString(), source.fontName());
+        if (!named.isEmpty())
+            return usageError(err, QStringLiteral("--output: ") + named);
         QByteArray glyphs;
         SlotReport report;
         QString error;

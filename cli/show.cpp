@@ -2,6 +2,7 @@
 
 #include "actions/glyphs/glyphreader.h"
 #include "actions/glyphs/slotinspector.h"
+#include "actions/glyphs/targetnames.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -177,6 +178,11 @@ bool showSources(const GlyphRequest &request, QVector<ShowFont> *fonts, QTextStr
     return true;
 }
 
+QString pictureTargetProblem(const QString &png, const QString &resolved)
+{
+    return foreignTargetProblem(png, resolved, QStringLiteral("the picture"), QStringLiteral("text.png"));
+}
+
 void reportLacking(const GlyphLine &line, QTextStream &err)
 {
     if (!line.lacking.isEmpty())
@@ -262,6 +268,11 @@ public:
                 return usageError(err, problem);
         }
         request.png = parser.value(m_png);
+        // A picture named as one of the tool's own files; one reached
+        // through links is refused when written.
+        const QString named = request.png.isEmpty() ? QString() : pictureTargetProblem(request.png, QString());
+        if (!named.isEmpty())
+            return usageError(err, QStringLiteral("--png: ") + named);
         if (request.text.isEmpty())
             return usageError(err, QStringLiteral("show needs --text"));
         if (parser.isSet(m_scale)) {
