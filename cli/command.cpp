@@ -3,6 +3,7 @@
 #include "actions/glyphs/pathslots.h"
 #include "model/fontslots.h"
 #include "program/filenames.h"
+#include "program/standardoptions.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -183,7 +184,11 @@ int runCommandLine(const Commands &commands, const QStringList &arguments, QText
         out << text << "\nExit status:\n" << command.exitStatus();
         return ExitOk;
     }
+    const QStringList paths = parser.positionalArguments().mid(1);
+    const QString empty = emptyPathGiven(parser, command.pathOptions(), paths, command.pathArguments());
+    if (!empty.isEmpty())
+        return usageError(err, empty);
     if (verbose)
         *verbose = command.verbose(parser);
-    return command.run(parser, parser.positionalArguments().mid(1), out, err);
+    return command.run(parser, paths, out, err);
 }

@@ -30,6 +30,12 @@ public:
     // The command's own exit statuses, for its --help: "  0  ...\n".
     virtual QString exitStatus() const = 0;
     virtual void addOptions(QCommandLineParser &parser) = 0;
+    // The options whose values are paths, and the names of the arguments
+    // after the command's name when they are paths, as arguments() gives
+    // them ("PATH", or "A" and "B"; the last stands for any further ones).
+    // An empty one is a usage error before the command runs.
+    virtual QList<QCommandLineOption> pathOptions() const { return {}; }
+    virtual QStringList pathArguments() const { return {}; }
     // Runs with the parsed command line; `paths` are the arguments after
     // the command's name.
     virtual int run(const QCommandLineParser &parser, const QStringList &paths, QTextStream &out, QTextStream &err) = 0;

@@ -38,6 +38,7 @@ public:
                               "  2  usage error, such as a --group or --slot that names no group or slot\n");
     }
     void addOptions(QCommandLineParser &parser) override { parser.addOptions({ groupOption, slotOption, m_json }); }
+    QStringList pathArguments() const override { return { QStringLiteral("A"), QStringLiteral("B") }; }
     int run(const QCommandLineParser &parser, const QStringList &paths, QTextStream &out, QTextStream &err) override
     {
         const QString repeated = repeatedOption(parser, { groupOption, slotOption });

@@ -4,6 +4,7 @@
 #include "actions/glyphs/charactermap.h"
 #include "actions/glyphs/fontdocument.h"
 #include "actions/glyphs/pathslots.h"
+#include "actions/glyphs/targetnames.h"
 #include "model/fontslots.h"
 
 #include <QCommandLineParser>
@@ -47,6 +48,8 @@ public:
     {
         parser.addOptions({ m_output, m_slot, groupOption, m_keepEmpty, m_upper });
     }
+    QList<QCommandLineOption> pathOptions() const override { return { m_output }; }
+    QStringList pathArguments() const override { return { QStringLiteral("PATH") }; }
     int run(const QCommandLineParser &parser, const QStringList &paths, QTextStream &out, QTextStream &err) override
     {
         const QString repeated = repeatedOption(parser, { m_output, m_slot, groupOption, m_upper });
@@ -78,6 +81,11 @@ public:
         SlotSource source;
         if (!chooseSlot(path, group, slot, &source, err, &exitCode))
             return exitCode;
+        // A name that says another kind of file or another slot is a usage
+        // error; one reached through links is refused when written.
+        const QString named = bdfTargetProblem(target, QString(), source.fontName());
+        if (!named.isEmpty())
+            return usageError(err, QStringLiteral("--output: ") + named);
         QByteArray glyphs;
         SlotReport report;
         QString error;
@@ -119,6 +127,8 @@ private:
                     || found.problem == PathProblem::NeedsGroupOrSlot;
             if (usage) {
                 *exitCode = usageError(err, found.error + QStringLiteral(" with --group or --slot"));
+            } else if (found.problem == PathProblem::SlotNotAsNamed) {
+                *exitCode = usageError(err, QStringLiteral("--slot: ") + found.error);
             } else {
                 err << "typeloom-cli: " << found.error << '\n';
                 *exitCode = ExitFailed;

@@ -47,6 +47,7 @@ class ImageCommand : public Command
 {
 public:
     void addOptions(QCommandLineParser &parser) override;
+    QList<QCommandLineOption> pathOptions() const override { return { m_small, m_large, m_base, m_output }; }
 
 protected:
     // The request, or the exit status of a usage error.

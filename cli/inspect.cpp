@@ -105,6 +105,7 @@ public:
                               "     without --group, or a --group that names no group\n");
     }
     void addOptions(QCommandLineParser &parser) override { parser.addOptions({ groupOption, m_json }); }
+    QStringList pathArguments() const override { return { QStringLiteral("PATH") }; }
     int run(const QCommandLineParser &parser, const QStringList &paths, QTextStream &out, QTextStream &err) override
     {
         const QString repeated = repeatedOption(parser, { groupOption });

@@ -2,6 +2,7 @@
 
 #include "actions/glyphs/glyphreader.h"
 #include "actions/glyphs/slotinspector.h"
+#include "actions/glyphs/targetnames.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -86,6 +87,23 @@ bool sourceNamed(const QString &path, const QVector<SlotSource> &sources, const 
     return false;
 }
 
+// What is wrong with a --font as written, before any path is read: empty
+// where a font's name goes, or more than two fonts. Empty when nothing is.
+QString fontNameProblem(const QString &asked)
+{
+    const QString example = QStringLiteral("name one font such as c16.DZK, or a pair such as c16.DZK+e16.DZK");
+    if (asked.trimmed().isEmpty())
+        return QStringLiteral("--font: the name is empty; ") + example;
+    const QStringList names = asked.split(QLatin1Char('+'));
+    if (names.size() > 2)
+        return QStringLiteral("--font: %1 names more than two fonts").arg(asked);
+    if (names.first().trimmed().isEmpty())
+        return QStringLiteral("--font: %1 has no font before the +; ").arg(asked) + example;
+    if (names.size() == 2 && names.last().trimmed().isEmpty())
+        return QStringLiteral("--font: %1 has no font after the +; ").arg(asked) + example;
+    return QString();
+}
+
 } // namespace
 
 QString ShowFont::name() const
@@ -115,12 +133,9 @@ bool showSources(const GlyphRequest &request, QVector<ShowFont> *fonts, QTextStr
             *fonts << ShowFont { source, SlotSource() };
     }
     for (const QString &asked : request.fonts) {
-        // "c16.DZK+e16.DZK": the device's line, in either order.
+        // "c16.DZK+e16.DZK": the device's line, in either order (see
+        // fontNameProblem()).
         const QStringList names = asked.split(QLatin1Char('+'));
-        if (names.size() > 2) {
-            *exitCode = usageError(err, QStringLiteral("--font: %1 names more than two fonts").arg(asked));
-            return false;
-        }
         ShowFont font;
         if (!sourceNamed(path, sources, names.first(), &font.source, err, exitCode))
             return false;
@@ -161,6 +176,11 @@ bool showSources(const GlyphRequest &request, QVector<ShowFont> *fonts, QTextStr
         }
     }
     return true;
+}
+
+QString pictureTargetProblem(const QString &png, const QString &resolved)
+{
+    return foreignTargetProblem(png, resolved, QStringLiteral("the picture"), QStringLiteral("text.png"));
 }
 
 void reportLacking(const GlyphLine &line, QTextStream &err)
@@ -224,6 +244,8 @@ public:
     {
         parser.addOptions({ groupOption, m_text, m_font, m_png, m_scale });
     }
+    QList<QCommandLineOption> pathOptions() const override { return { m_png }; }
+    QStringList pathArguments() const override { return { QStringLiteral("PATH") }; }
     int run(const QCommandLineParser &parser, const QStringList &paths, QTextStream &out, QTextStream &err) override
     {
         const QString repeated = repeatedOption(parser, { groupOption, m_text, m_png, m_scale });
@@ -240,7 +262,17 @@ public:
             return exitCode;
         request.text = parser.value(m_text);
         request.fonts = parser.values(m_font);
+        for (const QString &font : qAsConst(request.fonts)) {
+            const QString problem = fontNameProblem(font);
+            if (!problem.isEmpty())
+                return usageError(err, problem);
+        }
         request.png = parser.value(m_png);
+        // A picture named as one of the tool's own files; one reached
+        // through links is refused when written.
+        const QString named = request.png.isEmpty() ? QString() : pictureTargetProblem(request.png, QString());
+        if (!named.isEmpty())
+            return usageError(err, QStringLiteral("--png: ") + named);
         if (request.text.isEmpty())
             return usageError(err, QStringLiteral("show needs --text"));
         if (parser.isSet(m_scale)) {

@@ -51,6 +51,11 @@ struct ShowFont
 // exitCode 1 when a file is short.
 bool showSources(const GlyphRequest &request, QVector<ShowFont> *fonts, QTextStream &err, int *exitCode);
 
+// What is wrong with the name of the picture `png`, or of the file at the
+// end of its links (`resolved`, or empty for the name alone): one of the
+// tool's own names (see foreignTargetProblem()). Empty when nothing is.
+QString pictureTargetProblem(const QString &png, const QString &resolved);
+
 // "<font> has no glyph for A U+0020" on `err`, when something is lacking;
 // for a pair, for each of its fonts.
 void reportLacking(const GlyphLine &line, QTextStream &err);

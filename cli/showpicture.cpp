@@ -72,6 +72,11 @@ int showPicture(const GlyphRequest &request, QTextStream &, QTextStream &err)
         err << "typeloom-cli: cannot write the picture: " << problem << '\n';
         return ExitFailed;
     }
+    const QString named = pictureTargetProblem(request.png, writes.target(0).path());
+    if (!named.isEmpty()) {
+        err << "typeloom-cli: cannot write the picture: " << named << '\n';
+        return ExitFailed;
+    }
 
     // Bounded with the picture: each glyph is at least one of its pixels.
     QVector<GlyphLine> lines;

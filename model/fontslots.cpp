@@ -106,6 +106,36 @@ const FontGroup *groupOfImage(const QString &path)
     return nullptr;
 }
 
+ToolFile toolFileNamed(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    for (const FontGroup *group : fontGroups()) {
+        if (name.compare(group->baseFileName(), Qt::CaseInsensitive) == 0)
+            return ToolFile::BaseImage;
+    }
+    if (groupOfImage(name))
+        return ToolFile::Image;
+    if (name.endsWith(QLatin1String(".dzk"), Qt::CaseInsensitive))
+        return ToolFile::FontFile;
+    return ToolFile::None;
+}
+
+QString toolFileWords(ToolFile kind)
+{
+    switch (kind) {
+    case ToolFile::BaseImage:
+        return QStringLiteral("a base image (%1, %2)").arg(smallGroup().baseFileName(), largeGroup().baseFileName());
+    case ToolFile::Image:
+        return QStringLiteral("an image (%1, %2)")
+                .arg(QLatin1String(smallGroup().imageName), QLatin1String(largeGroup().imageName));
+    case ToolFile::FontFile:
+        return QStringLiteral("a font file (.DZK)");
+    case ToolFile::None:
+        break;
+    }
+    return QString();
+}
+
 QString FontGroup::basePath() const
 {
     return QLatin1Char('/') + baseFolderName() + QLatin1Char('/') + baseFileName();

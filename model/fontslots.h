@@ -85,6 +85,17 @@ bool slotNamed(const QString &name, const FontGroup **group, int *slot);
 // in any letter case), or null.
 const FontGroup *groupOfImage(const QString &path);
 
+// The files the tool reads and builds, told by their names alone, in any
+// letter case, as the tool finds them: a base image (T2M.bin, B3M.bin), an
+// image (ziku.bin, ziku48.bin) or a font file (any name ending in .DZK, as
+// --slot makes any such file a slot's).
+enum class ToolFile { None, BaseImage, Image, FontFile };
+
+ToolFile toolFileNamed(const QString &path);
+
+// "a base image (T2M.bin, B3M.bin)", for messages; empty for ToolFile::None.
+QString toolFileWords(ToolFile kind);
+
 inline const GlyphLayout &glyphLayout(const FontGroup &group, int slot)
 {
     return group.slotTable[slot].layout;

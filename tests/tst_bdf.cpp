@@ -91,6 +91,7 @@ void TestBdf::initTestCase()
                                { { 0x21, QRect(QPoint(1, 3), QPoint(6, 12)) },
                                  { 0x11, QRect(QPoint(3, 3), QPoint(4, 12)) },
                                  { 0x47, QRect(QPoint(1, 6), QPoint(6, 14)) } })));
+    QVERIFY(QFile::copy(path("fonts/e16.DZK"), path("fonts/e16.dat")));
     QVERIFY(writeFile(
             path("fonts/c16.DZK"),
             fontFile("c16",
@@ -180,6 +181,11 @@ void TestBdf::refused_data()
                                   << "typeloom-cli: --slot: c17 is no slot; use a font file's name such as c16 or "
                                      "e16.DZK"
                     + help;
+    QTest::newRow("a font file named for another slot")
+            << QStringList { "fonts/c16.DZK", "--slot", "e16", "-o", "out.bdf" } << 2
+            << "typeloom-cli: --slot: fonts/c16.DZK is c16's font file by its name, not e16's: read it as c16, or name "
+               "it e16.DZK if it holds e16's glyphs"
+                    + help;
     QTest::newRow("without -o") << QStringList { "fonts/e16.DZK" } << 2
                                 << "typeloom-cli: export needs -o FILE, the BDF file to write" + help;
     QTest::newRow("a codec of several bytes")
@@ -187,9 +193,40 @@ void TestBdf::refused_data()
             << "typeloom-cli: --upper-codes: UTF-8 is not a single-byte codec (byte 0xC2 alone is no character); "
                "use one such as latin1 or windows-1252"
                     + help;
+    QTest::newRow("over the file it reads")
+            << QStringList { "fonts/e16.dat", "--slot", "e16", "-o", "fonts/e16.dat" } << 1
+            << "typeloom-cli: cannot write fonts/e16.dat: the glyphs come from it\n";
+    // Never named as one of the tool's own files, in any letter case, nor
+    // as another slot's BDF font: as asked, a usage error; through links,
+    // refused before anything is written.
+    const QString bdfName = ": write the BDF font under a name of its own, such as e16.bdf";
     QTest::newRow("over the font file it reads")
-            << QStringList { "fonts/e16.DZK", "-o", "fonts/e16.DZK" } << 1
-            << "typeloom-cli: cannot write fonts/e16.DZK: the glyphs come from it\n";
+            << QStringList { "fonts/e16.DZK", "-o", "fonts/e16.DZK" } << 2
+            << "typeloom-cli: --output: fonts/e16.DZK is named as a font file (.DZK)" + bdfName + help;
+    QTest::newRow("over another font file")
+            << QStringList { "fonts/e16.DZK", "-o", "fonts/c16.dzk" } << 2
+            << "typeloom-cli: --output: fonts/c16.dzk is named as a font file (.DZK)" + bdfName + help;
+    QTest::newRow("as a base image") << QStringList { "fonts/e16.DZK", "-o", "t2m.bin" } << 2
+                                     << "typeloom-cli: --output: t2m.bin is named as a base image (T2M.bin, B3M.bin)"
+                    + bdfName + help;
+    QTest::newRow("as an image") << QStringList { "fonts", "--slot", "e16", "-o", "fonts/ziku.bin" } << 2
+                                 << "typeloom-cli: --output: fonts/ziku.bin is named as an image (ziku.bin, "
+                                    "ziku48.bin)"
+                    + bdfName + help;
+    QTest::newRow("as another slot's BDF font")
+            << QStringList { "fonts", "--slot", "e16", "-o", "C16.bdf" } << 2
+            << "typeloom-cli: --output: C16.bdf is named as slot c16's BDF font, and the glyphs are e16's: write them "
+               "to e16.bdf, or write c16's glyphs there"
+                    + help;
+    QTest::newRow("over a font file, through a link")
+            << QStringList { "fonts/e16.DZK", "-o", "font.bdf" } << 1
+            << "typeloom-cli: cannot write the BDF font: font.bdf leads to ./fonts/c16.DZK, named as a font file (.DZK)"
+                    + bdfName + "\n";
+    QTest::newRow("as another slot's BDF font, through a link")
+            << QStringList { "fonts/e16.DZK", "-o", "slot.bdf" } << 1
+            << "typeloom-cli: cannot write the BDF font: slot.bdf leads to ./c16.bdf, named as slot c16's BDF font, "
+               "and "
+               "the glyphs are e16's: write them to e16.bdf, or write c16's glyphs there\n";
     QTest::newRow("over the font file it reads, through a link")
             << QStringList { "fonts/e16.DZK", "-o", "link.bdf" } << 1
             << "typeloom-cli: cannot write link.bdf: it is fonts/e16.DZK, which the glyphs come from\n";
@@ -207,6 +244,10 @@ void TestBdf::refused()
     QFETCH(QString, err);
     QFile::remove(path("link.bdf"));
     QVERIFY(QFile::link("fonts/e16.DZK", path("link.bdf")));
+    QFile::remove(path("font.bdf"));
+    QVERIFY(QFile::link("fonts/c16.DZK", path("font.bdf")));
+    QFile::remove(path("slot.bdf"));
+    QVERIFY(QFile::link("c16.bdf", path("slot.bdf"))); // none yet
     const QMap<QString, QByteArray> before = snapshot(m_dir.path());
     const ProgramRun run = cli(QStringList { "export" } + args);
     QCOMPARE(run.exitCode, exitCode);

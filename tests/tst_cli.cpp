@@ -1,6 +1,8 @@
 #include "actions/files/fileprobe.h"
 #include "app/mainwindow.h"
 #include "cli/build.h"
+#include "cli/diff.h"
+#include "cli/export.h"
 #include "cli/inspect.h"
 #include "cli/show.h"
 #include "cli/verify.h"
@@ -54,6 +56,8 @@ private slots:
     void fontFileOfAnotherSlot();
     void baseImageNameInAnyCase();
     void sampleKeepsExistingFiles();
+    void sampleFolderNotMade_data();
+    void sampleFolderNotMade();
     void everyProgramsConventions_data();
     void everyProgramsConventions();
     void commandHelpGivesItsOwnExitStatus_data();
@@ -92,6 +96,8 @@ TestCli::Run TestCli::commandLine(const QStringList &args)
     commands.push_back(makeVerifyCommand());
     commands.push_back(makeInspectCommand());
     commands.push_back(makeShowCommand([](const GlyphRequest &, QTextStream &, QTextStream &) { return -1; }));
+    commands.push_back(makeDiffCommand());
+    commands.push_back(makeExportCommand());
     Run run;
     QTextStream out(&run.out), err(&run.err);
     const QString previous = QDir::currentPath();
@@ -540,12 +546,14 @@ void TestCli::jsonReports()
 void TestCli::usageErrors_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("message"); // between "typeloom-cli: " and " (see typeloom-cli --help)"
 
-    QTest::newRow("no command") << QStringList() << "no command given";
-    QTest::newRow("unknown command") << QStringList { "make", "--small", "." } << "unknown command 'make'";
+    QTest::newRow("no command") << QStringList()
+                                << "no command given: use build, verify, inspect, show, diff or export";
+    QTest::newRow("unknown command") << QStringList { "make", "--small", "." }
+                                     << "unknown command 'make': use build, verify, inspect, show, diff or export";
     QTest::newRow("unknown option") << QStringList { "build", "--smal", "." } << "Unknown option 'smal'";
-    QTest::newRow("no group") << QStringList { "build" } << "no group given";
+    QTest::newRow("no group") << QStringList { "build" } << "no group given: use --small DIR, --large DIR or both";
     QTest::newRow("folder missing") << QStringList { "build", "--small", "nowhere" }
                                     << "--small: 'nowhere' is not a folder";
     QTest::newRow("base dir missing") << QStringList { "verify", "--large", "large", "--base-dir", "nowhere" }
@@ -554,6 +562,26 @@ void TestCli::usageErrors_data()
                                     << "unexpected argument 'extra'";
     QTest::newRow("folder given twice") << QStringList { "build", "--small", "small", "--small", "large" }
                                         << "--small given more than once";
+    // An empty path is no folder: a script's unset variable must not read
+    // or write the current one.
+    QTest::newRow("empty folder") << QStringList { "build", "--small", "" }
+                                  << "--small: the path is empty; name a folder";
+    QTest::newRow("empty output folder") << QStringList { "verify", "--small", "small", "-o", "" }
+                                         << "--output-dir: the path is empty; name a folder";
+    QTest::newRow("empty base folder") << QStringList { "build", "--small", "small", "--base-dir=" }
+                                       << "--base-dir: the path is empty; name a folder";
+    QTest::newRow("empty path to inspect")
+            << QStringList { "inspect", "small/ziku.bin", "" } << "PATH: the path is empty; name a file or folder";
+    QTest::newRow("empty path to show") << QStringList { "show", "", "--text", "A" }
+                                        << "PATH: the path is empty; name a file or folder";
+    QTest::newRow("empty picture") << QStringList { "show", "small/ziku.bin", "--text", "A", "--png", "" }
+                                   << "--png: the path is empty; name a file";
+    QTest::newRow("empty second path to diff")
+            << QStringList { "diff", "small", "" } << "B: the path is empty; name a file or folder";
+    QTest::newRow("empty path to export") << QStringList { "export", "", "--slot", "c16", "-o", "c16.bdf" }
+                                          << "PATH: the path is empty; name a file or folder";
+    QTest::newRow("empty BDF file") << QStringList { "export", "small/ziku.bin", "--slot", "c16", "-o", "" }
+                                    << "--output: the path is empty; name a file";
 }
 
 void TestCli::usageErrors()
@@ -565,8 +593,7 @@ void TestCli::usageErrors()
     const Run run = commandLine(args);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
-    QVERIFY2(run.err.startsWith("typeloom-cli: " + message), qPrintable(run.err));
-    QCOMPARE(run.err.count('\n'), 1);
+    QCOMPARE(run.err, "typeloom-cli: " + message + " (see typeloom-cli --help)\n");
     QCOMPARE(snapshot(m_fixture->root()), before);
 }
 
@@ -743,41 +770,102 @@ void TestCli::sampleKeepsExistingFiles()
     QVERIFY(readFile(font) != before.value(QStringLiteral("small/c16.DZK")));
 }
 
+void TestCli::sampleFolderNotMade_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("err");
+
+    const QString what = "; give a FOLDER that is a folder or can be made\n";
+    QTest::newRow("a device") << "/dev/null"
+                              << "typeloom-sample: cannot create the folder /dev/null/basefile: Not a directory" + what;
+    QTest::newRow("a file") << "small/c16.DZK"
+                            << "typeloom-sample: cannot create the folder small/c16.DZK/basefile: Not a directory"
+                    + what;
+    QTest::newRow("below a file") << "small/c16.DZK/set"
+                                  << "typeloom-sample: cannot create the folder small/c16.DZK/set: Not a directory"
+                    + what;
+    QTest::newRow("a file where a folder of the set goes")
+            << "set"
+            << "typeloom-sample: cannot create the folder set/basefile: File exists" + what;
+}
+
+// Where the set's folders cannot be made, the system's reason says why.
+void TestCli::sampleFolderNotMade()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, err);
+    if (folder == "set") {
+        QVERIFY(QDir(m_fixture->root()).mkpath("set"));
+        QVERIFY(writeFile(m_fixture->root() + "/set/basefile", "a file"));
+    }
+    const auto before = snapshot(m_fixture->root());
+    const Run run = runProgram(QStringLiteral(TYPELOOM_SAMPLE), { "--pattern", folder }, m_fixture->root());
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, err);
+    QCOMPARE(snapshot(m_fixture->root()), before);
+}
+
 void TestCli::everyProgramsConventions_data()
 {
     QTest::addColumn<QString>("program");
-    QTest::addColumn<QString>("option");
+    QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("out"); // how stdout starts
+    QTest::addColumn<QString>("err"); // for a usage error: its message, the last line of stderr
 
     const QString programs[] = { TYPELOOM_CLI, TYPELOOM_VIEW, TYPELOOM_SAMPLE };
     for (const QString &program : programs) {
         const QString name = QFileInfo(program).fileName();
         const QByteArray tag = name.toLatin1() + ' ';
-        QTest::newRow((tag + "--help").constData()) << program << "--help" << 0 << "Usage: ";
-        QTest::newRow((tag + "-h").constData()) << program << "-h" << 0 << "Usage: ";
-        QTest::newRow((tag + "--version").constData()) << program << "--version" << 0 << name + " 0.";
-        QTest::newRow((tag + "-V").constData()) << program << "-V" << 0 << name + " 0.";
+        const QString help = " (see " + name + " --help)";
+        QTest::newRow((tag + "--help").constData()) << program << QStringList { "--help" } << 0 << "Usage: "
+                                                    << "";
+        QTest::newRow((tag + "-h").constData()) << program << QStringList { "-h" } << 0 << "Usage: "
+                                                << "";
+        QTest::newRow((tag + "--version").constData()) << program << QStringList { "--version" } << 0 << name + " 0."
+                                                       << "";
+        QTest::newRow((tag + "-V").constData()) << program << QStringList { "-V" } << 0 << name + " 0."
+                                                << "";
         // -v reads as "verbose" to a script: never the version.
-        QTest::newRow((tag + "-v").constData()) << program << "-v" << 2 << "";
+        QTest::newRow((tag + "-v").constData())
+                << program << QStringList { "-v" } << 2 << "" << name + ": Unknown option 'v'" + help;
     }
+    // An empty path names nothing, and is never the current folder.
+    QTest::newRow("typeloom-sample, an empty folder")
+            << QString(TYPELOOM_SAMPLE) << QStringList { "--pattern", "--force", "" } << 2 << ""
+            << "typeloom-sample: FOLDER: the path is empty; name a folder (see typeloom-sample --help)";
+    QTest::newRow("typeloom-view, an empty path")
+            << QString(TYPELOOM_VIEW) << QStringList { "" } << 2 << ""
+            << "typeloom-view: PATH: the path is empty; name a file or folder (see typeloom-view --help)";
+    QTest::newRow("typeloom-view, an empty path to compare with")
+            << QString(TYPELOOM_VIEW) << QStringList { "small/ziku.bin", "--compare", "" } << 2 << ""
+            << "typeloom-view: --compare: the path is empty; name a file or folder (see typeloom-view --help)";
+    QTest::newRow("typeloom-cli show --png, an empty picture")
+            << QString(TYPELOOM_CLI) << QStringList { "show", "small/ziku.bin", "--text", "A", "--png", "" } << 2 << ""
+            << "typeloom-cli: --png: the path is empty; name a file (see typeloom-cli --help)";
 }
 
 void TestCli::everyProgramsConventions()
 {
     QFETCH(QString, program);
-    QFETCH(QString, option);
+    QFETCH(QStringList, args);
     QFETCH(int, exitCode);
     QFETCH(QString, out);
-    const Run run = runProgram(program, { option }, m_fixture->root());
+    QFETCH(QString, err);
+    const auto before = snapshot(m_fixture->root());
+    const Run run = runProgram(program, args, m_fixture->root());
     QCOMPARE(run.exitCode, exitCode);
     if (exitCode == 0) {
         QVERIFY2(run.out.startsWith(out), qPrintable(run.out));
     } else {
         QCOMPARE(run.out, QString());
-        QVERIFY2(run.err.contains("Unknown option 'v'"), qPrintable(run.err));
+        // Qt may say something first where the session lacks a setting.
+        QVERIFY2(run.err.endsWith('\n'), qPrintable(run.err));
+        QCOMPARE(run.err.chopped(1).section('\n', -1), err);
     }
     QVERIFY(!run.out.contains("--help-all"));
+    QCOMPARE(snapshot(m_fixture->root()), before);
 }
 
 void TestCli::commandHelpGivesItsOwnExitStatus_data()

@@ -145,6 +145,17 @@ void TestEdit::whatIsAtAPath_data()
                                          << ""
                                          << "c48" << false << fontFile << int(PathProblem::None)
                                          << QStringList { "c48.DZK" } << "";
+    QTest::newRow("font file by its name, the same slot given")
+            << QStringList { "c16.dzk=100" } << "@/c16.dzk"
+            << ""
+            << "C16.DZK" << false << fontFile << int(PathProblem::None) << QStringList { "c16.DZK" } << "";
+    // Its glyphs would be read in another cell.
+    QTest::newRow("font file by its name, another slot given")
+            << QStringList { "c16.DZK=100" } << "@/c16.DZK"
+            << ""
+            << "e16" << false << none << int(PathProblem::SlotNotAsNamed) << QStringList()
+            << "@/c16.DZK is c16's font file by its name, not e16's: read it as c16, or name it e16.DZK if it holds "
+               "e16's glyphs";
     QTest::newRow("folder") << QStringList { "fonts/", "fonts/e48.DZK=100", "fonts/c16.DZK=0", "fonts/x.DZK=100" }
                             << "@/fonts"
                             << ""

@@ -379,6 +379,17 @@ void TestGlyphs::refused_data()
                                  << 2
                                  << "typeloom-cli: --font: c16.DZK+e16.DZK+e24.DZK names more than two fonts (see "
                                     "typeloom-cli --help)\n";
+    // An empty name is no font, named before any path is read.
+    const QString oneOrPair = "name one font such as c16.DZK, or a pair such as c16.DZK+e16.DZK (see typeloom-cli "
+                              "--help)\n";
+    QTest::newRow("a pair without its first font")
+            << QStringList { "show", "small/ziku.bin", "--font", "+e16.DZK", "--text", "A" } << 2
+            << "typeloom-cli: --font: +e16.DZK has no font before the +; " + oneOrPair;
+    QTest::newRow("a pair without its second font")
+            << QStringList { "show", "nowhere", "--font", "c16.DZK+", "--text", "A" } << 2
+            << "typeloom-cli: --font: c16.DZK+ has no font after the +; " + oneOrPair;
+    QTest::newRow("an empty font") << QStringList { "show", "small", "--font", "e16.DZK", "--font", "", "--text", "A" }
+                                   << 2 << "typeloom-cli: --font: the name is empty; " + oneOrPair;
     const QString noGroup = "typeloom-cli: --group: use small or large (see typeloom-cli --help)\n";
     QTest::newRow("inspect --group bogus")
             << QStringList { "inspect", "empty/font.bin", "--group", "bogus" } << 2 << noGroup;
@@ -427,38 +438,77 @@ void TestGlyphs::pictureWrittenWholeOrNotAtAll_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("png");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("err");
 
     QTest::newRow("into /dev/full") << "small/ziku.bin"
                                     << "/dev/full"
-                                    << "A"
+                                    << "A" << 1
                                     << "typeloom-cli: cannot write the picture: /dev/full is not a regular file\n";
-    QTest::newRow("over its own image") << "small/ziku.bin"
-                                        << "small/ziku.bin"
-                                        << "A"
-                                        << "typeloom-cli: cannot write the picture: it would replace small/ziku.bin, "
-                                           "which it is drawn from\n";
     QTest::newRow("over a font file it reads, through a link") << "small"
                                                                << "link.png"
-                                                               << "A"
+                                                               << "A" << 1
                                                                << "typeloom-cli: cannot write the picture: it would "
                                                                   "replace small/e16.DZK, which it is drawn from\n";
     QTest::newRow("into a missing folder")
             << "small/ziku.bin"
             << "nowhere/text.png"
-            << "A"
-            << "typeloom-cli: writing nowhere/text.png failed: No such file or directory\n";
+            << "A" << 1 << "typeloom-cli: writing nowhere/text.png failed: No such file or directory\n";
     QTest::newRow("too large") << "small/ziku.bin"
-                               << "text.png" << QString(3000, QLatin1Char('A'))
+                               << "text.png" << QString(3000, QLatin1Char('A')) << 1
                                << "typeloom-cli: the picture would be 2048x768000 pixels, more than show draws (32767 "
                                   "pixels a side, 33554432 pixels in all): use a shorter --text, one --font or a "
                                   "smaller --scale\n";
 #ifdef Q_OS_UNIX
     QTest::newRow("disk full part-way") << "small/ziku.bin"
                                         << "ulimit"
-                                        << "AAAA"
-                                        << "typeloom-cli: writing text.png failed: File too large\n";
+                                        << "AAAA" << 1 << "typeloom-cli: writing text.png failed: File too large\n";
+    QTest::newRow("over its own image, under another name")
+            << "small/ziku.bin"
+            << "hard.png"
+            << "A" << 1
+            << "typeloom-cli: cannot write the picture: it would replace small/ziku.bin, which it is drawn from\n";
 #endif
+    // Never named as one of the tool's own files, in any letter case, which
+    // a picture would replace with bytes that are no glyphs: as asked, a
+    // usage error; through links, refused before anything is drawn.
+    const QString ownName = ": write the picture under a name of its own, such as text.png";
+    QTest::newRow("over its own image") << "small/ziku.bin"
+                                        << "small/ziku.bin"
+                                        << "A" << 2
+                                        << "typeloom-cli: --png: small/ziku.bin is named as an image (ziku.bin, "
+                                           "ziku48.bin)"
+                    + ownName + " (see typeloom-cli --help)\n";
+    QTest::newRow("over a font file it does not read")
+            << "small/ziku.bin"
+            << "small/c24.DZK"
+            << "A" << 2
+            << "typeloom-cli: --png: small/c24.DZK is named as a font file (.DZK)" + ownName
+                    + " (see typeloom-cli --help)\n";
+    QTest::newRow("over a base image") << "small/ziku.bin"
+                                       << "basefile/T2M.bin"
+                                       << "A" << 2
+                                       << "typeloom-cli: --png: basefile/T2M.bin is named as a base image (T2M.bin, "
+                                          "B3M.bin)"
+                    + ownName + " (see typeloom-cli --help)\n";
+    QTest::newRow("a new file named as an image") << "small/ziku.bin"
+                                                  << "ZIKU48.BIN"
+                                                  << "A" << 2
+                                                  << "typeloom-cli: --png: ZIKU48.BIN is named as an image (ziku.bin, "
+                                                     "ziku48.bin)"
+                    + ownName + " (see typeloom-cli --help)\n";
+    QTest::newRow("a new file named as a font file")
+            << "small/ziku.bin"
+            << "new.Dzk"
+            << "A" << 2
+            << "typeloom-cli: --png: new.Dzk is named as a font file (.DZK)" + ownName + " (see typeloom-cli --help)\n";
+    QTest::newRow("over a base image, through a link")
+            << "small/ziku.bin"
+            << "base.png"
+            << "A" << 1
+            << "typeloom-cli: cannot write the picture: base.png leads to ./basefile/B3M.bin, named as a base image "
+               "(T2M.bin, B3M.bin)"
+                    + ownName + "\n";
 }
 
 void TestGlyphs::pictureWrittenWholeOrNotAtAll()
@@ -466,9 +516,18 @@ void TestGlyphs::pictureWrittenWholeOrNotAtAll()
     QFETCH(QString, source);
     QFETCH(QString, png);
     QFETCH(QString, text);
+    QFETCH(int, exitCode);
     QFETCH(QString, err);
     QFile::remove(m_dir.filePath("link.png"));
     QVERIFY(QFile::link("small/e16.DZK", m_dir.filePath("link.png")));
+    QFile::remove(m_dir.filePath("base.png"));
+    QVERIFY(QFile::link("basefile/B3M.bin", m_dir.filePath("base.png")));
+#ifdef Q_OS_UNIX
+    QFile::remove(m_dir.filePath("hard.png"));
+    QCOMPARE(::link(QFile::encodeName(image(smallGroup())).constData(),
+                    QFile::encodeName(m_dir.filePath("hard.png")).constData()),
+             0);
+#endif
     const auto before = snapshot(m_dir.path());
 
     const QStringList args { "show", source, "--font", "e16.DZK", "--text", text, "--scale", "64" };
@@ -482,7 +541,7 @@ void TestGlyphs::pictureWrittenWholeOrNotAtAll()
     } else {
         run = cli(args + QStringList { "--png", png });
     }
-    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.err, err);
     // Nothing written, nothing left behind, nothing replaced.
     QCOMPARE(snapshot(m_dir.path()), before);

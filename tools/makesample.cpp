@@ -31,6 +31,7 @@ int main(int argc, char *argv[])
                                          QStringLiteral("Write over base images and font files already there."));
     parser.addOptions({ patternOption, fontOption, forceOption });
     StandardOptions options(parser);
+    options.setPaths({}, { QStringLiteral("FOLDER") });
     const int done = options.parse(QCoreApplication::arguments());
     if (done >= 0)
         return done;

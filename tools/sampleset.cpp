@@ -12,9 +12,44 @@
 #include <QDir>
 #include <QFile>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <sys/stat.h>
+#endif
+
 namespace SampleSet {
 
 namespace {
+
+// Makes the folder `path` and those above it that are missing, as mkdir -p
+// does; the folder that cannot be made and the system's reason, when one
+// cannot.
+QString makeFolders(const QString &path)
+{
+    const auto cannot = [](const QString &folder, const QString &reason) {
+        return QStringLiteral("cannot create the folder %1: %2; give a FOLDER that is a folder or can be made")
+                .arg(folder, reason);
+    };
+#ifdef Q_OS_UNIX
+    const QString clean = QDir::cleanPath(path);
+    for (int end = clean.indexOf(QLatin1Char('/'), 1);; end = clean.indexOf(QLatin1Char('/'), end + 1)) {
+        const QString folder = end < 0 ? clean : clean.left(end);
+        if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0) {
+            const int error = errno;
+            if (error != EEXIST)
+                return cannot(folder, qt_error_string(error));
+        }
+        if (end < 0)
+            break;
+    }
+    // What stands there already must be a folder.
+    if (!QFileInfo(clean).isDir())
+        return cannot(clean, qt_error_string(EEXIST));
+    return QString();
+#else
+    return QDir().mkpath(path) ? QString() : cannot(path, QStringLiteral("the system gives no reason"));
+#endif
+}
 
 QString basePath(const QDir &dir, const FontGroup &group)
 {
@@ -60,8 +95,9 @@ QString writeSet(const QDir &dir, bool withFonts)
 {
     for (const FontGroup *group : fontGroups()) {
         for (const QString &sub : { group->baseFolderName(), QString::fromLatin1(group->name) }) {
-            if (!dir.mkpath(sub))
-                return QStringLiteral("cannot create the folder %1").arg(dir.filePath(sub));
+            const QString error = makeFolders(dir.filePath(sub));
+            if (!error.isEmpty())
+                return error;
         }
     }
     const QVector<SetFile> files = setFiles(dir, true);

@@ -36,6 +36,7 @@ int main(int argc, char *argv[])
                                            QStringLiteral("path"));
     parser.addOptions({ groupOption, slotOption, compareOption });
     StandardOptions options(parser);
+    options.setPaths({ compareOption }, { QStringLiteral("PATH") });
     const int done = options.parse(QCoreApplication::arguments());
     if (done >= 0)
         return done;

@@ -1,6 +1,7 @@
 #include "actions/bdf/bdfexport.h"
 
 #include "actions/files/writeset.h"
+#include "actions/glyphs/targetnames.h"
 
 namespace {
 
@@ -25,6 +26,13 @@ bool exportBdf(const SlotSource &source, const QByteArray &glyphs, int present, 
             *error = QStringLiteral("cannot write %1: the glyphs come from it").arg(target);
         else
             *error = QStringLiteral("cannot write %1: it is %2, which the glyphs come from").arg(target, refusal.file);
+        return false;
+    }
+    // Never over one of the tool's own files, nor under another slot's
+    // name, through links too.
+    const QString named = bdfTargetProblem(target, writes.target(0).path(), source.fontName());
+    if (!named.isEmpty()) {
+        *error = QStringLiteral("cannot write the BDF font: ") + named;
         return false;
     }
     ReplacingFile file(writes.target(0));

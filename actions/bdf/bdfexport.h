@@ -5,8 +5,9 @@
 
 // Writes one slot as a BDF file at `target`, as every file is written: the
 // target is checked first (never the file the glyphs come from, through
-// links too, nor anything but a regular file) and replaced whole or not at
-// all. `glyphs` and `present` as writeBdf() takes them: a slot read from
+// links too, nor anything but a regular file, nor a file named as one of
+// the tool's own or as another slot's BDF font: see bdfTargetProblem()) and
+// replaced whole or not at all. `glyphs` and `present` as writeBdf() takes them: a slot read from
 // its file, or held with its edits. False with the reason, naming the file.
 bool exportBdf(const SlotSource &source, const QByteArray &glyphs, int present, const QString &target,
                const BdfOptions &options, BdfSummary *summary, QString *error);

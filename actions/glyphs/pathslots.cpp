@@ -79,6 +79,18 @@ PathSlots slotsAtPath(const QString &path, const QString &group, const QString &
         return found(PathKind::Image, imageSlots(*image, path));
     const FontGroup *fontGroup = nullptr;
     int fontSlot = 0;
+    const FontGroup *askedGroup = nullptr;
+    int askedSlot = 0;
+    if (slotNamed(path, &fontGroup, &fontSlot) && !slot.isEmpty() && slotNamed(slot, &askedGroup, &askedSlot)
+        && (askedGroup != fontGroup || askedSlot != fontSlot)) {
+        const QString named = fontGroup->slot(fontSlot).fontName();
+        const QString asked = askedGroup->slot(askedSlot).fontName();
+        const auto slotWord = [](const QString &fontName) { return fontName.section(QLatin1Char('.'), 0, 0); };
+        return refused(PathProblem::SlotNotAsNamed,
+                       QStringLiteral("%1 is %2's font file by its name, not %3's: read it as %2, or name it %4 if "
+                                      "it holds %3's glyphs")
+                               .arg(path, slotWord(named), slotWord(asked), asked));
+    }
     if (!slotNamed(slot.isEmpty() ? path : slot, &fontGroup, &fontSlot)) {
         const bool fontFile = QFileInfo(path).suffix().startsWith(QLatin1String("dzk"), Qt::CaseInsensitive);
         return refused(fontFile ? PathProblem::NeedsSlot : PathProblem::NeedsGroupOrSlot,

@@ -22,6 +22,7 @@ enum class PathProblem {
     NeedsGroup,         // an image whose name says no group, and none was given
     NeedsSlot,          // a font file (….DZK) whose name says no slot, and none was given
     NeedsGroupOrSlot,   // a file whose name says neither, and neither was given
+    SlotNotAsNamed,     // a font file whose name says another slot than the one given
 };
 
 // What a regular file may be.
@@ -43,8 +44,9 @@ struct PathSlots
 // The slots at `path`: every slot of an image, the slots of the font files
 // in a folder (see folderSlots()), or the slot of a font file. An image's
 // group comes from `group` ("small", "large") when given, else from its name;
-// a font file's slot from `slot` ("c16", "c16.DZK") when given, else from
-// its name. Nothing is read: a file that cannot be read is named when its
+// a font file's slot from its name, else from `slot` ("c16", "c16.DZK"):
+// a font file whose name is a slot's (c16.DZK) is refused with another
+// `slot`, which would read its glyphs in the wrong cell. Nothing is read: a file that cannot be read is named when its
 // slots are read.
 PathSlots slotsAtPath(const QString &path, const QString &group = QString(), const QString &slot = QString(),
                       FileRole role = FileRole::ImageOrFontFile);
