@@ -42,6 +42,7 @@ private slots:
     void blankGlyphs();
     void bold_data();
     void bold();
+    void emboldeningThatFails();
     void refused_data();
     void refused();
     void namesWithoutFamilyRefused_data();
@@ -831,6 +832,20 @@ void TestRender::bold()
     QCOMPARE(readFile(path("out/e16.DZK")), e16);
 }
 
+void TestRender::emboldeningThatFails()
+{
+    // A flat outline (C, no row tall) has no inside to thicken: FreeType
+    // refuses to embolden it, and the report says so in those words.
+    QVERIFY(writeFile(path("flat.ttf"), ttfFont("Flat", { { U'A', 8, 1, 0, 6, 10 }, { U'C', 8, 1, 4, 6, 4 } })));
+    const ProgramRun run = cli(
+            { "render", "flat.ttf", "-o", "out", "--slots", "e16", "--size", "e16=16", "--bold", "e16=1" });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out.section('\n', -2, -2),
+             "  failed to load: C from font 1 (emboldening failed: the outline has no inside at this size "
+             "(invalid argument))");
+}
+
 void TestRender::refused_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -846,6 +861,12 @@ void TestRender::refused_data()
                                             << "typeloom-cli: notes.txt: not a font file FreeType can read\n";
     QTest::newRow("no such face") << QStringList { "test.bdf:2", "-o", "out" } << 1
                                   << "typeloom-cli: test.bdf:2: no such face in the file\n";
+    // Fonts are read whole: HUGE is a file of 512 MiB and a byte, without
+    // blocks, beside the test's folder.
+    QTest::newRow("a file larger than any font")
+            << QStringList { "HUGE", "-o", "out" } << 1
+            << "typeloom-cli: HUGE: 536870913 bytes, larger than any font file (fonts are read whole, up to 512 "
+               "MiB)\n";
     QTest::newRow("output folder missing") << QStringList { "test.bdf", "-o", "nowhere" } << 1
                                            << "typeloom-cli: the output folder nowhere does not exist\n";
     QTest::newRow("output is a file") << QStringList { "test.bdf", "-o", "notes.txt" } << 1
@@ -911,6 +932,13 @@ void TestRender::refused()
                     QFile::encodeName(path("hard/e24.DZK")).constData()),
              0);
     const QMap<QString, QByteArray> before = snapshot(m_dir->path());
+    QTemporaryDir aside;
+    if (args.contains("HUGE")) {
+        QFile huge(aside.filePath("huge.ttf"));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize((qint64(512) << 20) + 1));
+        args.replaceInStrings("HUGE", huge.fileName());
+        error.replace("HUGE", huge.fileName());
+    }
 
     const ProgramRun run = cli(QStringList { "render" } + args);
     QCOMPARE(run.exitCode, exitCode);

@@ -342,7 +342,7 @@ bool applySize(FT_Face face, const FontSize &size, QString *error)
     const FT_Error failed = size.strike >= 0 ? FT_Select_Size(face, size.strike)
                                              : FT_Set_Pixel_Sizes(face, 0, FT_UInt(size.pixels));
     if (failed)
-        *error = freeTypeError(failed);
+        *error = freeTypeError(failed, FreeTypeStep::SetSize);
     return !failed;
 }
 
