@@ -158,7 +158,10 @@ public:
         FontChain chain;
         QVector<RenderedFile> files;
         QString error;
-        if (!renderFontFiles(request, chain, &files, &error)) {
+        bool usage = false;
+        if (!renderFontFiles(request, chain, &files, &error, &usage)) {
+            if (usage)
+                return usageError(err, error);
             for (const QString &line : error.split(QLatin1Char('\n')))
                 err << "typeloom-cli: " << line << '\n';
             return ExitFailed;

@@ -67,6 +67,7 @@ private:
 namespace {
 
 const char dejaVuSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char dejaVuSansMono[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
 // One glyph of a BDF font: its pixels as rows of '#' and '.', placed by
 // BDF's own numbers (offsets from the pen on the baseline, y upwards).
@@ -900,6 +901,13 @@ void TestRender::refused_data()
                                       << "typeloom-cli: --shift e16=1: give the move in whole pixels";
     QTest::newRow("bold beyond 8 pixels") << QStringList { "test.bdf", "-o", "out", "--bold", "e16=9" } << 2
                                           << "typeloom-cli: --bold e16=9: give the emboldening in whole pixels, 0 to 8";
+    // Fitted into the 8 columns of e16 three pixels bolder, DejaVu Sans Mono
+    // would be drawn at a pixel; at two, at 9 pixels.
+    QTest::newRow("bold that leaves the glyphs below half the cell")
+            << QStringList { dejaVuSansMono, "-o", "out", "--slots", "e16,e24", "--bold", "e16=3", "--bold", "e24=3" }
+            << 2
+            << "typeloom-cli: --bold e16=3: with strokes 3 pixels thicker, the glyphs of e16.DZK fit its 8x16 cell "
+               "only at 1 px, below half its height; use --bold e16=2 or less (see typeloom-cli --help)\n";
     QTest::newRow("threshold 0") << QStringList { "test.bdf", "-o", "out", "--threshold", "0" } << 2
                                  << "typeloom-cli: --threshold: use a whole number from 1 to 255";
     QTest::newRow("unknown codec") << QStringList { "test.bdf", "-o", "out", "--upper-codes", "klingon" } << 2
