@@ -137,9 +137,7 @@ public:
         if (!parseSlotChoice(parser.isSet(m_slots) ? parser.value(m_slots) : QStringLiteral("small,large"),
                              &request.chosen, &unknown)) {
             return usageError(err,
-                              QStringLiteral("--slots: %1 is no slot; use small, large or names such as "
-                                             "c16,e16.DZK")
-                                      .arg(unknown));
+                              QStringLiteral("--slots %1: %2").arg(parser.value(m_slots), unknownSlotText(unknown)));
         }
         if (fonts.isEmpty() && !parser.isSet(m_slots))
             request.chosen = namedSlots(request.chosen, request.slotFonts);

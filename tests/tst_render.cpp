@@ -896,7 +896,9 @@ void TestRender::refused_data()
             << QStringList { "test.bdf", "-o", "hard", "--slots", "e16,e24" } << 1
             << "typeloom-cli: hard/e16.DZK and hard/e24.DZK are one file; nothing written\n";
     QTest::newRow("unknown slot") << QStringList { "test.bdf", "-o", "out", "--slots", "c20" } << 2
-                                  << "typeloom-cli: --slots: c20 is no slot";
+                                  << "typeloom-cli: --slots c20: c20 is no slot";
+    QTest::newRow("an empty slot name") << QStringList { "test.bdf", "-o", "out", "--slots", "c16," } << 2
+                                        << "typeloom-cli: --slots c16,: a slot name is empty; use small, large";
     QTest::newRow("shift without DY") << QStringList { "test.bdf", "-o", "out", "--shift", "e16=1" } << 2
                                       << "typeloom-cli: --shift e16=1: give the move in whole pixels";
     QTest::newRow("bold beyond 8 pixels") << QStringList { "test.bdf", "-o", "out", "--bold", "e16=9" } << 2
@@ -1176,6 +1178,12 @@ void TestRender::fontsPerSlotGroup_data()
                       "  lacking: !, \", #, $, %, &, ', (, ...\n"
                     + e16FromSecond
             << QString();
+    // Only the fonts of the slots drawn are looked up: a script's whole set
+    // of --fonts, with --slots to draw one file again, needs no font of the
+    // others.
+    QTest::newRow("fonts of a slot not drawn")
+            << QStringList { "test.bdf", "--fonts", "e16=No Such Font,gone.bdf", "--slots", "c16" } << 0
+            << "font 1: test.bdf (Test)\n" + c16FromTest << QString();
 
     const QString help = " (see typeloom-cli --help)\n";
     QTest::newRow("no fonts after the slots") << QStringList { "--fonts", "e16" } << 2 << QString()
@@ -1189,6 +1197,11 @@ void TestRender::fontsPerSlotGroup_data()
     QTest::newRow("no such slot") << QStringList { "--fonts", "e16,x16=second.bdf" } << 2 << QString()
                                   << "typeloom-cli: --fonts e16,x16=second.bdf: x16 is no slot; use small, large "
                                      "or names such as c16,e16.DZK"
+                    + help;
+    QTest::newRow("an empty slot name")
+            << QStringList { "--fonts", ",=second.bdf" } << 2 << QString()
+            << "typeloom-cli: --fonts ,=second.bdf: a slot name is empty; use small, large or names such as "
+               "c16,e16.DZK"
                     + help;
     QTest::newRow("an empty font name") << QStringList { "--fonts", "e16=second.bdf, " } << 2 << QString()
                                         << "typeloom-cli: --fonts e16=second.bdf, : a font name is empty" + help;
@@ -1217,6 +1230,10 @@ void TestRender::fontsPerSlotGroup()
     QStringList written = QDir(path("out")).entryList(QDir::Files, QDir::Name);
     if (exitCode != 0) {
         QCOMPARE(written, QStringList());
+        return;
+    }
+    if (!written.contains("e16.DZK")) {
+        QCOMPARE(written, QStringList { "c16.DZK" });
         return;
     }
     // e16's A from the second font, whichever chain comes first.

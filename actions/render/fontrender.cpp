@@ -147,6 +147,13 @@ bool parseSlotChoice(const QString &list, QVector<SlotChoice> *chosen, QString *
     return true;
 }
 
+QString unknownSlotText(const QString &unknown)
+{
+    return (unknown.trimmed().isEmpty() ? QStringLiteral("a slot name is empty")
+                                        : QStringLiteral("%1 is no slot").arg(unknown))
+            + QStringLiteral("; use small, large or names such as c16,e16.DZK");
+}
+
 bool renderFontFiles(const RenderRequest &request, FontChain &chain, QVector<RenderedFile> *files, QString *error,
                      bool *usage)
 {

@@ -46,8 +46,13 @@ bool renderFontFiles(const RenderRequest &request, FontChain &chain, QVector<Ren
                      bool *usage = nullptr);
 
 // The slots named by a list such as "small", "large" or "c16,e16.DZK";
-// false with the name that is no slot.
+// false with the name that is no slot (empty for an empty name, as "c16,"
+// or "," give).
 bool parseSlotChoice(const QString &list, QVector<SlotChoice> *chosen, QString *unknown);
+
+// What is wrong with the name parseSlotChoice() found no slot for, and what
+// to write instead: "x16 is no slot; use small, large or ...".
+QString unknownSlotText(const QString &unknown);
 
 // The font file name ("c16.DZK") for "c16", "C16.dzk" and the like; empty
 // for a name that is no slot.
