@@ -26,6 +26,7 @@ private slots:
     void refusals();
     void fontCutShortAfterItWasOpened();
     void fontCutShortWhileItIsRead();
+    void familiesOfferedAreFound();
 };
 
 namespace {
@@ -220,6 +221,24 @@ void TestRedraw::fontCutShortWhileItIsRead()
     const FontBytes now = readFontFile(copy, &error);
     QVERIFY2(now, qPrintable(error));
     QCOMPARE(*now, readFile(copy));
+}
+
+void TestRedraw::familiesOfferedAreFound()
+{
+    // The installed families offered to choose from (in the viewer) are
+    // each found by the lookup that opens a font by its name, as written
+    // there: never a name with a foundry added, such as "C059 [UKWN]".
+    for (const QString &language : { QStringLiteral("en"), QStringLiteral("zh-cn") }) {
+        const QStringList families = installedFamilies(language);
+        QVERIFY(families.contains(language == "en" ? "DejaVu Sans Mono" : "WenQuanYi Micro Hei"));
+        QVERIFY(!families.contains("DejaVu Sans Mono") || language == "en");
+        for (const QString &family : families) {
+            FontChain chain;
+            QString error;
+            QVERIFY2(chain.open({ family }, &error), qPrintable(error));
+            QVERIFY(chain.fonts().front().lookedUp);
+        }
+    }
 }
 
 QTEST_MAIN(TestRedraw)

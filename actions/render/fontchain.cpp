@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -136,6 +138,43 @@ bool lookUpFont(const QString &name, QString *file, int *index, QString *error)
 }
 
 } // namespace
+
+QStringList installedFamilies(const QString &language)
+{
+    QStringList families;
+    if (!FcInit())
+        return families;
+    FcPattern *pattern = FcPatternCreate();
+    FcLangSet *languages = FcLangSetCreate();
+    FcLangSetAdd(languages, reinterpret_cast<const FcChar8 *>(language.toUtf8().constData()));
+    FcPatternAddLangSet(pattern, FC_LANG, languages);
+    FcLangSetDestroy(languages);
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet *fonts = FcFontList(nullptr, pattern, objects);
+    // A font's first family name is the one fontconfig lists it under (in
+    // English where the font has several).
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        const QString family = fcString(fonts->fonts[i], FC_FAMILY);
+        if (!family.isEmpty() && !families.contains(family))
+            families << family;
+    }
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    // Offered only when the lookup takes the name as it is written: one
+    // that fontconfig reads otherwise ("Name-Bold" as a size) is left out.
+    QStringList accepted;
+    for (const QString &family : qAsConst(families)) {
+        QString file, error;
+        int index = 0;
+        if (lookUpFont(family, &file, &index, &error))
+            accepted << family;
+    }
+    std::sort(accepted.begin(), accepted.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return accepted;
+}
 
 QString ChainFont::fileLabel() const
 {

@@ -62,6 +62,11 @@ private:
     std::vector<ChainFont> m_fonts;
 };
 
+// The names of the installed font families that write `language` ("zh-cn",
+// "en"; as fontconfig names languages) and that open() finds by name: a
+// list to choose from that the lookup never refuses. Sorted, each once.
+QStringList installedFamilies(const QString &language);
+
 // What FreeType was doing when it failed: its error codes mean different
 // things at each step (an invalid argument is a face the file does not
 // hold when it is opened, an outline without inside when it is emboldened).
