@@ -78,6 +78,14 @@ public:
         SlotSource source;
         if (!chooseSlot(path, group, slot, &source, err, &exitCode))
             return exitCode;
+        // A codec that gives two codes one character would leave one of
+        // their glyphs out of the font, which has one glyph per character.
+        QString twice;
+        if (!bdfCharactersOwn(source.layout(), options.upperCodes, &twice))
+            return usageError(err,
+                              QStringLiteral("--upper-codes %1: %2; use a codec that gives each code a character of "
+                                             "its own, such as latin1")
+                                      .arg(parser.value(m_upper), twice));
         QByteArray glyphs;
         SlotReport report;
         QString error;
