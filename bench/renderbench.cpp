@@ -71,6 +71,7 @@ struct BoundWork
         std::vector<FT_UInt> glyphs;
     };
     FT_Library library = nullptr;
+    std::vector<FontBytes> bytes; // the faces read them, as the render's do
     std::vector<FT_Face> faces;
     std::vector<Run> runs;
 };
@@ -87,8 +88,10 @@ BoundWork &boundWork()
         qFatal("%s", qPrintable(error));
     for (const ChainFont &font : chain.fonts()) {
         FT_Face face = nullptr;
-        if (FT_New_Face(work.library, QFile::encodeName(font.file).constData(), font.faceIndex, &face))
+        if (FT_New_Memory_Face(work.library, reinterpret_cast<const FT_Byte *>(font.bytes->constData()),
+                               FT_Long(font.bytes->size()), font.faceIndex, &face))
             qFatal("cannot open %s", qPrintable(font.file));
+        work.bytes.push_back(font.bytes);
         work.faces.push_back(face);
     }
     for (const RenderedFile &file : render(renderRequest(true))) {

@@ -86,6 +86,14 @@ public:
         const QString named = bdfTargetProblem(target, QString(), source.fontName());
         if (!named.isEmpty())
             return usageError(err, QStringLiteral("--output: ") + named);
+        // A codec that gives two codes one character would leave one of
+        // their glyphs out of the font, which has one glyph per character.
+        QString twice;
+        if (!bdfCharactersOwn(source.layout(), options.upperCodes, &twice))
+            return usageError(err,
+                              QStringLiteral("--upper-codes %1: %2; use a codec that gives each code a character of "
+                                             "its own, such as latin1")
+                                      .arg(parser.value(m_upper), twice));
         QByteArray glyphs;
         SlotReport report;
         QString error;

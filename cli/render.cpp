@@ -137,9 +137,7 @@ public:
         if (!parseSlotChoice(parser.isSet(m_slots) ? parser.value(m_slots) : QStringLiteral("small,large"),
                              &request.chosen, &unknown)) {
             return usageError(err,
-                              QStringLiteral("--slots: %1 is no slot; use small, large or names such as "
-                                             "c16,e16.DZK")
-                                      .arg(unknown));
+                              QStringLiteral("--slots %1: %2").arg(parser.value(m_slots), unknownSlotText(unknown)));
         }
         if (fonts.isEmpty() && !parser.isSet(m_slots))
             request.chosen = namedSlots(request.chosen, request.slotFonts);
@@ -158,7 +156,10 @@ public:
         FontChain chain;
         QVector<RenderedFile> files;
         QString error;
-        if (!renderFontFiles(request, chain, &files, &error)) {
+        bool usage = false;
+        if (!renderFontFiles(request, chain, &files, &error, &usage)) {
+            if (usage)
+                return usageError(err, error);
             for (const QString &line : error.split(QLatin1Char('\n')))
                 err << "typeloom-cli: " << line << '\n';
             return ExitFailed;

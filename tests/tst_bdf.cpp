@@ -92,6 +92,12 @@ void TestBdf::initTestCase()
                                  { 0x11, QRect(QPoint(3, 3), QPoint(4, 12)) },
                                  { 0x47, QRect(QPoint(1, 6), QPoint(6, 14)) } })));
     QVERIFY(QFile::copy(path("fonts/e16.DZK"), path("fonts/e16.dat")));
+    // e48 with A at 0x41 and at 0xc1.
+    QVERIFY(QDir(m_dir.path()).mkpath("large"));
+    QVERIFY(writeFile(path("large/e48.DZK"),
+                      fontFile("e48",
+                               { { 0x21, QRect(QPoint(4, 8), QPoint(18, 38)) },
+                                 { 0xa1, QRect(QPoint(4, 8), QPoint(18, 38)) } })));
     QVERIFY(writeFile(
             path("fonts/c16.DZK"),
             fontFile("c16",
@@ -117,6 +123,11 @@ void TestBdf::exportedWhole_data()
               "ENDFONT\n";
     QTest::newRow("code slot, from a font file")
             << QStringList { "fonts/e16.DZK" } << codes << "out.bdf: 3 glyphs from e16.DZK, 92 empty left out\n"
+            << "";
+    // A slot without codes above 0x7E has no use for upper codes.
+    QTest::newRow("code slot, a codec for codes it lacks")
+            << QStringList { "fonts/e16.DZK", "--upper-codes", "IBM037" } << codes
+            << "out.bdf: 3 glyphs from e16.DZK, 92 empty left out\n"
             << "";
     QTest::newRow("code slot, from a folder") << QStringList { "fonts", "--slot", "e16" } << codes
                                               << "out.bdf: 3 glyphs from e16.DZK, 92 empty left out\n"
@@ -192,6 +203,15 @@ void TestBdf::refused_data()
             << QStringList { "fonts/e16.DZK", "--upper-codes", "UTF-8", "-o", "out.bdf" } << 2
             << "typeloom-cli: --upper-codes: UTF-8 is not a single-byte codec (byte 0xC2 alone is no character); "
                "use one such as latin1 or windows-1252"
+                    + help;
+    // In code page 037 (EBCDIC) 0xc1 is A, as 0x41 is here, and 68 more
+    // codes repeat a character: a BDF font could hold only one of each
+    // pair, and its count would not be what it holds.
+    QTest::newRow("a codec that gives two codes one character")
+            << QStringList { "large/e48.DZK", "--upper-codes", "IBM037", "-o", "out.bdf" } << 2
+            << "typeloom-cli: --upper-codes IBM037: code 0x81 stands for a, as code 0x61 does (69 codes repeat "
+               "another's character); a BDF font holds one glyph per character; use a codec that gives each code a "
+               "character of its own, such as latin1"
                     + help;
     QTest::newRow("over the file it reads")
             << QStringList { "fonts/e16.dat", "--slot", "e16", "-o", "fonts/e16.dat" } << 1
@@ -276,7 +296,12 @@ void TestBdf::renderGivesTheSameFontFileBack()
     QVERIFY(QDir(m_dir.path()).mkpath("drawn") && QDir(m_dir.path()).mkpath("back"));
 
     QCOMPARE(cli(QStringList { "render", font, "--slots", slot, "-o", "drawn" } + options).exitCode, 0);
-    QCOMPARE(cli(QStringList { "export", "drawn/" + file, "-o", slot + ".bdf" } + options).exitCode, 0);
+    const ProgramRun exported = cli(QStringList { "export", "drawn/" + file, "-o", slot + ".bdf" } + options);
+    QCOMPARE(exported.exitCode, 0);
+    // The glyphs counted are those written (A1A4 and A1AA twice, under both
+    // of their spellings).
+    const int written = int(readFile(path(slot + ".bdf")).count("STARTCHAR"));
+    QCOMPARE(exported.out.section(' ', 1, 1).toInt(), slot.startsWith('c') ? written - 2 : written);
     const ProgramRun back = cli(QStringList { "render", slot + ".bdf", "--slots", slot, "-o", "back" } + options);
     QCOMPARE(back.exitCode, 0);
     QVERIFY2(back.out.contains("(bitmap strike)"), qPrintable(back.out));

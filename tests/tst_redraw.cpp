@@ -1,10 +1,16 @@
 #include "actions/glyphs/charactermap.h"
 #include "actions/render/fontchain.h"
+#include "actions/render/fontfile.h"
 #include "actions/render/glyphredraw.h"
 #include "actions/render/slotrenderer.h"
+#include "tests/testsupport.h"
 
 #include <QBuffer>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 // Glyphs of a slot drawn again from a font are the glyphs the renderer
 // writes into the slot's font file from that font with the same settings.
@@ -18,6 +24,9 @@ private slots:
     void codesWithoutACharacter();
     void refusals_data();
     void refusals();
+    void fontCutShortAfterItWasOpened();
+    void fontCutShortWhileItIsRead();
+    void familiesOfferedAreFound();
 };
 
 namespace {
@@ -25,6 +34,20 @@ namespace {
 const QString wqy = QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
 const QString dejavuMono = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
 const QString dejavuSans = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+
+// The font file of `slot` as the renderer writes it from the fonts of `chain`.
+QByteArray renderedSlot(FontChain &chain, const QString &slot, QString *error)
+{
+    const FontGroup *group = nullptr;
+    int number = 0;
+    if (!slotNamed(slot, &group, &number))
+        return QByteArray();
+    SlotRenderer renderer(chain, RenderSettings());
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    SlotRenderReport report;
+    return renderer.render(*group, number, &file, &report, error) ? file.data() : QByteArray();
+}
 
 } // namespace
 
@@ -143,6 +166,79 @@ void TestRedraw::refusals()
     if (!error.isEmpty())
         QCOMPARE(said, error);
     QVERIFY(glyphs.isEmpty());
+}
+
+void TestRedraw::fontCutShortAfterItWasOpened()
+{
+    // Another program cuts the font file short once it is open, before its
+    // glyphs are drawn: they are drawn from it as it was when opened, by the
+    // chain that opened it and by a worker's chain opened again from it
+    // (where a mapped file would be a bus error).
+    QString error;
+    FontChain original;
+    QVERIFY2(original.open({ dejavuMono }, &error), qPrintable(error));
+    const QByteArray e16 = renderedSlot(original, "e16", &error);
+    const QByteArray e24 = renderedSlot(original, "e24", &error);
+    QVERIFY2(!e16.isEmpty() && !e24.isEmpty(), qPrintable(error));
+
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("DejaVuSansMono.ttf");
+    QVERIFY(QFile::copy(dejavuMono, copy));
+    FontChain chain;
+    QVERIFY2(chain.open({ copy }, &error), qPrintable(error));
+    QCOMPARE(::truncate(QFile::encodeName(copy).constData(), 4096), 0);
+    QCOMPARE(renderedSlot(chain, "e16", &error), e16);
+    FontChain worker;
+    QVERIFY2(worker.reopen(chain.fonts(), &error), qPrintable(error));
+    QCOMPARE(renderedSlot(worker, "e24", &error), e24);
+
+    // A chain opened now reads what is left, and says that it is no font.
+    FontChain later;
+    QVERIFY(!later.open({ copy }, &error));
+    QCOMPARE(error, copy + ": not a font file FreeType can read");
+}
+
+void TestRedraw::fontCutShortWhileItIsRead()
+{
+    // Opened at its whole size, then cut short before it is read to the end.
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("DejaVuSansMono.ttf");
+    QVERIFY(QFile::copy(dejavuMono, copy));
+    const qint64 size = QFileInfo(copy).size();
+    const int descriptor = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(descriptor >= 0);
+    QCOMPARE(::truncate(QFile::encodeName(copy).constData(), 100000), 0);
+    QString error;
+    const FontBytes bytes = readFontFile(descriptor, size, copy, &error);
+    ::close(descriptor);
+    QVERIFY(!bytes);
+    QCOMPARE(error,
+             QStringLiteral("%1: the font file was cut short while it was read (100000 of %2 bytes)")
+                     .arg(copy)
+                     .arg(size));
+
+    // Read whole, the file as it is now.
+    const FontBytes now = readFontFile(copy, &error);
+    QVERIFY2(now, qPrintable(error));
+    QCOMPARE(*now, readFile(copy));
+}
+
+void TestRedraw::familiesOfferedAreFound()
+{
+    // The installed families offered to choose from (in the viewer) are
+    // each found by the lookup that opens a font by its name, as written
+    // there: never a name with a foundry added, such as "C059 [UKWN]".
+    for (const QString &language : { QStringLiteral("en"), QStringLiteral("zh-cn") }) {
+        const QStringList families = installedFamilies(language);
+        QVERIFY(families.contains(language == "en" ? "DejaVu Sans Mono" : "WenQuanYi Micro Hei"));
+        QVERIFY(!families.contains("DejaVu Sans Mono") || language == "en");
+        for (const QString &family : families) {
+            FontChain chain;
+            QString error;
+            QVERIFY2(chain.open({ family }, &error), qPrintable(error));
+            QVERIFY(chain.fonts().front().lookedUp);
+        }
+    }
 }
 
 QTEST_MAIN(TestRedraw)

@@ -42,6 +42,7 @@ private slots:
     void blankGlyphs();
     void bold_data();
     void bold();
+    void emboldeningThatFails();
     void refused_data();
     void refused();
     void namesWithoutFamilyRefused_data();
@@ -66,6 +67,7 @@ private:
 namespace {
 
 const char dejaVuSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char dejaVuSansMono[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 
 // One glyph of a BDF font: its pixels as rows of '#' and '.', placed by
 // BDF's own numbers (offsets from the pen on the baseline, y upwards).
@@ -831,6 +833,20 @@ void TestRender::bold()
     QCOMPARE(readFile(path("out/e16.DZK")), e16);
 }
 
+void TestRender::emboldeningThatFails()
+{
+    // A flat outline (C, no row tall) has no inside to thicken: FreeType
+    // refuses to embolden it, and the report says so in those words.
+    QVERIFY(writeFile(path("flat.ttf"), ttfFont("Flat", { { U'A', 8, 1, 0, 6, 10 }, { U'C', 8, 1, 4, 6, 4 } })));
+    const ProgramRun run = cli(
+            { "render", "flat.ttf", "-o", "out", "--slots", "e16", "--size", "e16=16", "--bold", "e16=1" });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out.section('\n', -2, -2),
+             "  failed to load: C from font 1 (emboldening failed: the outline has no inside at this size "
+             "(invalid argument))");
+}
+
 void TestRender::refused_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -846,6 +862,12 @@ void TestRender::refused_data()
                                             << "typeloom-cli: notes.txt: not a font file FreeType can read\n";
     QTest::newRow("no such face") << QStringList { "test.bdf:2", "-o", "out" } << 1
                                   << "typeloom-cli: test.bdf:2: no such face in the file\n";
+    // Fonts are read whole: HUGE is a file of 512 MiB and a byte, without
+    // blocks, beside the test's folder.
+    QTest::newRow("a file larger than any font")
+            << QStringList { "HUGE", "-o", "out" } << 1
+            << "typeloom-cli: HUGE: 536870913 bytes, larger than any font file (fonts are read whole, up to 512 "
+               "MiB)\n";
     QTest::newRow("output folder missing") << QStringList { "test.bdf", "-o", "nowhere" } << 1
                                            << "typeloom-cli: the output folder nowhere does not exist\n";
     QTest::newRow("output is a file") << QStringList { "test.bdf", "-o", "notes.txt" } << 1
@@ -874,11 +896,20 @@ void TestRender::refused_data()
             << QStringList { "test.bdf", "-o", "hard", "--slots", "e16,e24" } << 1
             << "typeloom-cli: hard/e16.DZK and hard/e24.DZK are one file; nothing written\n";
     QTest::newRow("unknown slot") << QStringList { "test.bdf", "-o", "out", "--slots", "c20" } << 2
-                                  << "typeloom-cli: --slots: c20 is no slot";
+                                  << "typeloom-cli: --slots c20: c20 is no slot";
+    QTest::newRow("an empty slot name") << QStringList { "test.bdf", "-o", "out", "--slots", "c16," } << 2
+                                        << "typeloom-cli: --slots c16,: a slot name is empty; use small, large";
     QTest::newRow("shift without DY") << QStringList { "test.bdf", "-o", "out", "--shift", "e16=1" } << 2
                                       << "typeloom-cli: --shift e16=1: give the move in whole pixels";
     QTest::newRow("bold beyond 8 pixels") << QStringList { "test.bdf", "-o", "out", "--bold", "e16=9" } << 2
                                           << "typeloom-cli: --bold e16=9: give the emboldening in whole pixels, 0 to 8";
+    // Fitted into the 8 columns of e16 three pixels bolder, DejaVu Sans Mono
+    // would be drawn at a pixel; at two, at 9 pixels.
+    QTest::newRow("bold that leaves the glyphs below half the cell")
+            << QStringList { dejaVuSansMono, "-o", "out", "--slots", "e16,e24", "--bold", "e16=3", "--bold", "e24=3" }
+            << 2
+            << "typeloom-cli: --bold e16=3: with strokes 3 pixels thicker, the glyphs of e16.DZK fit its 8x16 cell "
+               "only at 1 px, below half its height; use --bold e16=2 or less (see typeloom-cli --help)\n";
     QTest::newRow("threshold 0") << QStringList { "test.bdf", "-o", "out", "--threshold", "0" } << 2
                                  << "typeloom-cli: --threshold: use a whole number from 1 to 255";
     QTest::newRow("unknown codec") << QStringList { "test.bdf", "-o", "out", "--upper-codes", "klingon" } << 2
@@ -911,6 +942,13 @@ void TestRender::refused()
                     QFile::encodeName(path("hard/e24.DZK")).constData()),
              0);
     const QMap<QString, QByteArray> before = snapshot(m_dir->path());
+    QTemporaryDir aside;
+    if (args.contains("HUGE")) {
+        QFile huge(aside.filePath("huge.ttf"));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize((qint64(512) << 20) + 1));
+        args.replaceInStrings("HUGE", huge.fileName());
+        error.replace("HUGE", huge.fileName());
+    }
 
     const ProgramRun run = cli(QStringList { "render" } + args);
     QCOMPARE(run.exitCode, exitCode);
@@ -1140,6 +1178,12 @@ void TestRender::fontsPerSlotGroup_data()
                       "  lacking: !, \", #, $, %, &, ', (, ...\n"
                     + e16FromSecond
             << QString();
+    // Only the fonts of the slots drawn are looked up: a script's whole set
+    // of --fonts, with --slots to draw one file again, needs no font of the
+    // others.
+    QTest::newRow("fonts of a slot not drawn")
+            << QStringList { "test.bdf", "--fonts", "e16=No Such Font,gone.bdf", "--slots", "c16" } << 0
+            << "font 1: test.bdf (Test)\n" + c16FromTest << QString();
 
     const QString help = " (see typeloom-cli --help)\n";
     QTest::newRow("no fonts after the slots") << QStringList { "--fonts", "e16" } << 2 << QString()
@@ -1153,6 +1197,11 @@ void TestRender::fontsPerSlotGroup_data()
     QTest::newRow("no such slot") << QStringList { "--fonts", "e16,x16=second.bdf" } << 2 << QString()
                                   << "typeloom-cli: --fonts e16,x16=second.bdf: x16 is no slot; use small, large "
                                      "or names such as c16,e16.DZK"
+                    + help;
+    QTest::newRow("an empty slot name")
+            << QStringList { "--fonts", ",=second.bdf" } << 2 << QString()
+            << "typeloom-cli: --fonts ,=second.bdf: a slot name is empty; use small, large or names such as "
+               "c16,e16.DZK"
                     + help;
     QTest::newRow("an empty font name") << QStringList { "--fonts", "e16=second.bdf, " } << 2 << QString()
                                         << "typeloom-cli: --fonts e16=second.bdf, : a font name is empty" + help;
@@ -1181,6 +1230,10 @@ void TestRender::fontsPerSlotGroup()
     QStringList written = QDir(path("out")).entryList(QDir::Files, QDir::Name);
     if (exitCode != 0) {
         QCOMPARE(written, QStringList());
+        return;
+    }
+    if (!written.contains("e16.DZK")) {
+        QCOMPARE(written, QStringList { "c16.DZK" });
         return;
     }
     // e16's A from the second font, whichever chain comes first.

@@ -1,5 +1,6 @@
 #include "actions/glyphs/glyphedit.h"
 #include "actions/pictures/glyphpicture.h"
+#include "actions/render/fontchain.h"
 #include "tests/testsupport.h"
 #include "viewer/differingglyphfilter.h"
 #include "viewer/editabledocument.h"
@@ -14,6 +15,7 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QListView>
@@ -1580,6 +1582,12 @@ void TestViewer::takeGlyphsFromAFont()
     QTimer::singleShot(0, this, [&] {
         auto *dialog = qobject_cast<TakeGlyphDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
+        // The installed fonts offered are those the lookup finds by name.
+        auto *fonts = dialog->findChild<QComboBox *>("font");
+        QStringList offered;
+        for (int i = 0; i < fonts->count(); ++i)
+            offered << fonts->itemText(i);
+        QCOMPARE(offered, installedFamilies("zh-cn"));
         dialog->setChoice("/nonexistent/font.ttf", 14, QPoint(1, 0));
         QVERIFY(!dialog->preview());
         unknownSaid = dialog->said();

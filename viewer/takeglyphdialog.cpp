@@ -1,6 +1,7 @@
 #include "viewer/takeglyphdialog.h"
 
 #include "actions/glyphs/charactermap.h"
+#include "actions/render/fontchain.h"
 #include "actions/render/glyphredraw.h"
 #include "viewer/editabledocument.h"
 #include "viewer/viewersession.h"
@@ -8,7 +9,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,16 +21,12 @@ namespace {
 
 constexpr int shownAtMost = 16; // glyphs in the preview
 
-// The installed families that write the slot's characters.
+// The installed families that write the slot's characters, as the lookup
+// that draws from them takes their names (Qt's own list adds a foundry to
+// some, "C059 [UKWN]", which no lookup finds).
 QStringList familiesFor(const GlyphLayout &layout)
 {
-    const QFontDatabase::WritingSystem system = layout.charset == GlyphLayout::Gb2312 ? QFontDatabase::SimplifiedChinese
-                                                                                      : QFontDatabase::Latin;
-#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
-    return QFontDatabase::families(system);
-#else
-    return QFontDatabase().families(system);
-#endif
+    return installedFamilies(layout.charset == GlyphLayout::Gb2312 ? QStringLiteral("zh-cn") : QStringLiteral("en"));
 }
 
 // Two rows of glyphs, ink black on white, each pixel a square of `scale`.

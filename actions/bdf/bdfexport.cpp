@@ -15,6 +15,13 @@ QString glyphCount(int count)
 bool exportBdf(const SlotSource &source, const QByteArray &glyphs, int present, const QString &target,
                const BdfOptions &options, BdfSummary *summary, QString *error)
 {
+    // Refused before the target is touched: what the summary counts is what
+    // the file holds.
+    QString repeated;
+    if (!bdfCharactersOwn(source.layout(), options.upperCodes, &repeated)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(target, repeated);
+        return false;
+    }
     WriteSet writes;
     writes.addInput(source.path);
     writes.addTarget(target);

@@ -89,6 +89,42 @@ char32_t bdfCharacter(const GlyphLayout &layout, int index, const QVector<char32
     return glyphCodePoint(layout, index);
 }
 
+bool bdfCharactersOwn(const GlyphLayout &layout, const QVector<char32_t> &upperCodes, QString *problem)
+{
+    const auto code = [&](int index) {
+        return layout.charset == GlyphLayout::Codes
+                ? QStringLiteral("code 0x%1").arg(0x20 + index, 2, 16, QLatin1Char('0'))
+                : glyphLabel(layout, index);
+    };
+    std::map<char32_t, int> first; // character: the first glyph that stands for it
+    int repeated = 0;
+    for (int index = 0; index < layout.glyphs(); ++index) {
+        const char32_t character = bdfCharacter(layout, index, upperCodes);
+        if (!character)
+            continue;
+        const auto found = first.emplace(character, index);
+        if (found.second)
+            continue;
+        if (repeated++ == 0) {
+            const QChar::Category category = QChar::category(uint(character));
+            const bool shown = category != QChar::Separator_Space && category != QChar::Other_Format
+                    && category != QChar::Mark_NonSpacing;
+            *problem = QStringLiteral("%1 stands for %2, as %3 does")
+                               .arg(code(index),
+                                    shown ? QString::fromUcs4(&character, 1)
+                                          : QStringLiteral("U+%1")
+                                                    .arg(uint(character), 4, 16, QLatin1Char('0'))
+                                                    .toUpper(),
+                                    code(found.first->second));
+        }
+    }
+    if (repeated > 1)
+        *problem += QStringLiteral(" (%1 codes repeat another's character)").arg(repeated);
+    if (repeated > 0)
+        *problem += QStringLiteral("; a BDF font holds one glyph per character");
+    return repeated == 0;
+}
+
 int bdfAscent(const GlyphLayout &layout, const QByteArray &glyphs, int present)
 {
     // Capitals without a descender, and digits.
@@ -124,6 +160,8 @@ bool writeBdf(const SlotSource &source, const QByteArray &glyphs, int present, c
     const GlyphLayout &layout = source.layout();
     *summary = BdfSummary();
     present = qBound(0, present, layout.glyphs());
+    if (!bdfCharactersOwn(layout, options.upperCodes, error))
+        return false;
 
     // Every glyph under its character, in the order of the code points;
     // A1A4 and A1AA also under their other spelling.
@@ -141,8 +179,10 @@ bool writeBdf(const SlotSource &source, const QByteArray &glyphs, int present, c
             ++summary->emptyLeftOut;
             continue;
         }
-        characters.emplace(character, index);
-        ++summary->written;
+        // Each character once (bdfCharactersOwn()): what is counted is
+        // what is written.
+        if (characters.emplace(character, index).second)
+            ++summary->written;
         if (layout.charset == GlyphLayout::Gb2312 && otherSpelling(character))
             characters.emplace(otherSpelling(character), index);
     }

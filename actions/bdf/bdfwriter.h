@@ -33,6 +33,14 @@ struct BdfSummary
 // and for codes 0x80-0xFF the character `upperCodes` gives; 0 for none.
 char32_t bdfCharacter(const GlyphLayout &layout, int index, const QVector<char32_t> &upperCodes);
 
+// Whether every glyph of `layout` that stands for a character stands for
+// one of its own with `upperCodes`, as a BDF font of Unicode encodings
+// needs: it holds one glyph per character, so with a codec that gives a
+// code 0x80-0xFF a character that another code has (IBM037's 0xc1 is A,
+// as 0x41 is), one of the two glyphs could not be written. False with what
+// repeats: "code 0x81 stands for a, as code 0x61 does (69 codes ...)".
+bool bdfCharactersOwn(const GlyphLayout &layout, const QVector<char32_t> &upperCodes, QString *problem);
+
 // The row the letters and digits stand on, plus one: FONT_ASCENT. Taken
 // from the capitals and digits (full-width ones in a Chinese slot) as most
 // of them end; a slot without them gets seven eighths of its height.
@@ -45,7 +53,8 @@ int bdfAscent(const GlyphLayout &layout, const QByteArray &glyphs, int present);
 // renderer that centres a bitmap font's line in the cell puts every pixel
 // back where it was. Each glyph's BBX is its ink box. GB2312's A1A4 and A1AA
 // are written under both of their spellings. False with the device's
-// reason when a write fails.
+// reason when a write fails, and with what repeats, before anything is
+// written, when two glyphs stand for one character (bdfCharactersOwn()).
 bool writeBdf(const SlotSource &source, const QByteArray &glyphs, int present, const BdfOptions &options,
               QIODevice *device, BdfSummary *summary, QString *error);
 

@@ -2,8 +2,9 @@
 
 #include "actions/files/fileprobe.h"
 
-#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -138,31 +139,93 @@ bool lookUpFont(const QString &name, QString *file, int *index, QString *error)
 
 } // namespace
 
+QStringList installedFamilies(const QString &language)
+{
+    QStringList families;
+    if (!FcInit())
+        return families;
+    FcPattern *pattern = FcPatternCreate();
+    FcLangSet *languages = FcLangSetCreate();
+    FcLangSetAdd(languages, reinterpret_cast<const FcChar8 *>(language.toUtf8().constData()));
+    FcPatternAddLangSet(pattern, FC_LANG, languages);
+    FcLangSetDestroy(languages);
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet *fonts = FcFontList(nullptr, pattern, objects);
+    // A font's first family name is the one fontconfig lists it under (in
+    // English where the font has several).
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        const QString family = fcString(fonts->fonts[i], FC_FAMILY);
+        if (!family.isEmpty() && !families.contains(family))
+            families << family;
+    }
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    // Offered only when the lookup takes the name as it is written: one
+    // that fontconfig reads otherwise ("Name-Bold" as a size) is left out.
+    QStringList accepted;
+    for (const QString &family : qAsConst(families)) {
+        QString file, error;
+        int index = 0;
+        if (lookUpFont(family, &file, &index, &error))
+            accepted << family;
+    }
+    std::sort(accepted.begin(), accepted.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return accepted;
+}
+
 QString ChainFont::fileLabel() const
 {
     return face && face->num_faces > 1 ? QStringLiteral("%1:%2").arg(file).arg(faceIndex) : file;
 }
 
-QString freeTypeError(int error)
+QString freeTypeError(int error, FreeTypeStep step)
 {
-    switch (FT_ERROR_BASE(error)) {
-    case FT_Err_Unknown_File_Format:
-        return QStringLiteral("not a font file FreeType can read");
-    case FT_Err_Cannot_Open_Resource:
-        return QStringLiteral("cannot be opened");
-    case FT_Err_Invalid_File_Format:
-        return QStringLiteral("a damaged or unsupported font file");
-    case FT_Err_Invalid_Argument:
-        return QStringLiteral("no such face in the file");
-    case FT_Err_Out_Of_Memory:
+    const int base = FT_ERROR_BASE(error);
+    const char *own = freeTypeErrorString(base);
+    const QString words = own ? QString::fromLatin1(own)
+                              : QStringLiteral("FreeType error 0x%1").arg(error, 2, 16, QLatin1Char('0'));
+    if (base == FT_Err_Out_Of_Memory)
         return QStringLiteral("out of memory");
-    case FT_Err_Invalid_Pixel_Size:
-        return QStringLiteral("no such size in the font");
-    default:
-        if (const char *words = freeTypeErrorString(FT_ERROR_BASE(error)))
-            return QString::fromLatin1(words);
-        return QStringLiteral("FreeType error 0x%1").arg(error, 2, 16, QLatin1Char('0'));
+    switch (step) {
+    case FreeTypeStep::OpenFace:
+        switch (base) {
+        case FT_Err_Unknown_File_Format:
+        case FT_Err_Invalid_Stream_Operation:
+        case FT_Err_Invalid_Stream_Read:
+        case FT_Err_Invalid_Stream_Seek:
+        case FT_Err_Invalid_Stream_Skip:
+            // No driver took it: none found its kind of font, or the one
+            // that did ran past its end.
+            return QStringLiteral("not a font file FreeType can read");
+        case FT_Err_Cannot_Open_Resource:
+            return QStringLiteral("cannot be opened");
+        case FT_Err_Invalid_File_Format:
+            return QStringLiteral("a damaged or unsupported font file");
+        case FT_Err_Invalid_Argument:
+            // The only argument left to be wrong is the face's number.
+            return QStringLiteral("no such face in the file");
+        default:
+            return QStringLiteral("opening the font failed: %1").arg(words);
+        }
+    case FreeTypeStep::SetSize:
+        if (base == FT_Err_Invalid_Pixel_Size)
+            return QStringLiteral("no such size in the font");
+        return QStringLiteral("setting the size failed: %1").arg(words);
+    case FreeTypeStep::LoadGlyph:
+        return words;
+    case FreeTypeStep::Embolden:
+        // FreeType thickens an outline towards its outside, which it tells
+        // by the outline's turning; one without area has neither.
+        if (base == FT_Err_Invalid_Argument)
+            return QStringLiteral("emboldening failed: the outline has no inside at this size (%1)").arg(words);
+        return QStringLiteral("emboldening failed: %1").arg(words);
+    case FreeTypeStep::RenderGlyph:
+        return QStringLiteral("rendering failed: %1").arg(words);
     }
+    return words;
 }
 
 FontChain::FontChain()
@@ -227,12 +290,9 @@ bool FontChain::openOne(const QString &asked, QString *error)
         font.lookedUp = true;
         break;
     }
-    QFile readable(font.file);
-    if (!readable.open(QIODevice::ReadOnly)) {
-        *error = fileError(font.file, readable.errorString());
+    font.bytes = readFontFile(font.file, error);
+    if (!font.bytes)
         return false;
-    }
-    readable.close();
     return openFace(font, indexed ? asked : font.file, error);
 }
 
@@ -253,10 +313,12 @@ bool FontChain::reopen(const std::vector<ChainFont> &fonts, QString *error)
 // `named`: the font as an error names it.
 bool FontChain::openFace(ChainFont font, const QString &named, QString *error)
 {
-    const FT_Error opened = FT_New_Face(m_library, QFile::encodeName(font.file).constData(), font.faceIndex,
-                                        &font.face);
+    // From the bytes read before, never from the file: FreeType would map
+    // it, and a file cut short while mapped is a bus error.
+    const FT_Error opened = FT_New_Memory_Face(m_library, reinterpret_cast<const FT_Byte *>(font.bytes->constData()),
+                                               FT_Long(font.bytes->size()), font.faceIndex, &font.face);
     if (opened) {
-        *error = QStringLiteral("%1: %2").arg(named, freeTypeError(opened));
+        *error = QStringLiteral("%1: %2").arg(named, freeTypeError(opened, FreeTypeStep::OpenFace));
         return false;
     }
     // Characters are looked up by Unicode; FreeType picks a Unicode map when

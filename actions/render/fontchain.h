@@ -1,6 +1,8 @@
 #ifndef FONTCHAIN_H
 #define FONTCHAIN_H
 
+#include "actions/render/fontfile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,8 +15,9 @@ typedef struct FT_FaceRec_ *FT_Face;
 // One font of a chain, opened with FreeType.
 struct ChainFont
 {
-    QString asked; // as the user gave it: a file, "file.ttc:1", or a name
-    QString file;  // the file FreeType opened
+    QString asked;   // as the user gave it: a file, "file.ttc:1", or a name
+    QString file;    // the file FreeType opened
+    FontBytes bytes; // its bytes, read once; every face of it, on any thread, reads them
     int faceIndex = 0;
     bool lookedUp = false; // found by name through fontconfig
     QString family;        // as the font names itself
@@ -59,7 +62,24 @@ private:
     std::vector<ChainFont> m_fonts;
 };
 
-// The reason FreeType gives for `error`, in words.
-QString freeTypeError(int error);
+// The names of the installed font families that write `language` ("zh-cn",
+// "en"; as fontconfig names languages) and that open() finds by name: a
+// list to choose from that the lookup never refuses. Sorted, each once.
+QStringList installedFamilies(const QString &language);
+
+// What FreeType was doing when it failed: its error codes mean different
+// things at each step (an invalid argument is a face the file does not
+// hold when it is opened, an outline without inside when it is emboldened).
+enum class FreeTypeStep {
+    OpenFace,
+    SetSize,
+    LoadGlyph,
+    Embolden,
+    RenderGlyph,
+};
+
+// The reason FreeType gives for `error` at `step`, in words: what failed,
+// and why in FreeType's own words where they say more than the step.
+QString freeTypeError(int error, FreeTypeStep step);
 
 #endif // FONTCHAIN_H

@@ -2,8 +2,10 @@
 
 #include "actions/files/fileprobe.h"
 #include "actions/files/writeset.h"
+#include "actions/glyphs/charactermap.h"
 #include "actions/render/fontchain.h"
 #include "actions/render/jobrunner.h"
+#include "actions/render/slotplan.h"
 
 #include <QDir>
 #include <QMutex>
@@ -59,6 +61,56 @@ QString renderSlot(const RenderRequest &request, const FontChain &chain, const Q
     return out.commit() ? QString() : writeFailure(path, out.errorString());
 }
 
+// A --bold that would leave a slot's glyphs below half its cell: fitted
+// into the cell with strokes that much thicker, the font is drawn so small
+// that what comes out is hardly a glyph. The slot is planned as it will be
+// drawn, and with less emboldening to tell how much the cell takes. Empty
+// when the emboldening is fine, and when the font's glyphs come out below
+// half the cell without any (that is the font, not --bold).
+QString tooBold(const RenderRequest &request, const FontChain &chain, const QVector<int> &fonts,
+                const SlotChoice &choice)
+{
+    const QString name = choice.group->slot(choice.slot).fontName();
+    const int bold = request.settings.bold.value(name);
+    if (bold <= 0)
+        return QString();
+    const GlyphLayout &layout = glyphLayout(*choice.group, choice.slot);
+    std::vector<ChainFont> slotFonts;
+    for (int font : fonts)
+        slotFonts.push_back(chain.fonts()[size_t(font)]);
+    QVector<char32_t> upper;
+    QString problem;
+    if (!request.settings.upperCodes.isEmpty())
+        upperCodeCharacters(request.settings.upperCodes, &upper, &problem);
+    // The smallest size a font is fitted at, `pixels` bolder; -1 when none
+    // is fitted or the plan fails (drawing names why).
+    auto fittedSize = [&](int pixels) {
+        RenderSettings settings = request.settings;
+        settings.bold.insert(name, pixels);
+        SlotPlan plan(slotFonts, layout, name, settings, upper);
+        return plan.make(&problem) ? plan.smallestFittedSize() : -1;
+    };
+    const auto belowHalf = [&](int pixels) { return pixels >= 0 && 2 * pixels < layout.height; };
+    const int size = fittedSize(bold);
+    if (!belowHalf(size))
+        return QString();
+    int most = bold - 1;
+    while (most > 0 && belowHalf(fittedSize(most)))
+        --most;
+    if (most == 0 && belowHalf(fittedSize(0)))
+        return QString();
+    const QString slot = name.section(QLatin1Char('.'), 0, 0);
+    return QStringLiteral("--bold %1=%2: with strokes %2 pixels thicker, the glyphs of %3 fit its %4x%5 cell only "
+                          "at %6 px, below half its height; use --bold %1=%7 or less")
+            .arg(slot)
+            .arg(bold)
+            .arg(name)
+            .arg(layout.width)
+            .arg(layout.height)
+            .arg(size)
+            .arg(qMax(most, 0));
+}
+
 } // namespace
 
 QString slotFontName(const QString &name)
@@ -95,9 +147,19 @@ bool parseSlotChoice(const QString &list, QVector<SlotChoice> *chosen, QString *
     return true;
 }
 
-bool renderFontFiles(const RenderRequest &request, FontChain &chain, QVector<RenderedFile> *files, QString *error)
+QString unknownSlotText(const QString &unknown)
+{
+    return (unknown.trimmed().isEmpty() ? QStringLiteral("a slot name is empty")
+                                        : QStringLiteral("%1 is no slot").arg(unknown))
+            + QStringLiteral("; use small, large or names such as c16,e16.DZK");
+}
+
+bool renderFontFiles(const RenderRequest &request, FontChain &chain, QVector<RenderedFile> *files, QString *error,
+                     bool *usage)
 {
     files->clear();
+    if (usage)
+        *usage = false;
     SlotRenderer renderer(chain, request.settings);
     if (!renderer.settingsValid(error))
         return false;
@@ -126,6 +188,21 @@ bool renderFontFiles(const RenderRequest &request, FontChain &chain, QVector<Ren
     if (!slotChains(request.fonts, request.slotFonts, request.chosen, &chains, error)
         || !chain.open(chains.fonts, error))
         return false;
+
+    // Emboldening that leaves no glyph worth the name is a usage error,
+    // told before anything is drawn.
+    QStringList tooThick;
+    for (int i = 0; i < request.chosen.size(); ++i) {
+        const QString problem = tooBold(request, chain, chains.chains.at(i), request.chosen.at(i));
+        if (!problem.isEmpty())
+            tooThick << problem;
+    }
+    if (!tooThick.isEmpty()) {
+        *error = tooThick.join(QLatin1Char('\n'));
+        if (usage)
+            *usage = true;
+        return false;
+    }
 
     // Every target is checked before the first is written: a run that would
     // replace one of its own fonts, write two slots into one file, or cut

@@ -36,15 +36,23 @@ struct RenderedFile
 // fonts, another target, other than a regular file, or a file of another
 // name or larger than a whole font file of its slot), then renders each slot
 // into its font file, written as a whole or not at all. False with the
-// reasons, one a line, when nothing could be started; a file that cannot be
-// drawn or written is named in its entry and the others are still written.
-// Slots are drawn at once on several threads, each with its own FreeType;
-// the bytes and the entries' order are those of one thread.
-bool renderFontFiles(const RenderRequest &request, FontChain &chain, QVector<RenderedFile> *files, QString *error);
+// reasons, one a line, when nothing could be started (with `usage` set when
+// the request asks for what cannot be drawn: a --bold that leaves a slot's
+// glyphs below half its cell); a file that cannot be drawn or written is
+// named in its entry and the others are still written. Slots are drawn at
+// once on several threads, each with its own FreeType; the bytes and the
+// entries' order are those of one thread.
+bool renderFontFiles(const RenderRequest &request, FontChain &chain, QVector<RenderedFile> *files, QString *error,
+                     bool *usage = nullptr);
 
 // The slots named by a list such as "small", "large" or "c16,e16.DZK";
-// false with the name that is no slot.
+// false with the name that is no slot (empty for an empty name, as "c16,"
+// or "," give).
 bool parseSlotChoice(const QString &list, QVector<SlotChoice> *chosen, QString *unknown);
+
+// What is wrong with the name parseSlotChoice() found no slot for, and what
+// to write instead: "x16 is no slot; use small, large or ...".
+QString unknownSlotText(const QString &unknown);
 
 // The font file name ("c16.DZK") for "c16", "C16.dzk" and the like; empty
 // for a name that is no slot.

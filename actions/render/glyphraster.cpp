@@ -36,14 +36,19 @@ FT_Int32 loadFlags(FT_Face face, const RenderSettings &settings)
 bool rasterizeGlyph(FT_Face face, unsigned glyphIndex, const RenderSettings &settings, GlyphRaster *raster,
                     QString *error, int bold)
 {
+    raster->strike = false;
     FT_Error failed = FT_Load_Glyph(face, glyphIndex, loadFlags(face, settings));
+    if (failed) {
+        *error = freeTypeError(failed, FreeTypeStep::LoadGlyph);
+        return false;
+    }
     FT_GlyphSlot slot = face->glyph;
-    raster->strike = !failed && slot->format == FT_GLYPH_FORMAT_BITMAP;
+    raster->strike = slot->format == FT_GLYPH_FORMAT_BITMAP;
     // Emboldened as FreeType's FT_GlyphSlot_Embolden does, but by whole
     // pixels asked for rather than its own strength: an outline before it
     // is drawn, a strike's pixels smeared right and up.
     const FT_Pos strength = FT_Pos(bold) * 64;
-    if (!failed && bold > 0) {
+    if (bold > 0) {
         if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
             failed = FT_Outline_EmboldenXY(&slot->outline, strength, strength);
         } else if (slot->format == FT_GLYPH_FORMAT_BITMAP && slot->bitmap.buffer) {
@@ -53,14 +58,19 @@ bool rasterizeGlyph(FT_Face face, unsigned glyphIndex, const RenderSettings &set
             if (!failed)
                 slot->bitmap_top += bold;
         }
+        if (failed) {
+            *error = freeTypeError(failed, FreeTypeStep::Embolden);
+            return false;
+        }
         if (slot->advance.x)
             slot->advance.x += strength;
     }
-    if (!failed && slot->format != FT_GLYPH_FORMAT_BITMAP)
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP) {
         failed = FT_Render_Glyph(slot, settings.threshold > 0 ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO);
-    if (failed) {
-        *error = freeTypeError(failed);
-        return false;
+        if (failed) {
+            *error = freeTypeError(failed, FreeTypeStep::RenderGlyph);
+            return false;
+        }
     }
     const FT_Bitmap &bitmap = slot->bitmap;
     GlyphBitmap &to = raster->bitmap;

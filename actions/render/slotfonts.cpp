@@ -25,8 +25,7 @@ bool parseSlotFonts(const QString &given, SlotFonts *fonts, QString *problem)
     }
     QString unknown;
     if (!parseSlotChoice(given.left(equals), &fonts->chosen, &unknown)) {
-        *problem = QStringLiteral("--fonts %1: %2 is no slot; use small, large or names such as c16,e16.DZK")
-                           .arg(given, unknown);
+        *problem = QStringLiteral("--fonts %1: %2").arg(given, unknownSlotText(unknown));
         return false;
     }
     fonts->fonts.clear();
@@ -46,19 +45,7 @@ bool slotChains(const QStringList &fonts, const QVector<SlotFonts> &groups, cons
 {
     chains->fonts.clear();
     chains->chains.clear();
-    auto indices = [&](const QStringList &chain) {
-        QVector<int> found;
-        for (const QString &font : chain) {
-            if (!chains->fonts.contains(font))
-                chains->fonts << font;
-            found << int(chains->fonts.indexOf(font));
-        }
-        return found;
-    };
-    const QVector<int> byDefault = indices(fonts);
-    QVector<QVector<int>> byGroup;
     for (int g = 0; g < groups.size(); ++g) {
-        byGroup << indices(groups.at(g).fonts);
         for (int other = 0; other < g; ++other) {
             for (const SlotChoice &choice : groups.at(g).chosen) {
                 const QVector<SlotChoice> &before = groups.at(other).chosen;
@@ -70,19 +57,41 @@ bool slotChains(const QStringList &fonts, const QVector<SlotFonts> &groups, cons
             }
         }
     }
+    // Per chosen slot, the group whose chain draws it; -1 for the run's own.
+    QVector<int> drawnBy;
     for (const SlotChoice &choice : chosen) {
-        QVector<int> chain = byDefault;
+        int by = -1;
         for (int g = 0; g < groups.size(); ++g) {
             const QVector<SlotChoice> &named = groups.at(g).chosen;
             if (std::any_of(named.begin(), named.end(), [&](const SlotChoice &c) { return sameSlot(c, choice); }))
-                chain = byGroup.at(g);
+                by = g;
         }
-        if (chain.isEmpty()) {
+        if ((by < 0 ? fonts : groups.at(by).fonts).isEmpty()) {
             *problem = QStringLiteral("%1 has no fonts: give them as FONT arguments or with --fonts %2=FONT")
                                .arg(slotName(choice), slotName(choice).section(QLatin1Char('.'), 0, 0));
             return false;
         }
-        chains->chains << chain;
+        drawnBy << by;
     }
+    // Only the fonts of the slots drawn are looked up and opened, numbered
+    // in the order they are first named: a --fonts for a slot that --slots
+    // leaves out costs nothing, and a font missing on this machine for
+    // such a slot does not stop the run.
+    auto indices = [&](const QStringList &chain) {
+        QVector<int> found;
+        for (const QString &font : chain) {
+            if (!chains->fonts.contains(font))
+                chains->fonts << font;
+            found << int(chains->fonts.indexOf(font));
+        }
+        return found;
+    };
+    QVector<QVector<int>> byChain(groups.size() + 1);
+    for (int by = -1; by < groups.size(); ++by) {
+        if (drawnBy.contains(by))
+            byChain[by + 1] = indices(by < 0 ? fonts : groups.at(by).fonts);
+    }
+    for (const int by : qAsConst(drawnBy))
+        chains->chains << byChain.at(by + 1);
     return true;
 }

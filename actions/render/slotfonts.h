@@ -30,13 +30,13 @@ bool parseSlotFonts(const QString &given, SlotFonts *fonts, QString *problem);
 // The fonts of a run and which of them draw each slot.
 struct SlotChains
 {
-    QStringList fonts;            // every font of the run once, in the order first named
+    QStringList fonts;            // every font of the slots drawn once, in the order first named
     QVector<QVector<int>> chains; // per chosen slot, its fonts as indices into `fonts`
 };
 
-// Per chosen slot, the chain of the group that names it, else `fonts`.
-// False with what is wrong: a slot named by two groups, or one without
-// fonts.
+// Per chosen slot, the chain of the group that names it, else `fonts`;
+// fonts of chains that draw none of the chosen slots are left out. False
+// with what is wrong: a slot named by two groups, or one without fonts.
 bool slotChains(const QStringList &fonts, const QVector<SlotFonts> &groups, const QVector<SlotChoice> &chosen,
                 SlotChains *chains, QString *problem);
 

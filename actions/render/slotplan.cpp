@@ -342,7 +342,7 @@ bool applySize(FT_Face face, const FontSize &size, QString *error)
     const FT_Error failed = size.strike >= 0 ? FT_Select_Size(face, size.strike)
                                              : FT_Set_Pixel_Sizes(face, 0, FT_UInt(size.pixels));
     if (failed)
-        *error = freeTypeError(failed);
+        *error = freeTypeError(failed, FreeTypeStep::SetSize);
     return !failed;
 }
 
@@ -406,6 +406,7 @@ bool SlotPlan::prepare(int font, QString *error)
     LineMetrics line;
     bool sized = true;
     bool byLine = false;
+    bool fitted = false;
     if (!FT_IS_SCALABLE(face)) {
         m_sizes[font] = chooseStrike(face, m_layout.height, asked);
     } else if (asked > 0) {
@@ -426,6 +427,7 @@ bool SlotPlan::prepare(int font, QString *error)
         // FreeType draws a strike of that size instead of the outlines.
         if (sized && strikes)
             m_sizes[font].strike = strikeOfSize(face, m_sizes.at(font).pixels);
+        fitted = m_sizes.at(font).strike < 0;
     }
     if (!sized || !applySize(face, m_sizes.at(font), error)) {
         *error = QStringLiteral("%1 for %2: %3").arg(chainFont.fileLabel(), m_fontName, *error);
@@ -437,6 +439,7 @@ bool SlotPlan::prepare(int font, QString *error)
         line = lineMetrics(face);
     m_lines[font] = { line.ascent, line.descent };
     m_sized[font] = true;
+    m_fitted[font] = fitted;
     return true;
 }
 
@@ -457,6 +460,7 @@ bool SlotPlan::make(QString *error)
         m_lines.fill({}, fontCount);
         m_sizes.fill({}, fontCount);
         m_sized.fill(false, fontCount);
+        m_fitted.fill(false, fontCount);
         for (int index = 0; index < m_layout.glyphs(); ++index) {
             const char32_t c = character(index);
             const GlyphOrigin found = firstUsable(c);
@@ -499,6 +503,16 @@ bool SlotPlan::make(QString *error)
     }
     m_baseline = centredBaseline(m_layout.height, mainLine);
     return true;
+}
+
+int SlotPlan::smallestFittedSize() const
+{
+    int smallest = -1;
+    for (int font = 0; font < m_fitted.size(); ++font) {
+        if (m_fitted.at(font) && (smallest < 0 || m_sizes.at(font).pixels < smallest))
+            smallest = m_sizes.at(font).pixels;
+    }
+    return smallest;
 }
 
 bool SlotPlan::fontSize(int font, FontSize *size, QString *error)

@@ -79,6 +79,12 @@ public:
     QPoint shift() const { return m_shift; }
     int bold() const { return m_bold; } // pixels the glyphs are emboldened by
 
+    // The smallest pixel size that a font of the slot was given to fit the
+    // cell (by the ink of its ideographs or letters, or by its line); -1
+    // when none was (a strike, an asked size). Emboldened ink is fitted
+    // too: the bolder, the smaller.
+    int smallestFittedSize() const;
+
     // Whether outline glyphs are fitted into the cell: slid inside when
     // their ink fits, drawn smaller when it does not. Not when the slot's
     // size or shift is asked: then they are placed as asked, and clipped.
@@ -100,6 +106,7 @@ private:
     const QVector<char32_t> m_upper;
     QVector<FontSize> m_sizes; // per font of the chain
     QVector<bool> m_sized;
+    QVector<bool> m_fitted;                  // sized to fit the cell: an outline size chosen here
     QVector<QVector<unsigned>> m_codeGlyphs; // per font, the glyphs of a code slot it draws
     // Per font, the glyphs whose ink sizes it: the ideographs of a Chinese
     // slot, the letters of a code slot that it draws.
