@@ -910,6 +910,20 @@ void TestRender::refused_data()
             << 2
             << "typeloom-cli: --bold e16=3: with strokes 3 pixels thicker, the glyphs of e16.DZK fit its 8x16 cell "
                "only at 1 px, below half its height; use --bold e16=2 or less (see typeloom-cli --help)\n";
+    // DejaVu Serif's W and M are as wide as the cell at 8 pixels: a pixel
+    // bolder is already below half of it.
+    QTest::newRow("bold that no font size of the slot bears")
+            << QStringList { "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
+                             "-o",
+                             "out",
+                             "--slots",
+                             "e16",
+                             "--bold",
+                             "e16=1" }
+            << 2
+            << "typeloom-cli: --bold e16=1: with strokes 1 pixel thicker, the glyphs of e16.DZK fit its 8x16 cell "
+               "only at 7 px, below half its height; in this font, draw e16 without --bold (see typeloom-cli "
+               "--help)\n";
     QTest::newRow("threshold 0") << QStringList { "test.bdf", "-o", "out", "--threshold", "0" } << 2
                                  << "typeloom-cli: --threshold: use a whole number from 1 to 255";
     QTest::newRow("unknown codec") << QStringList { "test.bdf", "-o", "out", "--upper-codes", "klingon" } << 2

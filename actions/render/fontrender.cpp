@@ -100,15 +100,17 @@ QString tooBold(const RenderRequest &request, const FontChain &chain, const QVec
     if (most == 0 && belowHalf(fittedSize(0)))
         return QString();
     const QString slot = name.section(QLatin1Char('.'), 0, 0);
-    return QStringLiteral("--bold %1=%2: with strokes %2 pixels thicker, the glyphs of %3 fit its %4x%5 cell only "
-                          "at %6 px, below half its height; use --bold %1=%7 or less")
+    return QStringLiteral("--bold %1=%2: with strokes %2 %3 thicker, the glyphs of %4 fit its %5x%6 cell only "
+                          "at %7 px, below half its height; %8")
             .arg(slot)
             .arg(bold)
+            .arg(bold == 1 ? QStringLiteral("pixel") : QStringLiteral("pixels"))
             .arg(name)
             .arg(layout.width)
             .arg(layout.height)
             .arg(size)
-            .arg(qMax(most, 0));
+            .arg(most > 0 ? QStringLiteral("use --bold %1=%2 or less").arg(slot).arg(most)
+                          : QStringLiteral("in this font, draw %1 without --bold").arg(slot));
 }
 
 } // namespace
