@@ -13,6 +13,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QBuffer>
 #include <QClipboard>
 #include <QImage>
 #include <QLineEdit>
@@ -21,6 +22,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -78,6 +81,10 @@ private slots:
     void pictureThreshold_data();
     void pictureThreshold();
     void glyphThroughTheClipboard();
+    void readPictureForTheCell_data();
+    void readPictureForTheCell();
+    void pasteStoredPicture_data();
+    void pasteStoredPicture();
     void findLooksThroughEverySlot();
     void stepThroughTheDifferences();
     void slotListCountsFollowEdits();
@@ -1380,6 +1387,180 @@ void TestViewer::glyphThroughTheClipboard()
     session->pasteClipboardImage(0, 0x23);
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("The clipboard holds no picture to paste"));
     QCOMPARE(window.undoStack()->count(), 1);
+}
+
+namespace {
+
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xffffffff;
+    for (const char byte : bytes) {
+        crc ^= uchar(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = char(value >> (24 - 8 * i));
+    return bytes;
+}
+
+// A PNG file that is all header: its size and kind, and no picture data.
+QByteArray pngHeader(int width, int height, int bitDepth)
+{
+    const auto chunk = [](const QByteArray &type, const QByteArray &data) {
+        return bigEndian(quint32(data.size())) + type + data + bigEndian(crc32(type + data));
+    };
+    const QByteArray header = bigEndian(quint32(width)) + bigEndian(quint32(height)) + char(bitDepth) + char(6)
+            + QByteArray(3, '\0');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", QByteArray())
+            + chunk("IEND", QByteArray());
+}
+
+// A square picture of `side` pixels stored as `type`: paper (white, or
+// see-through) with a black box where the cell pixels x 2 to 5, y 1 to 3 of
+// an 8 × 8 cell fall.
+QByteArray boxPicture(int side, QImage::Format format, const char *type)
+{
+    QImage picture(side, side, format == QImage::Format_Grayscale8 ? QImage::Format_RGB32 : format);
+    picture.fill(picture.hasAlphaChannel() ? QColor(Qt::transparent) : QColor(Qt::white));
+    const int pixel = side / 8;
+    {
+        QPainter painter(&picture);
+        painter.fillRect(2 * pixel, pixel, 4 * pixel, 3 * pixel, Qt::black);
+    }
+    if (format == QImage::Format_Grayscale8)
+        picture = picture.convertToFormat(format);
+    QByteArray stored;
+    QBuffer buffer(&stored);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, type);
+    return stored;
+}
+
+} // namespace
+
+void TestViewer::readPictureForTheCell_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QStringList>("rows"); // of an 8 × 8 cell, when read
+
+    const QStringList box { "........", "..####..", "..####..", "..####..",
+                            "........", "........", "........", "........" };
+    const QSize side2400(2400, 2400);
+    QTest::newRow("PNG in colour, 2400 px: read at a smaller size")
+            << boxPicture(2400, QImage::Format_RGB32, "PNG") << int(GlyphPicture::Read) << side2400 << QString() << box;
+    QTest::newRow("PNG see-through, 2400 px: read at a smaller size")
+            << boxPicture(2400, QImage::Format_ARGB32, "PNG") << int(GlyphPicture::Read) << side2400 << QString()
+            << box;
+    QTest::newRow("PNG in grey, 2400 px: decoded whole, sampled down")
+            << boxPicture(2400, QImage::Format_Grayscale8, "PNG") << int(GlyphPicture::Read) << side2400 << QString()
+            << box;
+    QTest::newRow("JPEG, 2400 px: read at a smaller size") << boxPicture(2400, QImage::Format_RGB32, "JPEG")
+                                                           << int(GlyphPicture::Read) << side2400 << QString() << box;
+    QTest::newRow("BMP, 1200 px: decoded whole, sampled down")
+            << boxPicture(1200, QImage::Format_RGB32, "BMP") << int(GlyphPicture::Read) << QSize(1200, 1200)
+            << QString() << box;
+    QTest::newRow("PNG of the cell's size: pixel for pixel")
+            << boxPicture(8, QImage::Format_RGB32, "PNG") << int(GlyphPicture::Read) << QSize(8, 8) << QString() << box;
+    QTest::newRow("40000 × 40000: refused from its header") << pngHeader(40000, 40000, 8) << int(GlyphPicture::TooLarge)
+                                                            << QSize(40000, 40000) << QString() << QStringList();
+    QTest::newRow("4097 × 4096: refused from its header") << pngHeader(4097, 4096, 8) << int(GlyphPicture::TooLarge)
+                                                          << QSize(4097, 4096) << QString() << QStringList();
+    QTest::newRow("4096 × 4096 of 16 bits a channel: refused from its header")
+            << pngHeader(4096, 4096, 16) << int(GlyphPicture::TooLarge) << QSize(4096, 4096) << QString()
+            << QStringList();
+    QTest::newRow("4096 × 4096 without its data: read, and found damaged")
+            << pngHeader(4096, 4096, 8) << int(GlyphPicture::Unreadable) << QSize(4096, 4096)
+            << "Unable to read image data" << QStringList();
+    QTest::newRow("not a picture") << QByteArray("not a picture at all") << int(GlyphPicture::Unreadable) << QSize()
+                                   << "Unsupported image format" << QStringList();
+}
+
+void TestViewer::readPictureForTheCell()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, outcome);
+    QFETCH(QSize, size);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, rows);
+
+    const GlyphLayout layout { 8, 8, GlyphLayout::Codes, 0x7E };
+    QBuffer buffer(&stored);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const GlyphPicture picture = readGlyphPicture(layout, &buffer);
+    QCOMPARE(int(picture.outcome), outcome);
+    QCOMPARE(picture.size, size);
+    QCOMPARE(picture.reason, reason);
+    QStringList got;
+    for (int y = 0; outcome == GlyphPicture::Read && y < 8; ++y) {
+        QString row;
+        for (int x = 0; x < 8; ++x)
+            row += layout.ink(picture.bits.constData(), x, y) ? '#' : '.';
+        got << row;
+    }
+    QCOMPARE(got, rows);
+    // Read whole, a picture is taken exactly as the image it decodes to.
+    if (outcome == GlyphPicture::Read && qint64(size.width()) * size.height() <= 1024 * 1024)
+        QCOMPARE(picture.bits, glyphFromImage(layout, QImage::fromData(stored)));
+}
+
+void TestViewer::pasteStoredPicture_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // on the clipboard as image/png
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("pasted");
+
+    QImage black(2400, 2400, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    black.save(&buffer, "PNG");
+    QTest::newRow("2400 × 2400") << png << "Pasted a picture of 2400×2400 pixels into B, scaled to fit its 8×16 cell"
+                                 << true;
+    QTest::newRow("40000 × 40000") << pngHeader(40000, 40000, 8)
+                                   << "The picture on the clipboard is 40000×40000 pixels, too large to be read for a "
+                                      "glyph: nothing was pasted. Make it smaller (a few hundred pixels a side is "
+                                      "plenty) and copy it again."
+                                   << false;
+    QTest::newRow("not a picture") << QByteArray("not a picture at all")
+                                   << "The picture on the clipboard (image/png) cannot be read: Unsupported image "
+                                      "format. Nothing was pasted."
+                                   << false;
+}
+
+void TestViewer::pasteStoredPicture()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, said);
+    QFETCH(bool, pasted);
+
+    QTemporaryDir dir;
+    ViewerWindow window;
+    QVERIFY(openLetterA(window, dir.filePath("e16.DZK")));
+    // As another program leaves it there: stored, not decoded.
+    auto *mime = new QMimeData;
+    mime->setData("image/png", stored);
+    QGuiApplication::clipboard()->setMimeData(mime);
+    window.session()->pasteClipboardImage(0, 0x22);
+    QCOMPARE(window.statusBar()->currentMessage(), said);
+    QVector<QPoint> square;
+    for (int y = 4; y < 12; ++y) {
+        for (int x = 0; x < 8; ++x)
+            square << QPoint(x, y);
+    }
+    QCOMPARE(window.glyphModel()->index(0x22).data(GlyphModel::BitsRole).toByteArray(),
+             e16Bits(pasted ? square : QVector<QPoint>()));
+    QCOMPARE(window.undoStack()->count(), pasted ? 1 : 0);
 }
 
 void TestViewer::findLooksThroughEverySlot()

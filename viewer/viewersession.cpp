@@ -12,10 +12,13 @@
 #include "viewer/editcommands.h"
 #include "viewer/glyphmodel.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
+#include <QMimeData>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -374,7 +377,48 @@ void ViewerSession::copyGlyphImage(int source, int index)
 
 void ViewerSession::pasteClipboardImage(int source, int index)
 {
-    const QImage image = QGuiApplication::clipboard()->image();
+    if (source < 0 || index < 0)
+        return;
+    const GlyphLayout &layout = m_document->document().sources().at(source).layout();
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    // A picture another program put there comes stored (PNG first): it is
+    // read for the cell alone, so that no size of it holds the window up or
+    // fills the memory. Once one is found, its answer stands: the clipboard's
+    // own conversion to an image would decode it whole.
+    QStringList formats;
+    if (mime) {
+        const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
+        for (const QString &format : mime->formats()) {
+            if (readable.contains(format.toLatin1()))
+                formats.insert(format == QLatin1String("image/png") ? 0 : formats.size(), format);
+        }
+    }
+    for (const QString &format : qAsConst(formats)) {
+        QByteArray stored = mime->data(format);
+        if (stored.isEmpty())
+            continue;
+        QBuffer buffer(&stored);
+        buffer.open(QIODevice::ReadOnly);
+        const GlyphPicture picture = readGlyphPicture(layout, &buffer);
+        switch (picture.outcome) {
+        case GlyphPicture::Read:
+            pasteBits(source, index, picture.bits, picture.size);
+            return;
+        case GlyphPicture::TooLarge:
+            emit message(tr("The picture on the clipboard is %1×%2 pixels, too large to be read for a glyph: "
+                            "nothing was pasted. Make it smaller (a few hundred pixels a side is plenty) and "
+                            "copy it again.")
+                                 .arg(picture.size.width())
+                                 .arg(picture.size.height()));
+            return;
+        case GlyphPicture::Unreadable:
+            emit message(tr("The picture on the clipboard (%1) cannot be read: %2. Nothing was pasted.")
+                                 .arg(format, picture.reason));
+            return;
+        }
+    }
+    // One this program put there is an image already.
+    const QImage image = mime && mime->hasImage() ? qvariant_cast<QImage>(mime->imageData()) : QImage();
     if (image.isNull()) {
         emit message(tr("The clipboard holds no picture to paste"));
         return;
@@ -386,21 +430,25 @@ void ViewerSession::pasteImage(int source, int index, const QImage &image)
 {
     if (source < 0 || index < 0 || image.isNull())
         return;
+    pasteBits(source, index, glyphFromImage(m_document->document().sources().at(source).layout(), image), image.size());
+}
+
+void ViewerSession::pasteBits(int source, int index, const QByteArray &bits, const QSize &picture)
+{
     const FontDocument &document = m_document->document();
     const GlyphLayout &layout = document.sources().at(source).layout();
     if (!document.canEdit(source, index)) {
         emit message(tr("%1 is past the end of the file").arg(glyphLabel(layout, index)));
         return;
     }
-    const QByteArray bits = glyphFromImage(layout, image);
     if (bits == document.glyph(source, index)) {
         emit message(tr("The picture makes %1 as it is: nothing changed").arg(glyphLabel(layout, index)));
         return;
     }
     m_undo->push(
             new SetGlyphCommand(m_document, source, index, document.glyph(source, index), bits, tr("Paste a picture")));
-    const QString size = tr("%1×%2").arg(image.width()).arg(image.height());
-    if (image.size() == QSize(layout.width, layout.height))
+    const QString size = tr("%1×%2").arg(picture.width()).arg(picture.height());
+    if (picture == QSize(layout.width, layout.height))
         sayAboutLastStep(tr("Pasted a picture of %1 pixels into %2").arg(size, glyphLabel(layout, index)));
     else
         sayAboutLastStep(tr("Pasted a picture of %1 pixels into %2, scaled to fit its %3×%4 cell")

@@ -91,7 +91,9 @@ public:
     // picture pixel per glyph pixel, for any drawing program.
     void copyGlyphImage(int source, int index);
     // A picture made the glyph's bits, thresholded to its cell
-    // (glyphFromImage()), as one step; from the clipboard, or given.
+    // (glyphFromImage()), as one step; from the clipboard, or given. A
+    // picture stored on the clipboard by another program is read for the
+    // cell alone (readGlyphPicture()): one too large for that is refused.
     void pasteClipboardImage(int source, int index);
     void pasteImage(int source, int index, const QImage &image);
 
@@ -132,6 +134,8 @@ private:
     // Marks the glyphs of the slot shown that differ in the glyph model, and
     // says when the slot has nothing to compare with.
     void markDifferences();
+    // The bits a picture of `picture`'s size made, as one step.
+    void pasteBits(int source, int index, const QByteArray &bits, const QSize &picture);
     void documentGlyphChanged(int source, int index);
     void documentSlotChanged(int source);
     int differenceCount() const;

@@ -331,6 +331,14 @@ missing: the file ends at 0x%1</source>
         <source>Take %1 from %2</source>
         <translation>从 %2 取用 %1</translation>
     </message>
+    <message>
+        <source>The picture on the clipboard is %1×%2 pixels, too large to be read for a glyph: nothing was pasted. Make it smaller (a few hundred pixels a side is plenty) and copy it again.</source>
+        <translation>剪贴板上的图片为 %1×%2 像素，太大，无法读取为字形：未粘贴任何内容。请将其缩小（每边几百像素已足够）后重新复制。</translation>
+    </message>
+    <message>
+        <source>The picture on the clipboard (%1) cannot be read: %2. Nothing was pasted.</source>
+        <translation>无法读取剪贴板上的图片（%1）：%2。未粘贴任何内容。</translation>
+    </message>
 </context>
 <context>
     <name>ViewerWindow</name>
