@@ -35,6 +35,10 @@
 #include <QtTest>
 #include <QUndoStack>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 // The viewer window, offscreen, on a built image.
 class TestViewer : public QObject
 {
@@ -60,6 +64,8 @@ private slots:
     void saveFailureSaysWhy();
     void compareOnlyTheSameFontFile_data();
     void compareOnlyTheSameFontFile();
+    void compareWithAFolder_data();
+    void compareWithAFolder();
     void differenceCountFollowsEdits();
     void failedOpenKeepsTheDocument();
     void editsThatChangeNothingRecordNothing();
@@ -686,6 +692,63 @@ void TestViewer::compareOnlyTheSameFontFile()
         QCOMPARE(window.comparisonText(), QString());
         QVERIFY(window.glyphModel()->differing().isEmpty());
     }
+}
+
+void TestViewer::compareWithAFolder_data()
+{
+    QTest::addColumn<QString>("inPlace"); // what b/ziku.bin is: "image", "pipe", "folder", "nothing"
+    QTest::addColumn<QString>("said");    // the count compared, or the reason nothing was; @ stands for the folder
+
+    const QString notAFile = "@/b/ziku.bin is not a regular file (it is a folder, pipe, device or socket), so there "
+                             "is no image in @/b to compare with: choose a folder that holds ziku.bin as a file, or "
+                             "the image itself with File → Compare with….";
+    QTest::newRow("its image") << "image"
+                               << "1 glyph differs from @/b/ziku.bin";
+    QTest::newRow("a pipe in the image's place") << "pipe" << notAFile;
+    QTest::newRow("a folder in the image's place") << "folder" << notAFile;
+    QTest::newRow("no image: its font files") << "nothing"
+                                              << "No glyph differs from @/b";
+}
+
+void TestViewer::compareWithAFolder()
+{
+    QFETCH(QString, inPlace);
+    QFETCH(QString, said);
+
+    // b holds c16.DZK as a/ziku.bin has it; b's image differs in 啊.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("a") && QDir(dir.path()).mkpath("b"));
+    const QByteArray a = patternBytes(smallGroup().sampleBaseSize, 32);
+    QVERIFY(writeFile(dir.filePath("a/ziku.bin"), a));
+    QVERIFY(writeFile(dir.filePath("b/c16.DZK"), a.left(smallSlots[0].sourceSize)));
+    const QString image = dir.filePath("b/ziku.bin");
+    if (inPlace == "image") {
+        QByteArray b = a;
+        b[15 * 94 * 32] = char(~b.at(15 * 94 * 32));
+        QVERIFY(writeFile(image, b));
+    } else if (inPlace == "pipe") {
+#ifdef Q_OS_UNIX
+        QCOMPARE(mkfifo(QFile::encodeName(image).constData(), 0600), 0);
+#else
+        QSKIP("no named pipes here");
+#endif
+    } else if (inPlace == "folder") {
+        QVERIFY(QDir(dir.path()).mkpath("b/ziku.bin"));
+    }
+
+    ViewerWindow window;
+    QString error;
+    QVERIFY2(window.openImage(dir.filePath("a/ziku.bin"), &error), qPrintable(error));
+    const bool compared = window.compareWith(dir.filePath("b"), &error);
+    said.replace("@", dir.path());
+    if (inPlace == "pipe" || inPlace == "folder") {
+        QVERIFY(!compared);
+        QCOMPARE(error, said);
+        QVERIFY(!window.session()->isComparing());
+        return;
+    }
+    QVERIFY2(compared, qPrintable(error));
+    QCOMPARE(window.comparisonText(), said);
 }
 
 void TestViewer::differenceCountFollowsEdits()

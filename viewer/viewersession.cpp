@@ -244,7 +244,21 @@ bool ViewerSession::compareWith(const QString &path, QString *error)
     const QString image = document.kind() == FontDocument::Kind::Image && QFileInfo(path).isDir()
             ? fileIn(path, QLatin1String(document.sources().first().group->imageName))
             : QString();
-    if (!image.isEmpty() && fileKind(image) == FileKind::Regular) {
+    const FileProbe imageThere = image.isEmpty() ? FileProbe() : probeFile(image);
+    if (imageThere.kind == FileKind::Other) {
+        // A pipe or a folder under the image's name: never opened, and never
+        // passed over for the font files as if no image were there.
+        *error = tr("%1 is not a regular file (it is a folder, pipe, device or socket), so there is no image in "
+                    "%2 to compare with: choose a folder that holds %3 as a file, or the image itself with "
+                    "File → Compare with….")
+                         .arg(image, path, QFileInfo(image).fileName());
+        return false;
+    }
+    if (imageThere.kind == FileKind::Unreachable) {
+        *error = tr("%1 cannot be read: %2").arg(image, imageThere.reason);
+        return false;
+    }
+    if (imageThere.kind == FileKind::Regular) {
         if (!other.open(image, QLatin1String(document.sources().first().group->name), QString(), error))
             return false;
     } else if (!other.open(path, QString(), QString(), error, &problem)) {

@@ -339,6 +339,14 @@ missing: the file ends at 0x%1</source>
         <source>The picture on the clipboard (%1) cannot be read: %2. Nothing was pasted.</source>
         <translation>无法读取剪贴板上的图片（%1）：%2。未粘贴任何内容。</translation>
     </message>
+    <message>
+        <source>%1 is not a regular file (it is a folder, pipe, device or socket), so there is no image in %2 to compare with: choose a folder that holds %3 as a file, or the image itself with File → Compare with….</source>
+        <translation>%1 不是普通文件（而是文件夹、管道、设备或套接字），因此 %2 中没有可对比的映像：请选择一个以普通文件形式包含 %3 的文件夹，或通过“文件 → 对比…”直接选择映像本身。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
 </context>
 <context>
     <name>ViewerWindow</name>
