@@ -60,6 +60,10 @@ private slots:
     void savingAnImageSaysWhetherItStillMatches();
     void saveAsksWhenTheFileChangedOnDisk_data();
     void saveAsksWhenTheFileChangedOnDisk();
+    void saveOverAFileCutShort_data();
+    void saveOverAFileCutShort();
+    void saveSaysWhatVerifySays_data();
+    void saveSaysWhatVerifySays();
     void saveRefusedWhenThePathLeadsElsewhere();
     void saveFailureSaysWhy();
     void compareOnlyTheSameFontFile_data();
@@ -104,6 +108,7 @@ private:
     QTemporaryDir m_dir;
     QString m_askedName; // the last box answered: its object name
     QString m_asked;     // and its text
+    QString m_askedMore; // and its informative text
 };
 
 // Answers the next modal message box once it is shown, as the user would:
@@ -113,12 +118,14 @@ void TestViewer::answerNextBox(const QString &button)
 {
     m_askedName.clear();
     m_asked.clear();
+    m_askedMore.clear();
     QTimer::singleShot(0, this, [this, button] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
         m_askedName = box->objectName();
         m_asked = box->text();
+        m_askedMore = box->informativeText();
         QAbstractButton *chosen = button == "cancel" ? box->button(QMessageBox::Cancel)
                 : button == "ok"                     ? box->button(QMessageBox::Ok)
                                                      : box->findChild<QAbstractButton *>(button);
@@ -490,10 +497,9 @@ void TestViewer::savingAnImageSaysWhetherItStillMatches()
     window.editGlyph(window.glyphView()->currentIndex());
     window.editor()->clearGlyph();
     QVERIFY2(window.save(&error), qPrintable(error));
+    // No font files beside it to compare with: only what is known here.
     QCOMPARE(window.statusBar()->currentMessage(),
-             "Saved " + dir.filePath("ziku.bin")
-                     + ". Its glyphs differ from when it was opened: it no longer matches its font files, and "
-                       "verify will say it differs.");
+             "Saved " + dir.filePath("ziku.bin") + ". Its glyphs differ from when it was opened.");
     QByteArray cleared = image;
     cleared.replace(15 * 94 * 32, 32, QByteArray(32, '\0'));
     QCOMPARE(readFile(dir.filePath("ziku.bin")), cleared);
@@ -561,8 +567,7 @@ void TestViewer::saveAsksWhenTheFileChangedOnDisk()
     QCOMPARE(window.statusBar()->currentMessage(),
              "Saved " + path
                      + " over its changes on disk: only the glyphs changed here were written, and the glyphs shown "
-                       "are read again from it. Its glyphs differ from when it was opened: it no longer matches its "
-                       "font files, and verify will say it differs.");
+                       "are read again from it. Its glyphs differ from when it was opened.");
     // The grid shows what the file holds now, the other program's 阿 too.
     QCOMPARE(shown(15 * 94), QByteArray(32, '\0'));
     QCOMPARE(shown(15 * 94 + 1), QByteArray(32, '\x5a'));
@@ -576,6 +581,145 @@ void TestViewer::saveAsksWhenTheFileChangedOnDisk()
     QVERIFY2(window.save(&error), qPrintable(error));
     QCOMPARE(m_askedName, QString()); // saved here last: nothing to ask
     QCOMPARE(readFile(path), onDisk);
+}
+
+void TestViewer::saveOverAFileCutShort_data()
+{
+    QTest::addColumn<QString>("find");  // the glyph changed here
+    QTest::addColumn<int>("slot");      // the slot it is in
+    QTest::addColumn<qint64>("offset"); // where it is in the image
+
+    QTest::newRow("a glyph before the new end") << "B0A1" << 0 << qint64(15 * 94 * 32);
+    QTest::newRow("a glyph past the new end") << "0x41" << 3 << qint64(smallSlots[3].imageOffset + 0x21 * 64);
+}
+
+void TestViewer::saveOverAFileCutShort()
+{
+    QFETCH(QString, find);
+    QFETCH(int, slot);
+    QFETCH(qint64, offset);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ziku.bin");
+    const QByteArray opened = patternBytes(smallGroup().sampleBaseSize, 31);
+    QVERIFY(writeFile(path, opened));
+    ViewerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QString error;
+    QVERIFY2(window.openImage(path, &error), qPrintable(error));
+    QVERIFY(window.find(find));
+    QCOMPARE(window.slotList()->currentRow(), slot);
+    window.editGlyph(window.glyphView()->currentIndex());
+    window.editor()->clearGlyph();
+
+    // Another program cuts the file to 100000 bytes (0x186a0) meanwhile.
+    const QByteArray cut = opened.left(100000);
+    QVERIFY(writeFile(path, cut));
+    answerNextBox("saveOverChanges");
+    const bool saved = window.save(&error);
+    QCOMPARE(m_askedName, QStringLiteral("changedOnDisk"));
+    QCOMPARE(m_asked,
+             path
+                     + " has been changed on disk since it was opened or last saved here. It was 1912832 bytes long "
+                       "and is 100000 bytes now.");
+    QCOMPARE(m_askedMore,
+             QStringLiteral("It is shorter now: the glyphs past its new end are gone from it and stay gone, and a "
+                            "glyph changed here that lies past it cannot be saved (then nothing is written). Save "
+                            "only the glyphs changed here over the file as it is now, keeping what was changed on "
+                            "disk? The glyphs shown are then read again from the file."));
+    if (offset >= cut.size()) {
+        // Nothing written, nothing lost: the change stays here, unsaved.
+        QVERIFY(!saved);
+        const QString why = path + " is shorter now (100000 bytes) than when it was read: a glyph changed here, at 0x"
+                + QString::number(offset, 16) + ", lies past its end. Nothing was written to it.";
+        QCOMPARE(error, why);
+        QCOMPARE(window.statusBar()->currentMessage(), why);
+        QCOMPARE(readFile(path), cut);
+        QVERIFY(window.isWindowModified());
+        return;
+    }
+    QVERIFY2(saved, qPrintable(error));
+    QByteArray expected = cut;
+    expected.replace(int(offset), 32, QByteArray(32, '\0'));
+    QCOMPARE(readFile(path), expected);
+    QVERIFY(!window.isWindowModified());
+    QCOMPARE(window.statusBar()->currentMessage(),
+             "Saved " + path
+                     + " over its changes on disk: only the glyphs changed here were written, and the glyphs shown "
+                       "are read again from it. Its glyphs differ from when it was opened. It is shorter than its "
+                       "slots now (file ends at 0x186a0, inside slot 0 (c16.DZK): 5053 glyphs missing; file ends at "
+                       "0x186a0, before slot 1 (c24.DZK): 8178 glyphs missing; file ends at 0x186a0, before slot 2 "
+                       "(c32.DZK): 8178 glyphs missing; file ends at 0x186a0, before slot 3 (e32.DZK): 95 glyphs "
+                       "missing; file ends at 0x186a0, before slot 4 (e24.DZK): 95 glyphs missing; file ends at "
+                       "0x186a0, before slot 5 (e16.DZK): 95 glyphs missing): the glyphs past its end are not in "
+                       "it, and saving does not make it longer.");
+    // The grid shows the end: the glyphs past it crossed out.
+    QVERIFY(!window.glyphModel()->index(3124).data(GlyphModel::MissingRole).toBool());
+    QVERIFY(window.glyphModel()->index(3125).data(GlyphModel::MissingRole).toBool());
+}
+
+void TestViewer::saveSaysWhatVerifySays_data()
+{
+    QTest::addColumn<QString>("beside");      // what the folder holds besides the image: "all", "c16", "no base"
+    QTest::addColumn<bool>("mend");           // 啊 differs from c16.DZK when opened, and is mended to it;
+                                              // else 阿 is cleared
+    QTest::addColumn<QString>("said");        // after "Saved @/small/ziku.bin."
+    QTest::addColumn<QStringList>("options"); // of verify, beside --small small
+    QTest::addColumn<int>("verified");        // its exit status
+
+    const QString built = " the font files beside it and @/basefile/T2M.bin build";
+    QTest::newRow("a glyph cleared") << "all" << false << " It differs from what" + built + ": c16.DZK: 阿 (B0A2)."
+                                     << QStringList() << 1;
+    QTest::newRow("a glyph mended to its font file")
+            << "all" << true << " It is exactly what" + built + "." << QStringList() << 0;
+    QTest::newRow("only c16.DZK beside it") << "c16" << true
+                                            << " It is exactly what" + built
+                    + ", with c24.DZK, c32.DZK, e32.DZK, e24.DZK, e16.DZK missing or short there."
+                                            << QStringList { "--allow-missing" } << 0;
+    QTest::newRow("no base image: only what is known here")
+            << "no base" << true << " Its glyphs differ from when it was opened." << QStringList() << 1;
+}
+
+void TestViewer::saveSaysWhatVerifySays()
+{
+    QFETCH(QString, beside);
+    QFETCH(bool, mend);
+    QFETCH(QString, said);
+    QFETCH(QStringList, options);
+    QFETCH(int, verified);
+
+    QTemporaryDir dir;
+    const FontFixture fixture(dir.path());
+    QVERIFY(fixture.create());
+    const FontGroup &group = smallGroup();
+    if (beside == "c16") {
+        for (const QString &font : fixture.fontPaths(group).mid(1))
+            QVERIFY(QFile::remove(font));
+    }
+    QByteArray image = fixture.expectedImage(group, fixture.fontPaths(group));
+    const int ah = 15 * 94 * 32;
+    const QByteArray font = image.mid(ah, 32);
+    if (mend)
+        image[ah + 5] = char(~image.at(ah + 5));
+    const QString path = fixture.imagePath(group);
+    QVERIFY(writeFile(path, image));
+    if (beside == "no base")
+        QVERIFY(QFile::remove(fixture.basePath(group)));
+
+    ViewerWindow window;
+    QString error;
+    QVERIFY2(window.openImage(path, &error), qPrintable(error));
+    if (mend)
+        window.session()->changeGlyph(0, 15 * 94, font, "Mend");
+    else
+        window.session()->changeGlyph(0, 15 * 94 + 1, QByteArray(32, '\0'), "Clear");
+    QVERIFY(window.isWindowModified());
+    QVERIFY2(window.save(&error), qPrintable(error));
+    QCOMPARE(window.statusBar()->currentMessage(), "Saved " + path + "." + QString(said).replace("@", dir.path()));
+    // And verify, started in the folder above, says the same.
+    const ProgramRun run = runProgram(TYPELOOM_CLI, QStringList { "verify", "--small", "small" } + options, dir.path());
+    QCOMPARE(run.exitCode, verified);
 }
 
 void TestViewer::saveRefusedWhenThePathLeadsElsewhere()

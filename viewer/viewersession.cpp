@@ -6,8 +6,10 @@
 #include "actions/glyphs/glyphedit.h"
 #include "actions/glyphs/glyphfinder.h"
 #include "actions/images/fontfiles.h"
+#include "actions/images/imageverifier.h"
 #include "actions/pictures/glyphpicture.h"
 #include "actions/render/glyphredraw.h"
+#include "model/fontslots.h"
 #include "viewer/editabledocument.h"
 #include "viewer/editcommands.h"
 #include "viewer/glyphmodel.h"
@@ -542,21 +544,87 @@ FontDocument::SaveResult ViewerSession::save(QString *error, FontDocument::SaveM
     if (result != FontDocument::SaveResult::Saved)
         return result;
     m_undo->setClean();
-    // An image whose glyphs changed is no longer what its font files build,
-    // and verify says so; one whose changes were all undone is again.
     const FontDocument &document = m_document->document();
-    const QString saved = mode == FontDocument::SaveMode::OverChanges
+    QString saved = mode == FontDocument::SaveMode::OverChanges
             ? tr("Saved %1 over its changes on disk: only the glyphs changed here were written, and the glyphs "
                  "shown are read again from it.")
                       .arg(document.path())
             : tr("Saved %1.").arg(document.path());
-    if (document.kind() != FontDocument::Kind::Image)
-        emit message(saved);
-    else if (document.changedSinceOpened())
-        emit message(saved
-                     + tr(" Its glyphs differ from when it was opened: it no longer matches its font files, and "
-                          "verify will say it differs."));
-    else
-        emit message(saved + tr(" Its glyphs are as they were when it was opened."));
+    if (document.kind() == FontDocument::Kind::Image) {
+        // What verify would say of it, where the font files and the base
+        // image it compares with are beside it; else only what is known
+        // here.
+        const QString verified = verifiedText();
+        if (!verified.isEmpty())
+            saved += verified;
+        else if (document.changedSinceOpened())
+            saved += tr(" Its glyphs differ from when it was opened.");
+        else
+            saved += tr(" Its glyphs are as they were when it was opened.");
+    }
+    // Saved over a file cut short meanwhile: it stays as short as it is now.
+    const QStringList ends = shortSlots();
+    if (mode == FontDocument::SaveMode::OverChanges && !ends.isEmpty())
+        saved += tr(" It is shorter than its slots now (%1): the glyphs past its end are not in it, and saving "
+                    "does not make it longer.")
+                         .arg(ends.join(QStringLiteral("; ")));
+    emit message(saved);
     return result;
+}
+
+QString ViewerSession::sizesChangedOnDisk(bool *shorter) const
+{
+    *shorter = false;
+    const FontDocument &document = m_document->document();
+    const QStringList paths = document.modifiedFiles();
+    QStringList said;
+    for (const QString &path : paths) {
+        const FileStamp then = document.stamp(path), now = stampFile(path);
+        if (!then.exists() || !now.exists() || then.size == now.size)
+            continue;
+        *shorter = *shorter || now.size < then.size;
+        said << (paths.size() == 1
+                         ? tr("It was %1 bytes long and is %2 bytes now.").arg(then.size).arg(now.size)
+                         : tr("%1 was %2 bytes long and is %3 bytes now.").arg(path).arg(then.size).arg(now.size));
+    }
+    return said.join(QLatin1Char(' '));
+}
+
+QString ViewerSession::verifiedText() const
+{
+    const FontDocument &document = m_document->document();
+    VerifyResult verified;
+    if (document.sources().isEmpty()
+        || !verifyBesideFonts(*document.sources().first().group, document.path(), &verified)
+        || verified.problem != VerifyResult::None)
+        return QString();
+    const GroupResult &inputs = verified.inputs;
+    const QString base = inputs.baseImagePath;
+    if (verified.matches()) {
+        const QStringList lacking = inputs.missingFontNames() + inputs.fontNames(GroupResult::SlotShort);
+        if (lacking.isEmpty())
+            return tr(" It is exactly what the font files beside it and %1 build.").arg(base);
+        return tr(" It is exactly what the font files beside it and %1 build, with %2 missing or short there.")
+                .arg(base, lacking.join(QStringLiteral(", ")));
+    }
+    QStringList differences;
+    const FontGroup &group = *inputs.group;
+    for (int i = 0; i < group.slotCount; ++i) {
+        if (verified.slotMismatch.at(i) < 0)
+            continue;
+        const int first = verified.firstGlyph.at(i), count = verified.glyphsDiffering.at(i);
+        const QString label = first >= 0 ? glyphLabel(glyphLayout(group, i), first)
+                                         : tr("offset 0x%1").arg(verified.slotMismatch.at(i), 0, 16);
+        differences << (count <= 1 ? tr("%1: %2").arg(group.slot(i).fontName(), label)
+                                : count == 2
+                                ? tr("%1: %2 and 1 more glyph").arg(group.slot(i).fontName(), label)
+                                : tr("%1: %2 and %3 more glyphs").arg(group.slot(i).fontName(), label).arg(count - 1));
+    }
+    if (verified.outsideMismatch >= 0)
+        differences << tr("the bytes past the slots, from offset 0x%1").arg(verified.outsideMismatch, 0, 16);
+    if (verified.imageSize != inputs.baseSize)
+        differences
+                << tr("its size (%1 bytes, where the base image has %2)").arg(verified.imageSize).arg(inputs.baseSize);
+    return tr(" It differs from what the font files beside it and %1 build: %2.")
+            .arg(base, differences.join(QStringLiteral("; ")));
 }

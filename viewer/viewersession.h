@@ -114,8 +114,15 @@ public:
                       QString *error);
 
     // FontDocument::save() of the glyphs changed here; once saved, the undo
-    // stack is clean and what was saved is said.
+    // stack is clean and what was saved is said: of an image, how it
+    // compares with the font files and base image beside it, as verify
+    // compares it (verifiedText()), where they are there.
     FontDocument::SaveResult save(QString *error, FontDocument::SaveMode mode);
+    // For the question when saving finds files changed on disk: how the size
+    // of each file with changes here changed since it was read or saved
+    // ("It was 2752512 bytes long and is 100000 bytes now."); empty when
+    // none did. `shorter` says whether one is shorter now.
+    QString sizesChangedOnDisk(bool *shorter) const;
 
 signals:
     // Something to tell the user, in passing.
@@ -134,6 +141,10 @@ private:
     // Marks the glyphs of the slot shown that differ in the glyph model, and
     // says when the slot has nothing to compare with.
     void markDifferences();
+    // " It is exactly what the font files beside it and basefile/T2M.bin
+    // build.", or how it differs, as verifyBesideFonts() finds; empty when
+    // it cannot be compared so.
+    QString verifiedText() const;
     // The bits a picture of `picture`'s size made, as one step.
     void pasteBits(int source, int index, const QByteArray &bits, const QSize &picture);
     void documentGlyphChanged(int source, int index);

@@ -684,8 +684,11 @@ bool ViewerWindow::save(QString *error)
     // the file meanwhile, that is asked about first: never undone unasked.
     SaveResult result = m_session->save(error, FontDocument::SaveMode::IfUnchanged);
     if (result == SaveResult::ChangedOnDisk) {
-        statusBar()->showMessage(*error);
-        if (!askSaveOverChanges(*error)) {
+        bool shorter = false;
+        const QString sizes = m_session->sizesChangedOnDisk(&shorter);
+        const QString why = *error + QLatin1Char('.') + (sizes.isEmpty() ? QString() : QLatin1Char(' ') + sizes);
+        statusBar()->showMessage(why);
+        if (!askSaveOverChanges(why, shorter)) {
             statusBar()->showMessage(tr("Not saved: %1. The changes made here are kept.").arg(*error));
             error->clear();
             return false;
@@ -699,12 +702,19 @@ bool ViewerWindow::save(QString *error)
     return true;
 }
 
-bool ViewerWindow::askSaveOverChanges(const QString &why)
+bool ViewerWindow::askSaveOverChanges(const QString &why, bool shorter)
 {
-    QMessageBox box(QMessageBox::Warning, windowTitle(), why + QLatin1Char('.'), QMessageBox::Cancel, this);
+    QMessageBox box(QMessageBox::Warning, windowTitle(), why, QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("changedOnDisk"));
-    box.setInformativeText(tr("Save only the glyphs changed here over the file as it is now, keeping what was "
-                              "changed on disk? The glyphs shown are then read again from the file."));
+    // Cut short, it stays short: what lay past its new end is not brought
+    // back, and a glyph changed here that lay there cannot be saved.
+    const QString cut = shorter ? tr("It is shorter now: the glyphs past its new end are gone from it and stay "
+                                     "gone, and a glyph changed here that lies past it cannot be saved (then "
+                                     "nothing is written). ")
+                                : QString();
+    box.setInformativeText(cut
+                           + tr("Save only the glyphs changed here over the file as it is now, keeping what was "
+                                "changed on disk? The glyphs shown are then read again from the file."));
     QPushButton *write = box.addButton(tr("Save Only My Glyphs"), QMessageBox::AcceptRole);
     write->setObjectName(QStringLiteral("saveOverChanges"));
     box.setDefaultButton(QMessageBox::Cancel);

@@ -256,10 +256,6 @@ missing: the file ends at 0x%1</source>
         <translation>已保存 %1。</translation>
     </message>
     <message>
-        <source> Its glyphs differ from when it was opened: it no longer matches its font files, and verify will say it differs.</source>
-        <translation>其字形与打开时不同：它已不再与其字库文件一致，校验将报告不同。</translation>
-    </message>
-    <message>
         <source> Its glyphs are as they were when it was opened.</source>
         <translation>其字形与打开时相同。</translation>
     </message>
@@ -346,6 +342,58 @@ missing: the file ends at 0x%1</source>
     <message>
         <source>%1 cannot be read: %2</source>
         <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source> Its glyphs differ from when it was opened.</source>
+        <translation>其字形与打开时不同。</translation>
+    </message>
+    <message>
+        <source> It is shorter than its slots now (%1): the glyphs past its end are not in it, and saving does not make it longer.</source>
+        <translation>它现在比其字库短（%1）：超出其末尾的字形不在文件中，保存也不会使文件变长。</translation>
+    </message>
+    <message>
+        <source>It was %1 bytes long and is %2 bytes now.</source>
+        <translation>它原来长 %1 字节，现在长 %2 字节。</translation>
+    </message>
+    <message>
+        <source>%1 was %2 bytes long and is %3 bytes now.</source>
+        <translation>%1 原来长 %2 字节，现在长 %3 字节。</translation>
+    </message>
+    <message>
+        <source> It is exactly what the font files beside it and %1 build.</source>
+        <translation>它与旁边的字库文件和 %1 生成的内容完全一致。</translation>
+    </message>
+    <message>
+        <source> It is exactly what the font files beside it and %1 build, with %2 missing or short there.</source>
+        <translation>它与旁边的字库文件和 %1 生成的内容完全一致，其中 %2 缺失或不完整。</translation>
+    </message>
+    <message>
+        <source>offset 0x%1</source>
+        <translation>偏移 0x%1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>%1: %2 and 1 more glyph</source>
+        <translation>%1：%2 及另外 1 个字形</translation>
+    </message>
+    <message>
+        <source>%1: %2 and %3 more glyphs</source>
+        <translation>%1：%2 及另外 %3 个字形</translation>
+    </message>
+    <message>
+        <source>the bytes past the slots, from offset 0x%1</source>
+        <translation>字库之后的字节（从偏移 0x%1 起）</translation>
+    </message>
+    <message>
+        <source>its size (%1 bytes, where the base image has %2)</source>
+        <translation>其大小（%1 字节，而底包为 %2 字节）</translation>
+    </message>
+    <message>
+        <source> It differs from what the font files beside it and %1 build: %2.</source>
+        <translation>它与旁边的字库文件和 %1 生成的内容不同：%2。</translation>
     </message>
 </context>
 <context>
@@ -677,6 +725,10 @@ missing: the file ends at 0x%1</source>
     <message>
         <source>Compare with a folder of font files</source>
         <translation>与字库文件目录对比</translation>
+    </message>
+    <message>
+        <source>It is shorter now: the glyphs past its new end are gone from it and stay gone, and a glyph changed here that lies past it cannot be saved (then nothing is written). </source>
+        <translation>它现在变短了：超出新末尾的字形已从文件中消失且不会恢复；在此修改的字形若位于新末尾之后则无法保存（此时不写入任何内容）。</translation>
     </message>
 </context>
 </TS>
