@@ -16,6 +16,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QImage>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -70,6 +71,8 @@ private slots:
     void compareOnlyTheSameFontFile();
     void compareWithAFolder_data();
     void compareWithAFolder();
+    void fileByAnotherNameTakenBySize_data();
+    void fileByAnotherNameTakenBySize();
     void differenceCountFollowsEdits();
     void failedOpenKeepsTheDocument();
     void editsThatChangeNothingRecordNothing();
@@ -893,6 +896,97 @@ void TestViewer::compareWithAFolder()
     }
     QVERIFY2(compared, qPrintable(error));
     QCOMPARE(window.comparisonText(), said);
+}
+
+void TestViewer::fileByAnotherNameTakenBySize_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("asked");       // the question, or the warning; @ stands for the folder
+    QTest::addColumn<QStringList>("offered"); // the groups offered, the one its size is chosen
+    QTest::addColumn<QString>("opened");      // the first slot once chosen; empty when not opened
+    QTest::addColumn<QString>("asSmall");     // the reason --group small is refused, or empty
+    QTest::addColumn<QString>("asLarge");     // the same for --group large
+
+    const QString notNamed = "copy.bin is not named ziku.bin or ziku48.bin.";
+    QTest::newRow("the large group's size") << qint64(2752512)
+                                            << notNamed
+                    + " At 2752512 bytes it is the size of a large image (ziku48.bin). Which "
+                      "image is it?" << QStringList { "small (ziku.bin)", "[large (ziku48.bin)]" }
+                                            << "0  e48.DZK  24×48" << QString() << QString();
+    QTest::newRow("the small group's size")
+            << qint64(1912832)
+            << notNamed
+                    + " At 1912832 bytes it is the size of a small image (ziku.bin); the other group's slots end "
+                      "past its end. Open it as that?"
+            << QStringList { "[small (ziku.bin)]" } << "0  c16.DZK  16×16" << QString()
+            << "@/copy.bin is 1912832 bytes long, but the large group's slots end at 2712384 bytes: it cannot be "
+               "that group's image. Its size is the small group's (--group small).";
+    QTest::newRow("shorter than either group's slots")
+            << qint64(1909487)
+            << "copy.bin is not named ziku.bin or ziku48.bin, and at 1909487 bytes it is shorter than either image's "
+               "slots (those of ziku.bin end at 1909488 bytes, those of ziku48.bin at 2712384): it is not opened. If "
+               "it is an image cut short, name it ziku.bin or ziku48.bin to see what it holds."
+            << QStringList() << QString()
+            << "@/copy.bin is 1909487 bytes long, but the small group's slots end at 1909488 bytes: it cannot be "
+               "that group's image. It is shorter than either group's slots: if it is an image cut short, name it "
+               "ziku.bin to see what it holds."
+            << "@/copy.bin is 1909487 bytes long, but the large group's slots end at 2712384 bytes: it cannot be "
+               "that group's image. It is shorter than either group's slots: if it is an image cut short, name it "
+               "ziku48.bin to see what it holds.";
+}
+
+void TestViewer::fileByAnotherNameTakenBySize()
+{
+    QFETCH(qint64, size);
+    QFETCH(QString, asked);
+    QFETCH(QStringList, offered);
+    QFETCH(QString, opened);
+    QFETCH(QString, asSmall);
+    QFETCH(QString, asLarge);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("copy.bin");
+    QVERIFY(writeFile(path, patternBytes(size, 33)));
+    ViewerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // Dropped onto the window, as a user opens it: the question is read and
+    // answered with the group chosen.
+    QString question;
+    QStringList groups;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *dialog = qobject_cast<QInputDialog *>(modal)) {
+            question = dialog->labelText();
+            for (const QString &item : dialog->comboBoxItems())
+                groups << (item == dialog->textValue() ? "[" + item + "]" : item);
+            dialog->accept();
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            question = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    QMimeData dropped;
+    dropped.setUrls({ QUrl::fromLocalFile(path) });
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    QCOMPARE(question, asked);
+    QCOMPARE(groups, offered);
+    QCOMPARE(window.slotList()->count() > 0 ? window.slotList()->item(0)->text() : QString(), opened);
+
+    // Named on the command line, a group whose slots end past the file's end
+    // is refused.
+    for (const auto &group :
+         { qMakePair(QStringLiteral("small"), asSmall), qMakePair(QStringLiteral("large"), asLarge) }) {
+        ViewerWindow other;
+        QString error;
+        QCOMPARE(other.openPath(path, group.first, QString(), &error), group.second.isEmpty());
+        QCOMPARE(error, QString(group.second).replace("@", dir.path()));
+    }
 }
 
 void TestViewer::differenceCountFollowsEdits()

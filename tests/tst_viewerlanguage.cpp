@@ -4,10 +4,12 @@
 #include "viewer/viewerwindow.h"
 
 #include <QAbstractButton>
+#include <QInputDialog>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -46,18 +48,21 @@ void TestViewerLanguage::language_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QStringList>("menus");
     QTest::addColumn<QStringList>("question"); // the unsaved-changes question: text, then its buttons
+    QTest::addColumn<QStringList>("groups");   // offered for an image by another name
 
     const QStringList englishMenus { "&File", "&Edit", "&View" };
     const QStringList englishQuestion { "e16.DZK has unsaved changes.", "Save them before going on?", "Save", "Discard",
                                         "Cancel" };
     const QStringList chineseMenus { "文件(&F)", "编辑(&E)", "视图(&V)" };
     const QStringList chineseQuestion { "e16.DZK 有未保存的更改。", "先保存再继续吗？", "保存", "丢弃", "取消" };
+    const QStringList englishGroups { "small (ziku.bin)", "large (ziku48.bin)" };
+    const QStringList chineseGroups { "小字库（ziku.bin）", "大字库（ziku48.bin）" };
 
-    QTest::newRow("English") << "en_US" << englishMenus << englishQuestion;
-    QTest::newRow("C") << "C" << englishMenus << englishQuestion;
-    QTest::newRow("Chinese") << "zh_CN" << chineseMenus << chineseQuestion;
+    QTest::newRow("English") << "en_US" << englishMenus << englishQuestion << englishGroups;
+    QTest::newRow("C") << "C" << englishMenus << englishQuestion << englishGroups;
+    QTest::newRow("Chinese") << "zh_CN" << chineseMenus << chineseQuestion << chineseGroups;
     // Qt has German buttons, the viewer has no German texts: all English.
-    QTest::newRow("German, untranslated") << "de_DE" << englishMenus << englishQuestion;
+    QTest::newRow("German, untranslated") << "de_DE" << englishMenus << englishQuestion << englishGroups;
 }
 
 void TestViewerLanguage::language()
@@ -65,6 +70,7 @@ void TestViewerLanguage::language()
     QFETCH(QString, locale);
     QFETCH(QStringList, menus);
     QFETCH(QStringList, question);
+    QFETCH(QStringList, groups);
 
     const QLocale::Language spoken = installViewerTranslation(*qApp, QLocale(locale));
     QCOMPARE(spoken, locale == "zh_CN" ? QLocale::Chinese : QLocale::English);
@@ -75,6 +81,25 @@ void TestViewerLanguage::language()
     ViewerWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // An image by another name, dropped: the groups offered are named in
+    // the window's language.
+    const QString copy = dir.filePath("copy.bin");
+    QVERIFY(writeFile(copy, QByteArray(2752512, '\0')));
+    QStringList offered;
+    QTimer::singleShot(0, this, [&offered] {
+        if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+            offered = dialog->comboBoxItems();
+            dialog->reject();
+        }
+    });
+    QMimeData dropped;
+    dropped.setUrls({ QUrl::fromLocalFile(copy) });
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    QCOMPARE(offered, groups);
+
     QString error;
     QVERIFY2(window.openPath(path, QString(), QString(), &error), qPrintable(error));
     QVERIFY(window.find("A"));

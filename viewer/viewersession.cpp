@@ -44,6 +44,11 @@ ViewerSession::ViewerSession(QObject *parent)
     connect(m_document, &EditableDocument::slotChanged, this, &ViewerSession::documentSlotChanged);
 }
 
+QString ViewerSession::groupWord(const FontGroup &group)
+{
+    return qstrcmp(group.name, smallGroup().name) == 0 ? tr("small") : tr("large");
+}
+
 bool ViewerSession::isModified() const
 {
     return !m_undo->isClean();
@@ -52,6 +57,29 @@ bool ViewerSession::isModified() const
 bool ViewerSession::open(const QString &path, const QString &group, const QString &slot, int *first, QString *error,
                          PathProblem *problem)
 {
+    // A file taken as a group's image by another name must hold that
+    // group's slots: past its end there would only be glyphs crossed out,
+    // and before it the other group's glyphs, shown as noise.
+    const FontGroup *asked = groupNamed(group);
+    const FileProbe probe = probeFile(path);
+    if (asked && !groupOfImage(path) && probe.kind == FileKind::Regular && probe.size > 0
+        && probe.size < asked->extent) {
+        const FontGroup *bySize = groupOfImageSize(probe.size);
+        *error = tr("%1 is %2 bytes long, but the %3 group's slots end at %4 bytes: it cannot be that group's "
+                    "image.")
+                         .arg(path)
+                         .arg(probe.size)
+                         .arg(groupWord(*asked))
+                         .arg(asked->extent)
+                + (bySize ? tr(" Its size is the %1 group's (--group %2).")
+                                    .arg(groupWord(*bySize), QLatin1String(bySize->name))
+                          : tr(" It is shorter than either group's slots: if it is an image cut short, name it %1 "
+                               "to see what it holds.")
+                                    .arg(QLatin1String(asked->imageName)));
+        if (problem)
+            *problem = PathProblem::None;
+        return false;
+    }
     // Opened aside, and shown only once a slot of it can be read: until
     // then the document shown stays, whole.
     FontDocument opened;

@@ -16,6 +16,7 @@ class EditableDocument;
 class GlyphModel;
 class QImage;
 class QUndoStack;
+struct FontGroup;
 struct GlyphPlace;
 struct RedrawnGlyph;
 
@@ -37,10 +38,15 @@ public:
     // Changes not yet saved.
     bool isModified() const;
 
+    // The group's word, "small" or "large", in the viewer's language.
+    static QString groupWord(const FontGroup &group);
+
     // Opens an image, a folder of font files or a font file (see
     // FontDocument::open) in place of the document open, with a clean undo
     // stack and no comparison; `first` is its first slot that can be read.
-    // False, with the reason, when it cannot: what was open stays, whole.
+    // A file not named as an image is refused as a group's image when the
+    // group's slots end past its end. False, with the reason, when it
+    // cannot: what was open stays, whole.
     bool open(const QString &path, const QString &group, const QString &slot, int *first, QString *error,
               PathProblem *problem = nullptr);
     // The slots of the document open that end short of their place: each

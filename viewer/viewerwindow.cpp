@@ -1,8 +1,10 @@
 #include "viewer/viewerwindow.h"
 
 #include "actions/bdf/bdfexport.h"
+#include "actions/files/fileprobe.h"
 #include "actions/glyphs/fontdocument.h"
 #include "actions/glyphs/glyphfinder.h"
+#include "model/fontslots.h"
 #include "viewer/differingglyphfilter.h"
 #include "viewer/editabledocument.h"
 #include "viewer/glyphdelegate.h"
@@ -863,15 +865,50 @@ void ViewerWindow::chooseComparisonFolder()
         QMessageBox::warning(this, windowTitle(), error);
 }
 
-// An image under another name is asked about: which group it is.
+// An image under another name is asked about: which group it is. Only
+// groups whose slots all lie within the file are offered, the one its size
+// is first chosen; a file shorter than either group's slots is not opened.
 QString ViewerWindow::askGroup(const QString &path)
 {
-    bool chosen = false;
-    const QString group = QInputDialog::getItem(
-            this, windowTitle(),
-            tr("%1 is not named ziku.bin or ziku48.bin. Which image is it?").arg(QFileInfo(path).fileName()),
-            { QStringLiteral("small"), QStringLiteral("large") }, 0, false, &chosen);
-    return chosen ? group : QString();
+    const qint64 size = probeFile(path).size;
+    const FontGroup *bySize = groupOfImageSize(size);
+    const QString name = QFileInfo(path).fileName();
+    if (!bySize) {
+        QMessageBox::warning(this, windowTitle(),
+                             tr("%1 is not named ziku.bin or ziku48.bin, and at %2 bytes it is shorter than either "
+                                "image's slots (those of ziku.bin end at %3 bytes, those of ziku48.bin at %4): it "
+                                "is not opened. If it is an image cut short, name it ziku.bin or ziku48.bin to see "
+                                "what it holds.")
+                                     .arg(name)
+                                     .arg(size)
+                                     .arg(smallGroup().extent)
+                                     .arg(largeGroup().extent));
+        return QString();
+    }
+    QStringList items, groups;
+    for (const FontGroup *group : fontGroups()) {
+        if (size < group->extent)
+            continue;
+        items << tr("%1 (%2)").arg(ViewerSession::groupWord(*group), QLatin1String(group->imageName));
+        groups << QLatin1String(group->name);
+    }
+    const QString said = groups.size() > 1
+            ? tr("%1 is not named ziku.bin or ziku48.bin. At %2 bytes it is the size of a %3 image (%4). Which "
+                 "image is it?")
+            : tr("%1 is not named ziku.bin or ziku48.bin. At %2 bytes it is the size of a %3 image (%4); the other "
+                 "group's slots end past its end. Open it as that?");
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("whichGroup"));
+    dialog.setWindowTitle(windowTitle());
+    dialog.setLabelText(
+            said.arg(name).arg(size).arg(ViewerSession::groupWord(*bySize), QLatin1String(bySize->imageName)));
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(items.at(groups.indexOf(QLatin1String(bySize->name))));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const int chosen = items.indexOf(dialog.textValue());
+    return chosen < 0 ? QString() : groups.at(chosen);
 }
 
 void ViewerWindow::openOrComplain(const QString &path)

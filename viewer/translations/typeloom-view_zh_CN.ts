@@ -328,12 +328,24 @@ missing: the file ends at 0x%1</source>
         <translation>从 %2 取用 %1</translation>
     </message>
     <message>
-        <source>The picture on the clipboard is %1×%2 pixels, too large to be read for a glyph: nothing was pasted. Make it smaller (a few hundred pixels a side is plenty) and copy it again.</source>
-        <translation>剪贴板上的图片为 %1×%2 像素，太大，无法读取为字形：未粘贴任何内容。请将其缩小（每边几百像素已足够）后重新复制。</translation>
+        <source>small</source>
+        <translation>小字库</translation>
     </message>
     <message>
-        <source>The picture on the clipboard (%1) cannot be read: %2. Nothing was pasted.</source>
-        <translation>无法读取剪贴板上的图片（%1）：%2。未粘贴任何内容。</translation>
+        <source>large</source>
+        <translation>大字库</translation>
+    </message>
+    <message>
+        <source>%1 is %2 bytes long, but the %3 group&apos;s slots end at %4 bytes: it cannot be that group&apos;s image.</source>
+        <translation>%1 只有 %2 字节，但%3的字库要到 %4 字节处才结束：它不可能是%3映像。</translation>
+    </message>
+    <message>
+        <source> Its size is the %1 group&apos;s (--group %2).</source>
+        <translation>它的大小属于%1（--group %2）。</translation>
+    </message>
+    <message>
+        <source> It is shorter than either group&apos;s slots: if it is an image cut short, name it %1 to see what it holds.</source>
+        <translation>它比两组的字库都短：如果它是被截短的映像，请将其命名为 %1 以查看其内容。</translation>
     </message>
     <message>
         <source>%1 is not a regular file (it is a folder, pipe, device or socket), so there is no image in %2 to compare with: choose a folder that holds %3 as a file, or the image itself with File → Compare with….</source>
@@ -342,6 +354,14 @@ missing: the file ends at 0x%1</source>
     <message>
         <source>%1 cannot be read: %2</source>
         <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>The picture on the clipboard is %1×%2 pixels, too large to be read for a glyph: nothing was pasted. Make it smaller (a few hundred pixels a side is plenty) and copy it again.</source>
+        <translation>剪贴板上的图片为 %1×%2 像素，太大，无法读取为字形：未粘贴任何内容。请将其缩小（每边几百像素已足够）后重新复制。</translation>
+    </message>
+    <message>
+        <source>The picture on the clipboard (%1) cannot be read: %2. Nothing was pasted.</source>
+        <translation>无法读取剪贴板上的图片（%1）：%2。未粘贴任何内容。</translation>
     </message>
     <message>
         <source> Its glyphs differ from when it was opened.</source>
@@ -555,10 +575,6 @@ missing: the file ends at 0x%1</source>
         <translation>与字库映像或字库文件对比</translation>
     </message>
     <message>
-        <source>%1 is not named ziku.bin or ziku48.bin. Which image is it?</source>
-        <translation>%1 的名称不是 ziku.bin 或 ziku48.bin。它是哪个映像？</translation>
-    </message>
-    <message>
         <source>Open &amp;Recent</source>
         <translation>最近打开(&amp;R)</translation>
     </message>
@@ -729,6 +745,22 @@ missing: the file ends at 0x%1</source>
     <message>
         <source>It is shorter now: the glyphs past its new end are gone from it and stay gone, and a glyph changed here that lies past it cannot be saved (then nothing is written). </source>
         <translation>它现在变短了：超出新末尾的字形已从文件中消失且不会恢复；在此修改的字形若位于新末尾之后则无法保存（此时不写入任何内容）。</translation>
+    </message>
+    <message>
+        <source>%1 is not named ziku.bin or ziku48.bin, and at %2 bytes it is shorter than either image&apos;s slots (those of ziku.bin end at %3 bytes, those of ziku48.bin at %4): it is not opened. If it is an image cut short, name it ziku.bin or ziku48.bin to see what it holds.</source>
+        <translation>%1 的名称不是 ziku.bin 或 ziku48.bin，且只有 %2 字节，比两种映像的字库都短（ziku.bin 的字库在 %3 字节处结束，ziku48.bin 的在 %4 字节处）：未打开。如果它是被截短的映像，请将其命名为 ziku.bin 或 ziku48.bin 以查看其内容。</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1 is not named ziku.bin or ziku48.bin. At %2 bytes it is the size of a %3 image (%4). Which image is it?</source>
+        <translation>%1 的名称不是 ziku.bin 或 ziku48.bin。它有 %2 字节，是%3映像（%4）的大小。它是哪个映像？</translation>
+    </message>
+    <message>
+        <source>%1 is not named ziku.bin or ziku48.bin. At %2 bytes it is the size of a %3 image (%4); the other group&apos;s slots end past its end. Open it as that?</source>
+        <translation>%1 的名称不是 ziku.bin 或 ziku48.bin。它有 %2 字节，是%3映像（%4）的大小；另一组的字库超出了它的末尾。按此打开吗？</translation>
     </message>
 </context>
 </TS>
