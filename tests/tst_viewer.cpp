@@ -657,6 +657,11 @@ void TestViewer::saveOverAFileCutShort()
                        "missing; file ends at 0x186a0, before slot 4 (e24.DZK): 95 glyphs missing; file ends at "
                        "0x186a0, before slot 5 (e16.DZK): 95 glyphs missing): the glyphs past its end are not in "
                        "it, and saving does not make it longer.");
+    // Said in a box too, as when a short file is opened.
+    auto *box = window.findChild<QMessageBox *>("savedShort");
+    QVERIFY(box);
+    QCOMPARE(box->text(), window.statusBar()->currentMessage());
+    box->close();
     // The grid shows the end: the glyphs past it crossed out.
     QVERIFY(!window.glyphModel()->index(3124).data(GlyphModel::MissingRole).toBool());
     QVERIFY(window.glyphModel()->index(3125).data(GlyphModel::MissingRole).toBool());

@@ -600,22 +600,40 @@ FontDocument::SaveResult ViewerSession::save(QString *error, FontDocument::SaveM
     return result;
 }
 
-QString ViewerSession::sizesChangedOnDisk(bool *shorter) const
+QString ViewerSession::changedOnDiskText(const QString &said, bool *shorter) const
 {
     *shorter = false;
     const FontDocument &document = m_document->document();
-    const QStringList paths = document.modifiedFiles();
-    QStringList said;
-    for (const QString &path : paths) {
+    QStringList changed;
+    QVector<QPair<qint64, qint64>> sizes; // per file changed: then and now
+    for (const QString &path : document.modifiedFiles()) {
         const FileStamp then = document.stamp(path), now = stampFile(path);
-        if (!then.exists() || !now.exists() || then.size == now.size)
+        if (compareStamps(then, now) != FileChange::Changed)
             continue;
-        *shorter = *shorter || now.size < then.size;
-        said << (paths.size() == 1
-                         ? tr("It was %1 bytes long and is %2 bytes now.").arg(then.size).arg(now.size)
-                         : tr("%1 was %2 bytes long and is %3 bytes now.").arg(path).arg(then.size).arg(now.size));
+        changed << path;
+        sizes << qMakePair(then.exists() ? then.size : now.size, now.size);
+        *shorter = *shorter || now.size < sizes.last().first;
     }
-    return said.join(QLatin1Char(' '));
+    // A change seen only in the contents, as the file was copied, shows in
+    // no stamp: then as the document said it.
+    if (changed.isEmpty())
+        return said + QLatin1Char('.');
+    QString text = changed.size() == 1
+            ? tr("%1 has been changed on disk since it was opened or last saved here.").arg(changed.first())
+            : tr("%1 have been changed on disk since they were opened or last saved here.")
+                      .arg(changed.join(QStringLiteral(", ")));
+    for (int i = 0; i < changed.size(); ++i) {
+        if (sizes.at(i).first == sizes.at(i).second)
+            continue;
+        text += (changed.size() == 1 ? tr(" It was %1 bytes long and is %2 bytes now.")
+                                               .arg(sizes.at(i).first)
+                                               .arg(sizes.at(i).second)
+                                     : tr(" %1 was %2 bytes long and is %3 bytes now.")
+                                               .arg(changed.at(i))
+                                               .arg(sizes.at(i).first)
+                                               .arg(sizes.at(i).second));
+    }
+    return text;
 }
 
 QString ViewerSession::verifiedText() const

@@ -124,11 +124,12 @@ public:
     // compares with the font files and base image beside it, as verify
     // compares it (verifiedText()), where they are there.
     FontDocument::SaveResult save(QString *error, FontDocument::SaveMode mode);
-    // For the question when saving finds files changed on disk: how the size
-    // of each file with changes here changed since it was read or saved
-    // ("It was 2752512 bytes long and is 100000 bytes now."); empty when
-    // none did. `shorter` says whether one is shorter now.
-    QString sizesChangedOnDisk(bool *shorter) const;
+    // The question when saving finds files changed on disk (`said` is what
+    // the document said), in the viewer's language: which files, and how the
+    // size of each changed since it was read or saved here ("It was 2752512
+    // bytes long and is 100000 bytes now."). `shorter` says whether one is
+    // shorter now.
+    QString changedOnDiskText(const QString &said, bool *shorter) const;
 
 signals:
     // Something to tell the user, in passing.

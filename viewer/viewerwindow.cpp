@@ -687,15 +687,23 @@ bool ViewerWindow::save(QString *error)
     SaveResult result = m_session->save(error, FontDocument::SaveMode::IfUnchanged);
     if (result == SaveResult::ChangedOnDisk) {
         bool shorter = false;
-        const QString sizes = m_session->sizesChangedOnDisk(&shorter);
-        const QString why = *error + QLatin1Char('.') + (sizes.isEmpty() ? QString() : QLatin1Char(' ') + sizes);
+        const QString why = m_session->changedOnDiskText(*error, &shorter);
         statusBar()->showMessage(why);
         if (!askSaveOverChanges(why, shorter)) {
-            statusBar()->showMessage(tr("Not saved: %1. The changes made here are kept.").arg(*error));
+            statusBar()->showMessage(tr("Not saved: %1 The changes made here are kept.").arg(why));
             error->clear();
             return false;
         }
         result = m_session->save(error, FontDocument::SaveMode::OverChanges);
+        // Saved over a file cut short, it stays short: said where it cannot
+        // be missed, as when such a file is opened.
+        if (result == SaveResult::Saved && !m_session->shortSlots().isEmpty()) {
+            auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), statusBar()->currentMessage(),
+                                        QMessageBox::Ok, this);
+            box->setObjectName(QStringLiteral("savedShort"));
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        }
     }
     if (result != SaveResult::Saved) {
         statusBar()->showMessage(*error);

@@ -372,14 +372,6 @@ missing: the file ends at 0x%1</source>
         <translation>它现在比其字库短（%1）：超出其末尾的字形不在文件中，保存也不会使文件变长。</translation>
     </message>
     <message>
-        <source>It was %1 bytes long and is %2 bytes now.</source>
-        <translation>它原来长 %1 字节，现在长 %2 字节。</translation>
-    </message>
-    <message>
-        <source>%1 was %2 bytes long and is %3 bytes now.</source>
-        <translation>%1 原来长 %2 字节，现在长 %3 字节。</translation>
-    </message>
-    <message>
         <source> It is exactly what the font files beside it and %1 build.</source>
         <translation>它与旁边的字库文件和 %1 生成的内容完全一致。</translation>
     </message>
@@ -414,6 +406,22 @@ missing: the file ends at 0x%1</source>
     <message>
         <source> It differs from what the font files beside it and %1 build: %2.</source>
         <translation>它与旁边的字库文件和 %1 生成的内容不同：%2。</translation>
+    </message>
+    <message>
+        <source>%1 has been changed on disk since it was opened or last saved here.</source>
+        <translation>%1 在打开或上次在此保存之后已在磁盘上被改动。</translation>
+    </message>
+    <message>
+        <source>%1 have been changed on disk since they were opened or last saved here.</source>
+        <translation>%1 在打开或上次在此保存之后已在磁盘上被改动。</translation>
+    </message>
+    <message>
+        <source> It was %1 bytes long and is %2 bytes now.</source>
+        <translation>它原来长 %1 字节，现在长 %2 字节。</translation>
+    </message>
+    <message>
+        <source> %1 was %2 bytes long and is %3 bytes now.</source>
+        <translation>%1 原来长 %2 字节，现在长 %3 字节。</translation>
     </message>
 </context>
 <context>
@@ -537,10 +545,6 @@ missing: the file ends at 0x%1</source>
     <message>
         <source>%1 is shorter than its slots: %2</source>
         <translation>%1 比其字库短：%2</translation>
-    </message>
-    <message>
-        <source>Not saved: %1. The changes made here are kept.</source>
-        <translation>未保存：%1。在此所做的修改仍然保留。</translation>
     </message>
     <message>
         <source>Save only the glyphs changed here over the file as it is now, keeping what was changed on disk? The glyphs shown are then read again from the file.</source>
@@ -761,6 +765,10 @@ missing: the file ends at 0x%1</source>
     <message>
         <source>%1 is not named ziku.bin or ziku48.bin. At %2 bytes it is the size of a %3 image (%4); the other group&apos;s slots end past its end. Open it as that?</source>
         <translation>%1 的名称不是 ziku.bin 或 ziku48.bin。它有 %2 字节，是%3映像（%4）的大小；另一组的字库超出了它的末尾。按此打开吗？</translation>
+    </message>
+    <message>
+        <source>Not saved: %1 The changes made here are kept.</source>
+        <translation>未保存：%1在此所做的修改仍然保留。</translation>
     </message>
 </context>
 </TS>
