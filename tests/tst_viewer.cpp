@@ -14,15 +14,19 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QImage>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -33,6 +37,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <QUndoStack>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 // The viewer window, offscreen, on a built image.
 class TestViewer : public QObject
@@ -55,10 +63,18 @@ private slots:
     void savingAnImageSaysWhetherItStillMatches();
     void saveAsksWhenTheFileChangedOnDisk_data();
     void saveAsksWhenTheFileChangedOnDisk();
+    void saveOverAFileCutShort_data();
+    void saveOverAFileCutShort();
+    void saveSaysWhatVerifySays_data();
+    void saveSaysWhatVerifySays();
     void saveRefusedWhenThePathLeadsElsewhere();
     void saveFailureSaysWhy();
     void compareOnlyTheSameFontFile_data();
     void compareOnlyTheSameFontFile();
+    void compareWithAFolder_data();
+    void compareWithAFolder();
+    void fileByAnotherNameTakenBySize_data();
+    void fileByAnotherNameTakenBySize();
     void differenceCountFollowsEdits();
     void failedOpenKeepsTheDocument();
     void editsThatChangeNothingRecordNothing();
@@ -80,6 +96,10 @@ private slots:
     void pictureThreshold_data();
     void pictureThreshold();
     void glyphThroughTheClipboard();
+    void readPictureForTheCell_data();
+    void readPictureForTheCell();
+    void pasteStoredPicture_data();
+    void pasteStoredPicture();
     void findLooksThroughEverySlot();
     void stepThroughTheDifferences();
     void slotListCountsFollowEdits();
@@ -93,6 +113,7 @@ private:
     QTemporaryDir m_dir;
     QString m_askedName; // the last box answered: its object name
     QString m_asked;     // and its text
+    QString m_askedMore; // and its informative text
 };
 
 // Answers the next modal message box once it is shown, as the user would:
@@ -102,12 +123,14 @@ void TestViewer::answerNextBox(const QString &button)
 {
     m_askedName.clear();
     m_asked.clear();
+    m_askedMore.clear();
     QTimer::singleShot(0, this, [this, button] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
         m_askedName = box->objectName();
         m_asked = box->text();
+        m_askedMore = box->informativeText();
         QAbstractButton *chosen = button == "cancel" ? box->button(QMessageBox::Cancel)
                 : button == "ok"                     ? box->button(QMessageBox::Ok)
                                                      : box->findChild<QAbstractButton *>(button);
@@ -479,10 +502,9 @@ void TestViewer::savingAnImageSaysWhetherItStillMatches()
     window.editGlyph(window.glyphView()->currentIndex());
     window.editor()->clearGlyph();
     QVERIFY2(window.save(&error), qPrintable(error));
+    // No font files beside it to compare with: only what is known here.
     QCOMPARE(window.statusBar()->currentMessage(),
-             "Saved " + dir.filePath("ziku.bin")
-                     + ". Its glyphs differ from when it was opened: it no longer matches its font files, and "
-                       "verify will say it differs.");
+             "Saved " + dir.filePath("ziku.bin") + ". Its glyphs differ from when it was opened.");
     QByteArray cleared = image;
     cleared.replace(15 * 94 * 32, 32, QByteArray(32, '\0'));
     QCOMPARE(readFile(dir.filePath("ziku.bin")), cleared);
@@ -550,8 +572,7 @@ void TestViewer::saveAsksWhenTheFileChangedOnDisk()
     QCOMPARE(window.statusBar()->currentMessage(),
              "Saved " + path
                      + " over its changes on disk: only the glyphs changed here were written, and the glyphs shown "
-                       "are read again from it. Its glyphs differ from when it was opened: it no longer matches its "
-                       "font files, and verify will say it differs.");
+                       "are read again from it. Its glyphs differ from when it was opened.");
     // The grid shows what the file holds now, the other program's 阿 too.
     QCOMPARE(shown(15 * 94), QByteArray(32, '\0'));
     QCOMPARE(shown(15 * 94 + 1), QByteArray(32, '\x5a'));
@@ -565,6 +586,150 @@ void TestViewer::saveAsksWhenTheFileChangedOnDisk()
     QVERIFY2(window.save(&error), qPrintable(error));
     QCOMPARE(m_askedName, QString()); // saved here last: nothing to ask
     QCOMPARE(readFile(path), onDisk);
+}
+
+void TestViewer::saveOverAFileCutShort_data()
+{
+    QTest::addColumn<QString>("find");  // the glyph changed here
+    QTest::addColumn<int>("slot");      // the slot it is in
+    QTest::addColumn<qint64>("offset"); // where it is in the image
+
+    QTest::newRow("a glyph before the new end") << "B0A1" << 0 << qint64(15 * 94 * 32);
+    QTest::newRow("a glyph past the new end") << "0x41" << 3 << qint64(smallSlots[3].imageOffset + 0x21 * 64);
+}
+
+void TestViewer::saveOverAFileCutShort()
+{
+    QFETCH(QString, find);
+    QFETCH(int, slot);
+    QFETCH(qint64, offset);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ziku.bin");
+    const QByteArray opened = patternBytes(smallGroup().sampleBaseSize, 31);
+    QVERIFY(writeFile(path, opened));
+    ViewerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QString error;
+    QVERIFY2(window.openImage(path, &error), qPrintable(error));
+    QVERIFY(window.find(find));
+    QCOMPARE(window.slotList()->currentRow(), slot);
+    window.editGlyph(window.glyphView()->currentIndex());
+    window.editor()->clearGlyph();
+
+    // Another program cuts the file to 100000 bytes (0x186a0) meanwhile.
+    const QByteArray cut = opened.left(100000);
+    QVERIFY(writeFile(path, cut));
+    answerNextBox("saveOverChanges");
+    const bool saved = window.save(&error);
+    QCOMPARE(m_askedName, QStringLiteral("changedOnDisk"));
+    QCOMPARE(m_asked,
+             path
+                     + " has been changed on disk since it was opened or last saved here. It was 1912832 bytes long "
+                       "and is 100000 bytes now.");
+    QCOMPARE(m_askedMore,
+             QStringLiteral("It is shorter now: the glyphs past its new end are gone from it and stay gone, and a "
+                            "glyph changed here that lies past it cannot be saved (then nothing is written). Save "
+                            "only the glyphs changed here over the file as it is now, keeping what was changed on "
+                            "disk? The glyphs shown are then read again from the file."));
+    if (offset >= cut.size()) {
+        // Nothing written, nothing lost: the change stays here, unsaved.
+        QVERIFY(!saved);
+        const QString why = path + " is shorter now (100000 bytes) than when it was read: a glyph changed here, at 0x"
+                + QString::number(offset, 16) + ", lies past its end. Nothing was written to it.";
+        QCOMPARE(error, why);
+        QCOMPARE(window.statusBar()->currentMessage(), why);
+        QCOMPARE(readFile(path), cut);
+        QVERIFY(window.isWindowModified());
+        return;
+    }
+    QVERIFY2(saved, qPrintable(error));
+    QByteArray expected = cut;
+    expected.replace(int(offset), 32, QByteArray(32, '\0'));
+    QCOMPARE(readFile(path), expected);
+    QVERIFY(!window.isWindowModified());
+    QCOMPARE(window.statusBar()->currentMessage(),
+             "Saved " + path
+                     + " over its changes on disk: only the glyphs changed here were written, and the glyphs shown "
+                       "are read again from it. Its glyphs differ from when it was opened. It is shorter than its "
+                       "slots now (file ends at 0x186a0, inside slot 0 (c16.DZK): 5053 glyphs missing; file ends at "
+                       "0x186a0, before slot 1 (c24.DZK): 8178 glyphs missing; file ends at 0x186a0, before slot 2 "
+                       "(c32.DZK): 8178 glyphs missing; file ends at 0x186a0, before slot 3 (e32.DZK): 95 glyphs "
+                       "missing; file ends at 0x186a0, before slot 4 (e24.DZK): 95 glyphs missing; file ends at "
+                       "0x186a0, before slot 5 (e16.DZK): 95 glyphs missing): the glyphs past its end are not in "
+                       "it, and saving does not make it longer.");
+    // Said in a box too, as when a short file is opened.
+    auto *box = window.findChild<QMessageBox *>("savedShort");
+    QVERIFY(box);
+    QCOMPARE(box->text(), window.statusBar()->currentMessage());
+    box->close();
+    // The grid shows the end: the glyphs past it crossed out.
+    QVERIFY(!window.glyphModel()->index(3124).data(GlyphModel::MissingRole).toBool());
+    QVERIFY(window.glyphModel()->index(3125).data(GlyphModel::MissingRole).toBool());
+}
+
+void TestViewer::saveSaysWhatVerifySays_data()
+{
+    QTest::addColumn<QString>("beside");      // what the folder holds besides the image: "all", "c16", "no base"
+    QTest::addColumn<bool>("mend");           // 啊 differs from c16.DZK when opened, and is mended to it;
+                                              // else 阿 is cleared
+    QTest::addColumn<QString>("said");        // after "Saved @/small/ziku.bin."
+    QTest::addColumn<QStringList>("options"); // of verify, beside --small small
+    QTest::addColumn<int>("verified");        // its exit status
+
+    const QString built = " the font files beside it and @/basefile/T2M.bin build";
+    QTest::newRow("a glyph cleared") << "all" << false << " It differs from what" + built + ": c16.DZK: 阿 (B0A2)."
+                                     << QStringList() << 1;
+    QTest::newRow("a glyph mended to its font file")
+            << "all" << true << " It is exactly what" + built + "." << QStringList() << 0;
+    QTest::newRow("only c16.DZK beside it") << "c16" << true
+                                            << " It is exactly what" + built
+                    + ", with c24.DZK, c32.DZK, e32.DZK, e24.DZK, e16.DZK missing or short there."
+                                            << QStringList { "--allow-missing" } << 0;
+    QTest::newRow("no base image: only what is known here")
+            << "no base" << true << " Its glyphs differ from when it was opened." << QStringList() << 1;
+}
+
+void TestViewer::saveSaysWhatVerifySays()
+{
+    QFETCH(QString, beside);
+    QFETCH(bool, mend);
+    QFETCH(QString, said);
+    QFETCH(QStringList, options);
+    QFETCH(int, verified);
+
+    QTemporaryDir dir;
+    const FontFixture fixture(dir.path());
+    QVERIFY(fixture.create());
+    const FontGroup &group = smallGroup();
+    if (beside == "c16") {
+        for (const QString &font : fixture.fontPaths(group).mid(1))
+            QVERIFY(QFile::remove(font));
+    }
+    QByteArray image = fixture.expectedImage(group, fixture.fontPaths(group));
+    const int ah = 15 * 94 * 32;
+    const QByteArray font = image.mid(ah, 32);
+    if (mend)
+        image[ah + 5] = char(~image.at(ah + 5));
+    const QString path = fixture.imagePath(group);
+    QVERIFY(writeFile(path, image));
+    if (beside == "no base")
+        QVERIFY(QFile::remove(fixture.basePath(group)));
+
+    ViewerWindow window;
+    QString error;
+    QVERIFY2(window.openImage(path, &error), qPrintable(error));
+    if (mend)
+        window.session()->changeGlyph(0, 15 * 94, font, "Mend");
+    else
+        window.session()->changeGlyph(0, 15 * 94 + 1, QByteArray(32, '\0'), "Clear");
+    QVERIFY(window.isWindowModified());
+    QVERIFY2(window.save(&error), qPrintable(error));
+    QCOMPARE(window.statusBar()->currentMessage(), "Saved " + path + "." + QString(said).replace("@", dir.path()));
+    // And verify, started in the folder above, says the same.
+    const ProgramRun run = runProgram(TYPELOOM_CLI, QStringList { "verify", "--small", "small" } + options, dir.path());
+    QCOMPARE(run.exitCode, verified);
 }
 
 void TestViewer::saveRefusedWhenThePathLeadsElsewhere()
@@ -680,6 +845,154 @@ void TestViewer::compareOnlyTheSameFontFile()
         QCOMPARE(reason, QString(error).replace("@", dir.path()));
         QCOMPARE(window.comparisonText(), QString());
         QVERIFY(window.glyphModel()->differing().isEmpty());
+    }
+}
+
+void TestViewer::compareWithAFolder_data()
+{
+    QTest::addColumn<QString>("inPlace"); // what b/ziku.bin is: "image", "pipe", "folder", "nothing"
+    QTest::addColumn<QString>("said");    // the count compared, or the reason nothing was; @ stands for the folder
+
+    const QString notAFile = "@/b/ziku.bin is not a regular file (it is a folder, pipe, device or socket), so there "
+                             "is no image in @/b to compare with: choose a folder that holds ziku.bin as a file, or "
+                             "the image itself with File → Compare with….";
+    QTest::newRow("its image") << "image"
+                               << "1 glyph differs from @/b/ziku.bin";
+    QTest::newRow("a pipe in the image's place") << "pipe" << notAFile;
+    QTest::newRow("a folder in the image's place") << "folder" << notAFile;
+    QTest::newRow("no image: its font files") << "nothing"
+                                              << "No glyph differs from @/b";
+}
+
+void TestViewer::compareWithAFolder()
+{
+    QFETCH(QString, inPlace);
+    QFETCH(QString, said);
+
+    // b holds c16.DZK as a/ziku.bin has it; b's image differs in 啊.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("a") && QDir(dir.path()).mkpath("b"));
+    const QByteArray a = patternBytes(smallGroup().sampleBaseSize, 32);
+    QVERIFY(writeFile(dir.filePath("a/ziku.bin"), a));
+    QVERIFY(writeFile(dir.filePath("b/c16.DZK"), a.left(smallSlots[0].sourceSize)));
+    const QString image = dir.filePath("b/ziku.bin");
+    if (inPlace == "image") {
+        QByteArray b = a;
+        b[15 * 94 * 32] = char(~b.at(15 * 94 * 32));
+        QVERIFY(writeFile(image, b));
+    } else if (inPlace == "pipe") {
+#ifdef Q_OS_UNIX
+        QCOMPARE(mkfifo(QFile::encodeName(image).constData(), 0600), 0);
+#else
+        QSKIP("no named pipes here");
+#endif
+    } else if (inPlace == "folder") {
+        QVERIFY(QDir(dir.path()).mkpath("b/ziku.bin"));
+    }
+
+    ViewerWindow window;
+    QString error;
+    QVERIFY2(window.openImage(dir.filePath("a/ziku.bin"), &error), qPrintable(error));
+    const bool compared = window.compareWith(dir.filePath("b"), &error);
+    said.replace("@", dir.path());
+    if (inPlace == "pipe" || inPlace == "folder") {
+        QVERIFY(!compared);
+        QCOMPARE(error, said);
+        QVERIFY(!window.session()->isComparing());
+        return;
+    }
+    QVERIFY2(compared, qPrintable(error));
+    QCOMPARE(window.comparisonText(), said);
+}
+
+void TestViewer::fileByAnotherNameTakenBySize_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("asked");       // the question, or the warning; @ stands for the folder
+    QTest::addColumn<QStringList>("offered"); // the groups offered, the one its size is chosen
+    QTest::addColumn<QString>("opened");      // the first slot once chosen; empty when not opened
+    QTest::addColumn<QString>("asSmall");     // the reason --group small is refused, or empty
+    QTest::addColumn<QString>("asLarge");     // the same for --group large
+
+    const QString notNamed = "copy.bin is not named ziku.bin or ziku48.bin.";
+    QTest::newRow("the large group's size") << qint64(2752512)
+                                            << notNamed
+                    + " At 2752512 bytes it is the size of a large image (ziku48.bin). Which "
+                      "image is it?" << QStringList { "small (ziku.bin)", "[large (ziku48.bin)]" }
+                                            << "0  e48.DZK  24×48" << QString() << QString();
+    QTest::newRow("the small group's size")
+            << qint64(1912832)
+            << notNamed
+                    + " At 1912832 bytes it is the size of a small image (ziku.bin); the other group's slots end "
+                      "past its end. Open it as that?"
+            << QStringList { "[small (ziku.bin)]" } << "0  c16.DZK  16×16" << QString()
+            << "@/copy.bin is 1912832 bytes long, but the large group's slots end at 2712384 bytes: it cannot be "
+               "that group's image. Its size is the small group's (--group small).";
+    QTest::newRow("shorter than either group's slots")
+            << qint64(1909487)
+            << "copy.bin is not named ziku.bin or ziku48.bin, and at 1909487 bytes it is shorter than either image's "
+               "slots (those of ziku.bin end at 1909488 bytes, those of ziku48.bin at 2712384): it is not opened. If "
+               "it is an image cut short, name it ziku.bin or ziku48.bin to see what it holds."
+            << QStringList() << QString()
+            << "@/copy.bin is 1909487 bytes long, but the small group's slots end at 1909488 bytes: it cannot be "
+               "that group's image. It is shorter than either group's slots: if it is an image cut short, name it "
+               "ziku.bin to see what it holds."
+            << "@/copy.bin is 1909487 bytes long, but the large group's slots end at 2712384 bytes: it cannot be "
+               "that group's image. It is shorter than either group's slots: if it is an image cut short, name it "
+               "ziku48.bin to see what it holds.";
+}
+
+void TestViewer::fileByAnotherNameTakenBySize()
+{
+    QFETCH(qint64, size);
+    QFETCH(QString, asked);
+    QFETCH(QStringList, offered);
+    QFETCH(QString, opened);
+    QFETCH(QString, asSmall);
+    QFETCH(QString, asLarge);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("copy.bin");
+    QVERIFY(writeFile(path, patternBytes(size, 33)));
+    ViewerWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // Dropped onto the window, as a user opens it: the question is read and
+    // answered with the group chosen.
+    QString question;
+    QStringList groups;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *dialog = qobject_cast<QInputDialog *>(modal)) {
+            question = dialog->labelText();
+            for (const QString &item : dialog->comboBoxItems())
+                groups << (item == dialog->textValue() ? "[" + item + "]" : item);
+            dialog->accept();
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            question = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    QMimeData dropped;
+    dropped.setUrls({ QUrl::fromLocalFile(path) });
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    QCOMPARE(question, asked);
+    QCOMPARE(groups, offered);
+    QCOMPARE(window.slotList()->count() > 0 ? window.slotList()->item(0)->text() : QString(), opened);
+
+    // Named on the command line, a group whose slots end past the file's end
+    // is refused.
+    for (const auto &group :
+         { qMakePair(QStringLiteral("small"), asSmall), qMakePair(QStringLiteral("large"), asLarge) }) {
+        ViewerWindow other;
+        QString error;
+        QCOMPARE(other.openPath(path, group.first, QString(), &error), group.second.isEmpty());
+        QCOMPARE(error, QString(group.second).replace("@", dir.path()));
     }
 }
 
@@ -1382,6 +1695,180 @@ void TestViewer::glyphThroughTheClipboard()
     session->pasteClipboardImage(0, 0x23);
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("The clipboard holds no picture to paste"));
     QCOMPARE(window.undoStack()->count(), 1);
+}
+
+namespace {
+
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xffffffff;
+    for (const char byte : bytes) {
+        crc ^= uchar(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = char(value >> (24 - 8 * i));
+    return bytes;
+}
+
+// A PNG file that is all header: its size and kind, and no picture data.
+QByteArray pngHeader(int width, int height, int bitDepth)
+{
+    const auto chunk = [](const QByteArray &type, const QByteArray &data) {
+        return bigEndian(quint32(data.size())) + type + data + bigEndian(crc32(type + data));
+    };
+    const QByteArray header = bigEndian(quint32(width)) + bigEndian(quint32(height)) + char(bitDepth) + char(6)
+            + QByteArray(3, '\0');
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", QByteArray())
+            + chunk("IEND", QByteArray());
+}
+
+// A square picture of `side` pixels stored as `type`: paper (white, or
+// see-through) with a black box where the cell pixels x 2 to 5, y 1 to 3 of
+// an 8 × 8 cell fall.
+QByteArray boxPicture(int side, QImage::Format format, const char *type)
+{
+    QImage picture(side, side, format == QImage::Format_Grayscale8 ? QImage::Format_RGB32 : format);
+    picture.fill(picture.hasAlphaChannel() ? QColor(Qt::transparent) : QColor(Qt::white));
+    const int pixel = side / 8;
+    {
+        QPainter painter(&picture);
+        painter.fillRect(2 * pixel, pixel, 4 * pixel, 3 * pixel, Qt::black);
+    }
+    if (format == QImage::Format_Grayscale8)
+        picture = picture.convertToFormat(format);
+    QByteArray stored;
+    QBuffer buffer(&stored);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, type);
+    return stored;
+}
+
+} // namespace
+
+void TestViewer::readPictureForTheCell_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QStringList>("rows"); // of an 8 × 8 cell, when read
+
+    const QStringList box { "........", "..####..", "..####..", "..####..",
+                            "........", "........", "........", "........" };
+    const QSize side2400(2400, 2400);
+    QTest::newRow("PNG in colour, 2400 px: read at a smaller size")
+            << boxPicture(2400, QImage::Format_RGB32, "PNG") << int(GlyphPicture::Read) << side2400 << QString() << box;
+    QTest::newRow("PNG see-through, 2400 px: read at a smaller size")
+            << boxPicture(2400, QImage::Format_ARGB32, "PNG") << int(GlyphPicture::Read) << side2400 << QString()
+            << box;
+    QTest::newRow("PNG in grey, 2400 px: decoded whole, sampled down")
+            << boxPicture(2400, QImage::Format_Grayscale8, "PNG") << int(GlyphPicture::Read) << side2400 << QString()
+            << box;
+    QTest::newRow("JPEG, 2400 px: read at a smaller size") << boxPicture(2400, QImage::Format_RGB32, "JPEG")
+                                                           << int(GlyphPicture::Read) << side2400 << QString() << box;
+    QTest::newRow("BMP, 1200 px: decoded whole, sampled down")
+            << boxPicture(1200, QImage::Format_RGB32, "BMP") << int(GlyphPicture::Read) << QSize(1200, 1200)
+            << QString() << box;
+    QTest::newRow("PNG of the cell's size: pixel for pixel")
+            << boxPicture(8, QImage::Format_RGB32, "PNG") << int(GlyphPicture::Read) << QSize(8, 8) << QString() << box;
+    QTest::newRow("40000 × 40000: refused from its header") << pngHeader(40000, 40000, 8) << int(GlyphPicture::TooLarge)
+                                                            << QSize(40000, 40000) << QString() << QStringList();
+    QTest::newRow("4097 × 4096: refused from its header") << pngHeader(4097, 4096, 8) << int(GlyphPicture::TooLarge)
+                                                          << QSize(4097, 4096) << QString() << QStringList();
+    QTest::newRow("4096 × 4096 of 16 bits a channel: refused from its header")
+            << pngHeader(4096, 4096, 16) << int(GlyphPicture::TooLarge) << QSize(4096, 4096) << QString()
+            << QStringList();
+    QTest::newRow("4096 × 4096 without its data: read, and found damaged")
+            << pngHeader(4096, 4096, 8) << int(GlyphPicture::Unreadable) << QSize(4096, 4096)
+            << "Unable to read image data" << QStringList();
+    QTest::newRow("not a picture") << QByteArray("not a picture at all") << int(GlyphPicture::Unreadable) << QSize()
+                                   << "Unsupported image format" << QStringList();
+}
+
+void TestViewer::readPictureForTheCell()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, outcome);
+    QFETCH(QSize, size);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, rows);
+
+    const GlyphLayout layout { 8, 8, GlyphLayout::Codes, 0x7E };
+    QBuffer buffer(&stored);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const GlyphPicture picture = readGlyphPicture(layout, &buffer);
+    QCOMPARE(int(picture.outcome), outcome);
+    QCOMPARE(picture.size, size);
+    QCOMPARE(picture.reason, reason);
+    QStringList got;
+    for (int y = 0; outcome == GlyphPicture::Read && y < 8; ++y) {
+        QString row;
+        for (int x = 0; x < 8; ++x)
+            row += layout.ink(picture.bits.constData(), x, y) ? '#' : '.';
+        got << row;
+    }
+    QCOMPARE(got, rows);
+    // Read whole, a picture is taken exactly as the image it decodes to.
+    if (outcome == GlyphPicture::Read && qint64(size.width()) * size.height() <= 1024 * 1024)
+        QCOMPARE(picture.bits, glyphFromImage(layout, QImage::fromData(stored)));
+}
+
+void TestViewer::pasteStoredPicture_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // on the clipboard as image/png
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("pasted");
+
+    QImage black(2400, 2400, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    black.save(&buffer, "PNG");
+    QTest::newRow("2400 × 2400") << png << "Pasted a picture of 2400×2400 pixels into B, scaled to fit its 8×16 cell"
+                                 << true;
+    QTest::newRow("40000 × 40000") << pngHeader(40000, 40000, 8)
+                                   << "The picture on the clipboard is 40000×40000 pixels, too large to be read for a "
+                                      "glyph: nothing was pasted. Make it smaller (a few hundred pixels a side is "
+                                      "plenty) and copy it again."
+                                   << false;
+    QTest::newRow("not a picture") << QByteArray("not a picture at all")
+                                   << "The picture on the clipboard (image/png) cannot be read: Unsupported image "
+                                      "format. Nothing was pasted."
+                                   << false;
+}
+
+void TestViewer::pasteStoredPicture()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, said);
+    QFETCH(bool, pasted);
+
+    QTemporaryDir dir;
+    ViewerWindow window;
+    QVERIFY(openLetterA(window, dir.filePath("e16.DZK")));
+    // As another program leaves it there: stored, not decoded.
+    auto *mime = new QMimeData;
+    mime->setData("image/png", stored);
+    QGuiApplication::clipboard()->setMimeData(mime);
+    window.session()->pasteClipboardImage(0, 0x22);
+    QCOMPARE(window.statusBar()->currentMessage(), said);
+    QVector<QPoint> square;
+    for (int y = 4; y < 12; ++y) {
+        for (int x = 0; x < 8; ++x)
+            square << QPoint(x, y);
+    }
+    QCOMPARE(window.glyphModel()->index(0x22).data(GlyphModel::BitsRole).toByteArray(),
+             e16Bits(pasted ? square : QVector<QPoint>()));
+    QCOMPARE(window.undoStack()->count(), pasted ? 1 : 0);
 }
 
 void TestViewer::findLooksThroughEverySlot()

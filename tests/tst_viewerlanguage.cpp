@@ -4,10 +4,13 @@
 #include "viewer/viewerwindow.h"
 
 #include <QAbstractButton>
+#include <QFile>
+#include <QInputDialog>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -46,18 +49,35 @@ void TestViewerLanguage::language_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QStringList>("menus");
     QTest::addColumn<QStringList>("question"); // the unsaved-changes question: text, then its buttons
+    QTest::addColumn<QStringList>("groups");   // offered for an image by another name
+    QTest::addColumn<QStringList>("changed");  // the question when the file was cut short meanwhile
 
     const QStringList englishMenus { "&File", "&Edit", "&View" };
     const QStringList englishQuestion { "e16.DZK has unsaved changes.", "Save them before going on?", "Save", "Discard",
                                         "Cancel" };
     const QStringList chineseMenus { "文件(&F)", "编辑(&E)", "视图(&V)" };
     const QStringList chineseQuestion { "e16.DZK 有未保存的更改。", "先保存再继续吗？", "保存", "丢弃", "取消" };
+    const QStringList englishGroups { "small (ziku.bin)", "large (ziku48.bin)" };
+    const QStringList chineseGroups { "小字库（ziku.bin）", "大字库（ziku48.bin）" };
+    const QStringList englishChanged {
+        "@/e16.DZK has been changed on disk since it was opened or last saved here. It was 2032 bytes long and is "
+        "1000 bytes now.",
+        "It is shorter now: the glyphs past its new end are gone from it and stay gone, and a glyph changed here "
+        "that lies past it cannot be saved (then nothing is written). Save only the glyphs changed here over the "
+        "file as it is now, keeping what was changed on disk? The glyphs shown are then read again from the file."
+    };
+    const QStringList chineseChanged {
+        "@/e16.DZK 在打开或上次在此保存之后已在磁盘上被改动。它原来长 2032 字节，现在长 1000 字节。",
+        "它现在变短了：超出新末尾的字形已从文件中消失且不会恢复；在此修改的字形若位于新末尾之后则无法保存（此时不写入"
+        "任何内容）。只将在此修改的字形保存到文件的当前版本上，并保留磁盘上的改动吗？之后显示的字形将重新从文件读取。"
+    };
 
-    QTest::newRow("English") << "en_US" << englishMenus << englishQuestion;
-    QTest::newRow("C") << "C" << englishMenus << englishQuestion;
-    QTest::newRow("Chinese") << "zh_CN" << chineseMenus << chineseQuestion;
+    QTest::newRow("English") << "en_US" << englishMenus << englishQuestion << englishGroups << englishChanged;
+    QTest::newRow("C") << "C" << englishMenus << englishQuestion << englishGroups << englishChanged;
+    QTest::newRow("Chinese") << "zh_CN" << chineseMenus << chineseQuestion << chineseGroups << chineseChanged;
     // Qt has German buttons, the viewer has no German texts: all English.
-    QTest::newRow("German, untranslated") << "de_DE" << englishMenus << englishQuestion;
+    QTest::newRow("German, untranslated")
+            << "de_DE" << englishMenus << englishQuestion << englishGroups << englishChanged;
 }
 
 void TestViewerLanguage::language()
@@ -65,6 +85,8 @@ void TestViewerLanguage::language()
     QFETCH(QString, locale);
     QFETCH(QStringList, menus);
     QFETCH(QStringList, question);
+    QFETCH(QStringList, groups);
+    QFETCH(QStringList, changed);
 
     const QLocale::Language spoken = installViewerTranslation(*qApp, QLocale(locale));
     QCOMPARE(spoken, locale == "zh_CN" ? QLocale::Chinese : QLocale::English);
@@ -75,6 +97,25 @@ void TestViewerLanguage::language()
     ViewerWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // An image by another name, dropped: the groups offered are named in
+    // the window's language.
+    const QString copy = dir.filePath("copy.bin");
+    QVERIFY(writeFile(copy, QByteArray(2752512, '\0')));
+    QStringList offered;
+    QTimer::singleShot(0, this, [&offered] {
+        if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+            offered = dialog->comboBoxItems();
+            dialog->reject();
+        }
+    });
+    QMimeData dropped;
+    dropped.setUrls({ QUrl::fromLocalFile(copy) });
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    QCOMPARE(offered, groups);
+
     QString error;
     QVERIFY2(window.openPath(path, QString(), QString(), &error), qPrintable(error));
     QVERIFY(window.find("A"));
@@ -101,6 +142,19 @@ void TestViewerLanguage::language()
             taken.insert(key, action->text());
         }
     }
+
+    // Cut short meanwhile: saving asks, and the question is read and
+    // cancelled.
+    QVERIFY(QFile::resize(path, 1000));
+    QStringList changedAsked;
+    QTimer::singleShot(0, this, [&changedAsked] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            changedAsked << box->text() << box->informativeText();
+            box->button(QMessageBox::Cancel)->click();
+        }
+    });
+    QVERIFY(!window.save(&error));
+    QCOMPARE(changedAsked, changed.replaceInStrings("@", dir.path()));
 
     // Closing asks; the question is read and cancelled.
     QStringList asked;

@@ -6,16 +6,21 @@
 #include "actions/glyphs/glyphedit.h"
 #include "actions/glyphs/glyphfinder.h"
 #include "actions/images/fontfiles.h"
+#include "actions/images/imageverifier.h"
 #include "actions/pictures/glyphpicture.h"
 #include "actions/render/glyphredraw.h"
+#include "model/fontslots.h"
 #include "viewer/editabledocument.h"
 #include "viewer/editcommands.h"
 #include "viewer/glyphmodel.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
+#include <QMimeData>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -39,6 +44,11 @@ ViewerSession::ViewerSession(QObject *parent)
     connect(m_document, &EditableDocument::slotChanged, this, &ViewerSession::documentSlotChanged);
 }
 
+QString ViewerSession::groupWord(const FontGroup &group)
+{
+    return qstrcmp(group.name, smallGroup().name) == 0 ? tr("small") : tr("large");
+}
+
 bool ViewerSession::isModified() const
 {
     return !m_undo->isClean();
@@ -47,6 +57,29 @@ bool ViewerSession::isModified() const
 bool ViewerSession::open(const QString &path, const QString &group, const QString &slot, int *first, QString *error,
                          PathProblem *problem)
 {
+    // A file taken as a group's image by another name must hold that
+    // group's slots: past its end there would only be glyphs crossed out,
+    // and before it the other group's glyphs, shown as noise.
+    const FontGroup *asked = groupNamed(group);
+    const FileProbe probe = probeFile(path);
+    if (asked && !groupOfImage(path) && probe.kind == FileKind::Regular && probe.size > 0
+        && probe.size < asked->extent) {
+        const FontGroup *bySize = groupOfImageSize(probe.size);
+        *error = tr("%1 is %2 bytes long, but the %3 group's slots end at %4 bytes: it cannot be that group's "
+                    "image.")
+                         .arg(path)
+                         .arg(probe.size)
+                         .arg(groupWord(*asked))
+                         .arg(asked->extent)
+                + (bySize ? tr(" Its size is the %1 group's (--group %2).")
+                                    .arg(groupWord(*bySize), QLatin1String(bySize->name))
+                          : tr(" It is shorter than either group's slots: if it is an image cut short, name it %1 "
+                               "to see what it holds.")
+                                    .arg(QLatin1String(asked->imageName)));
+        if (problem)
+            *problem = PathProblem::None;
+        return false;
+    }
     // Opened aside, and shown only once a slot of it can be read: until
     // then the document shown stays, whole.
     FontDocument opened;
@@ -241,7 +274,21 @@ bool ViewerSession::compareWith(const QString &path, QString *error)
     const QString image = document.kind() == FontDocument::Kind::Image && QFileInfo(path).isDir()
             ? fileIn(path, QLatin1String(document.sources().first().group->imageName))
             : QString();
-    if (!image.isEmpty() && fileKind(image) == FileKind::Regular) {
+    const FileProbe imageThere = image.isEmpty() ? FileProbe() : probeFile(image);
+    if (imageThere.kind == FileKind::Other) {
+        // A pipe or a folder under the image's name: never opened, and never
+        // passed over for the font files as if no image were there.
+        *error = tr("%1 is not a regular file (it is a folder, pipe, device or socket), so there is no image in "
+                    "%2 to compare with: choose a folder that holds %3 as a file, or the image itself with "
+                    "File → Compare with….")
+                         .arg(image, path, QFileInfo(image).fileName());
+        return false;
+    }
+    if (imageThere.kind == FileKind::Unreachable) {
+        *error = tr("%1 cannot be read: %2").arg(image, imageThere.reason);
+        return false;
+    }
+    if (imageThere.kind == FileKind::Regular) {
         if (!other.open(image, QLatin1String(document.sources().first().group->name), QString(), error))
             return false;
     } else if (!other.open(path, QString(), QString(), error, &problem)) {
@@ -374,7 +421,48 @@ void ViewerSession::copyGlyphImage(int source, int index)
 
 void ViewerSession::pasteClipboardImage(int source, int index)
 {
-    const QImage image = QGuiApplication::clipboard()->image();
+    if (source < 0 || index < 0)
+        return;
+    const GlyphLayout &layout = m_document->document().sources().at(source).layout();
+    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+    // A picture another program put there comes stored (PNG first): it is
+    // read for the cell alone, so that no size of it holds the window up or
+    // fills the memory. Once one is found, its answer stands: the clipboard's
+    // own conversion to an image would decode it whole.
+    QStringList formats;
+    if (mime) {
+        const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
+        for (const QString &format : mime->formats()) {
+            if (readable.contains(format.toLatin1()))
+                formats.insert(format == QLatin1String("image/png") ? 0 : formats.size(), format);
+        }
+    }
+    for (const QString &format : qAsConst(formats)) {
+        QByteArray stored = mime->data(format);
+        if (stored.isEmpty())
+            continue;
+        QBuffer buffer(&stored);
+        buffer.open(QIODevice::ReadOnly);
+        const GlyphPicture picture = readGlyphPicture(layout, &buffer);
+        switch (picture.outcome) {
+        case GlyphPicture::Read:
+            pasteBits(source, index, picture.bits, picture.size);
+            return;
+        case GlyphPicture::TooLarge:
+            emit message(tr("The picture on the clipboard is %1×%2 pixels, too large to be read for a glyph: "
+                            "nothing was pasted. Make it smaller (a few hundred pixels a side is plenty) and "
+                            "copy it again.")
+                                 .arg(picture.size.width())
+                                 .arg(picture.size.height()));
+            return;
+        case GlyphPicture::Unreadable:
+            emit message(tr("The picture on the clipboard (%1) cannot be read: %2. Nothing was pasted.")
+                                 .arg(format, picture.reason));
+            return;
+        }
+    }
+    // One this program put there is an image already.
+    const QImage image = mime && mime->hasImage() ? qvariant_cast<QImage>(mime->imageData()) : QImage();
     if (image.isNull()) {
         emit message(tr("The clipboard holds no picture to paste"));
         return;
@@ -386,21 +474,25 @@ void ViewerSession::pasteImage(int source, int index, const QImage &image)
 {
     if (source < 0 || index < 0 || image.isNull())
         return;
+    pasteBits(source, index, glyphFromImage(m_document->document().sources().at(source).layout(), image), image.size());
+}
+
+void ViewerSession::pasteBits(int source, int index, const QByteArray &bits, const QSize &picture)
+{
     const FontDocument &document = m_document->document();
     const GlyphLayout &layout = document.sources().at(source).layout();
     if (!document.canEdit(source, index)) {
         emit message(tr("%1 is past the end of the file").arg(glyphLabel(layout, index)));
         return;
     }
-    const QByteArray bits = glyphFromImage(layout, image);
     if (bits == document.glyph(source, index)) {
         emit message(tr("The picture makes %1 as it is: nothing changed").arg(glyphLabel(layout, index)));
         return;
     }
     m_undo->push(
             new SetGlyphCommand(m_document, source, index, document.glyph(source, index), bits, tr("Paste a picture")));
-    const QString size = tr("%1×%2").arg(image.width()).arg(image.height());
-    if (image.size() == QSize(layout.width, layout.height))
+    const QString size = tr("%1×%2").arg(picture.width()).arg(picture.height());
+    if (picture == QSize(layout.width, layout.height))
         sayAboutLastStep(tr("Pasted a picture of %1 pixels into %2").arg(size, glyphLabel(layout, index)));
     else
         sayAboutLastStep(tr("Pasted a picture of %1 pixels into %2, scaled to fit its %3×%4 cell")
@@ -480,21 +572,105 @@ FontDocument::SaveResult ViewerSession::save(QString *error, FontDocument::SaveM
     if (result != FontDocument::SaveResult::Saved)
         return result;
     m_undo->setClean();
-    // An image whose glyphs changed is no longer what its font files build,
-    // and verify says so; one whose changes were all undone is again.
     const FontDocument &document = m_document->document();
-    const QString saved = mode == FontDocument::SaveMode::OverChanges
+    QString saved = mode == FontDocument::SaveMode::OverChanges
             ? tr("Saved %1 over its changes on disk: only the glyphs changed here were written, and the glyphs "
                  "shown are read again from it.")
                       .arg(document.path())
             : tr("Saved %1.").arg(document.path());
-    if (document.kind() != FontDocument::Kind::Image)
-        emit message(saved);
-    else if (document.changedSinceOpened())
-        emit message(saved
-                     + tr(" Its glyphs differ from when it was opened: it no longer matches its font files, and "
-                          "verify will say it differs."));
-    else
-        emit message(saved + tr(" Its glyphs are as they were when it was opened."));
+    if (document.kind() == FontDocument::Kind::Image) {
+        // What verify would say of it, where the font files and the base
+        // image it compares with are beside it; else only what is known
+        // here.
+        const QString verified = verifiedText();
+        if (!verified.isEmpty())
+            saved += verified;
+        else if (document.changedSinceOpened())
+            saved += tr(" Its glyphs differ from when it was opened.");
+        else
+            saved += tr(" Its glyphs are as they were when it was opened.");
+    }
+    // Saved over a file cut short meanwhile: it stays as short as it is now.
+    const QStringList ends = shortSlots();
+    if (mode == FontDocument::SaveMode::OverChanges && !ends.isEmpty())
+        saved += tr(" It is shorter than its slots now (%1): the glyphs past its end are not in it, and saving "
+                    "does not make it longer.")
+                         .arg(ends.join(QStringLiteral("; ")));
+    emit message(saved);
     return result;
+}
+
+QString ViewerSession::changedOnDiskText(const QString &said, bool *shorter) const
+{
+    *shorter = false;
+    const FontDocument &document = m_document->document();
+    QStringList changed;
+    QVector<QPair<qint64, qint64>> sizes; // per file changed: then and now
+    for (const QString &path : document.modifiedFiles()) {
+        const FileStamp then = document.stamp(path), now = stampFile(path);
+        if (compareStamps(then, now) != FileChange::Changed)
+            continue;
+        changed << path;
+        sizes << qMakePair(then.exists() ? then.size : now.size, now.size);
+        *shorter = *shorter || now.size < sizes.last().first;
+    }
+    // A change seen only in the contents, as the file was copied, shows in
+    // no stamp: then as the document said it.
+    if (changed.isEmpty())
+        return said + QLatin1Char('.');
+    QString text = changed.size() == 1
+            ? tr("%1 has been changed on disk since it was opened or last saved here.").arg(changed.first())
+            : tr("%1 have been changed on disk since they were opened or last saved here.")
+                      .arg(changed.join(QStringLiteral(", ")));
+    for (int i = 0; i < changed.size(); ++i) {
+        if (sizes.at(i).first == sizes.at(i).second)
+            continue;
+        text += (changed.size() == 1 ? tr(" It was %1 bytes long and is %2 bytes now.")
+                                               .arg(sizes.at(i).first)
+                                               .arg(sizes.at(i).second)
+                                     : tr(" %1 was %2 bytes long and is %3 bytes now.")
+                                               .arg(changed.at(i))
+                                               .arg(sizes.at(i).first)
+                                               .arg(sizes.at(i).second));
+    }
+    return text;
+}
+
+QString ViewerSession::verifiedText() const
+{
+    const FontDocument &document = m_document->document();
+    VerifyResult verified;
+    if (document.sources().isEmpty()
+        || !verifyBesideFonts(*document.sources().first().group, document.path(), &verified)
+        || verified.problem != VerifyResult::None)
+        return QString();
+    const GroupResult &inputs = verified.inputs;
+    const QString base = inputs.baseImagePath;
+    if (verified.matches()) {
+        const QStringList lacking = inputs.missingFontNames() + inputs.fontNames(GroupResult::SlotShort);
+        if (lacking.isEmpty())
+            return tr(" It is exactly what the font files beside it and %1 build.").arg(base);
+        return tr(" It is exactly what the font files beside it and %1 build, with %2 missing or short there.")
+                .arg(base, lacking.join(QStringLiteral(", ")));
+    }
+    QStringList differences;
+    const FontGroup &group = *inputs.group;
+    for (int i = 0; i < group.slotCount; ++i) {
+        if (verified.slotMismatch.at(i) < 0)
+            continue;
+        const int first = verified.firstGlyph.at(i), count = verified.glyphsDiffering.at(i);
+        const QString label = first >= 0 ? glyphLabel(glyphLayout(group, i), first)
+                                         : tr("offset 0x%1").arg(verified.slotMismatch.at(i), 0, 16);
+        differences << (count <= 1 ? tr("%1: %2").arg(group.slot(i).fontName(), label)
+                                : count == 2
+                                ? tr("%1: %2 and 1 more glyph").arg(group.slot(i).fontName(), label)
+                                : tr("%1: %2 and %3 more glyphs").arg(group.slot(i).fontName(), label).arg(count - 1));
+    }
+    if (verified.outsideMismatch >= 0)
+        differences << tr("the bytes past the slots, from offset 0x%1").arg(verified.outsideMismatch, 0, 16);
+    if (verified.imageSize != inputs.baseSize)
+        differences
+                << tr("its size (%1 bytes, where the base image has %2)").arg(verified.imageSize).arg(inputs.baseSize);
+    return tr(" It differs from what the font files beside it and %1 build: %2.")
+            .arg(base, differences.join(QStringLiteral("; ")));
 }

@@ -16,6 +16,7 @@ class EditableDocument;
 class GlyphModel;
 class QImage;
 class QUndoStack;
+struct FontGroup;
 struct GlyphPlace;
 struct RedrawnGlyph;
 
@@ -37,10 +38,15 @@ public:
     // Changes not yet saved.
     bool isModified() const;
 
+    // The group's word, "small" or "large", in the viewer's language.
+    static QString groupWord(const FontGroup &group);
+
     // Opens an image, a folder of font files or a font file (see
     // FontDocument::open) in place of the document open, with a clean undo
     // stack and no comparison; `first` is its first slot that can be read.
-    // False, with the reason, when it cannot: what was open stays, whole.
+    // A file not named as an image is refused as a group's image when the
+    // group's slots end past its end. False, with the reason, when it
+    // cannot: what was open stays, whole.
     bool open(const QString &path, const QString &group, const QString &slot, int *first, QString *error,
               PathProblem *problem = nullptr);
     // The slots of the document open that end short of their place: each
@@ -91,7 +97,9 @@ public:
     // picture pixel per glyph pixel, for any drawing program.
     void copyGlyphImage(int source, int index);
     // A picture made the glyph's bits, thresholded to its cell
-    // (glyphFromImage()), as one step; from the clipboard, or given.
+    // (glyphFromImage()), as one step; from the clipboard, or given. A
+    // picture stored on the clipboard by another program is read for the
+    // cell alone (readGlyphPicture()): one too large for that is refused.
     void pasteClipboardImage(int source, int index);
     void pasteImage(int source, int index, const QImage &image);
 
@@ -112,8 +120,16 @@ public:
                       QString *error);
 
     // FontDocument::save() of the glyphs changed here; once saved, the undo
-    // stack is clean and what was saved is said.
+    // stack is clean and what was saved is said: of an image, how it
+    // compares with the font files and base image beside it, as verify
+    // compares it (verifiedText()), where they are there.
     FontDocument::SaveResult save(QString *error, FontDocument::SaveMode mode);
+    // The question when saving finds files changed on disk (`said` is what
+    // the document said), in the viewer's language: which files, and how the
+    // size of each changed since it was read or saved here ("It was 2752512
+    // bytes long and is 100000 bytes now."). `shorter` says whether one is
+    // shorter now.
+    QString changedOnDiskText(const QString &said, bool *shorter) const;
 
 signals:
     // Something to tell the user, in passing.
@@ -132,6 +148,12 @@ private:
     // Marks the glyphs of the slot shown that differ in the glyph model, and
     // says when the slot has nothing to compare with.
     void markDifferences();
+    // " It is exactly what the font files beside it and basefile/T2M.bin
+    // build.", or how it differs, as verifyBesideFonts() finds; empty when
+    // it cannot be compared so.
+    QString verifiedText() const;
+    // The bits a picture of `picture`'s size made, as one step.
+    void pasteBits(int source, int index, const QByteArray &bits, const QSize &picture);
     void documentGlyphChanged(int source, int index);
     void documentSlotChanged(int source);
     int differenceCount() const;

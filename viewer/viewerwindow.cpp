@@ -1,8 +1,10 @@
 #include "viewer/viewerwindow.h"
 
 #include "actions/bdf/bdfexport.h"
+#include "actions/files/fileprobe.h"
 #include "actions/glyphs/fontdocument.h"
 #include "actions/glyphs/glyphfinder.h"
+#include "model/fontslots.h"
 #include "viewer/differingglyphfilter.h"
 #include "viewer/editabledocument.h"
 #include "viewer/glyphdelegate.h"
@@ -684,13 +686,24 @@ bool ViewerWindow::save(QString *error)
     // the file meanwhile, that is asked about first: never undone unasked.
     SaveResult result = m_session->save(error, FontDocument::SaveMode::IfUnchanged);
     if (result == SaveResult::ChangedOnDisk) {
-        statusBar()->showMessage(*error);
-        if (!askSaveOverChanges(*error)) {
-            statusBar()->showMessage(tr("Not saved: %1. The changes made here are kept.").arg(*error));
+        bool shorter = false;
+        const QString why = m_session->changedOnDiskText(*error, &shorter);
+        statusBar()->showMessage(why);
+        if (!askSaveOverChanges(why, shorter)) {
+            statusBar()->showMessage(tr("Not saved: %1 The changes made here are kept.").arg(why));
             error->clear();
             return false;
         }
         result = m_session->save(error, FontDocument::SaveMode::OverChanges);
+        // Saved over a file cut short, it stays short: said where it cannot
+        // be missed, as when such a file is opened.
+        if (result == SaveResult::Saved && !m_session->shortSlots().isEmpty()) {
+            auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), statusBar()->currentMessage(),
+                                        QMessageBox::Ok, this);
+            box->setObjectName(QStringLiteral("savedShort"));
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        }
     }
     if (result != SaveResult::Saved) {
         statusBar()->showMessage(*error);
@@ -699,12 +712,19 @@ bool ViewerWindow::save(QString *error)
     return true;
 }
 
-bool ViewerWindow::askSaveOverChanges(const QString &why)
+bool ViewerWindow::askSaveOverChanges(const QString &why, bool shorter)
 {
-    QMessageBox box(QMessageBox::Warning, windowTitle(), why + QLatin1Char('.'), QMessageBox::Cancel, this);
+    QMessageBox box(QMessageBox::Warning, windowTitle(), why, QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("changedOnDisk"));
-    box.setInformativeText(tr("Save only the glyphs changed here over the file as it is now, keeping what was "
-                              "changed on disk? The glyphs shown are then read again from the file."));
+    // Cut short, it stays short: what lay past its new end is not brought
+    // back, and a glyph changed here that lay there cannot be saved.
+    const QString cut = shorter ? tr("It is shorter now: the glyphs past its new end are gone from it and stay "
+                                     "gone, and a glyph changed here that lies past it cannot be saved (then "
+                                     "nothing is written). ")
+                                : QString();
+    box.setInformativeText(cut
+                           + tr("Save only the glyphs changed here over the file as it is now, keeping what was "
+                                "changed on disk? The glyphs shown are then read again from the file."));
     QPushButton *write = box.addButton(tr("Save Only My Glyphs"), QMessageBox::AcceptRole);
     write->setObjectName(QStringLiteral("saveOverChanges"));
     box.setDefaultButton(QMessageBox::Cancel);
@@ -853,15 +873,50 @@ void ViewerWindow::chooseComparisonFolder()
         QMessageBox::warning(this, windowTitle(), error);
 }
 
-// An image under another name is asked about: which group it is.
+// An image under another name is asked about: which group it is. Only
+// groups whose slots all lie within the file are offered, the one its size
+// is first chosen; a file shorter than either group's slots is not opened.
 QString ViewerWindow::askGroup(const QString &path)
 {
-    bool chosen = false;
-    const QString group = QInputDialog::getItem(
-            this, windowTitle(),
-            tr("%1 is not named ziku.bin or ziku48.bin. Which image is it?").arg(QFileInfo(path).fileName()),
-            { QStringLiteral("small"), QStringLiteral("large") }, 0, false, &chosen);
-    return chosen ? group : QString();
+    const qint64 size = probeFile(path).size;
+    const FontGroup *bySize = groupOfImageSize(size);
+    const QString name = QFileInfo(path).fileName();
+    if (!bySize) {
+        QMessageBox::warning(this, windowTitle(),
+                             tr("%1 is not named ziku.bin or ziku48.bin, and at %2 bytes it is shorter than either "
+                                "image's slots (those of ziku.bin end at %3 bytes, those of ziku48.bin at %4): it "
+                                "is not opened. If it is an image cut short, name it ziku.bin or ziku48.bin to see "
+                                "what it holds.")
+                                     .arg(name)
+                                     .arg(size)
+                                     .arg(smallGroup().extent)
+                                     .arg(largeGroup().extent));
+        return QString();
+    }
+    QStringList items, groups;
+    for (const FontGroup *group : fontGroups()) {
+        if (size < group->extent)
+            continue;
+        items << tr("%1 (%2)").arg(ViewerSession::groupWord(*group), QLatin1String(group->imageName));
+        groups << QLatin1String(group->name);
+    }
+    const QString said = groups.size() > 1
+            ? tr("%1 is not named ziku.bin or ziku48.bin. At %2 bytes it is the size of a %3 image (%4). Which "
+                 "image is it?")
+            : tr("%1 is not named ziku.bin or ziku48.bin. At %2 bytes it is the size of a %3 image (%4); the other "
+                 "group's slots end past its end. Open it as that?");
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("whichGroup"));
+    dialog.setWindowTitle(windowTitle());
+    dialog.setLabelText(
+            said.arg(name).arg(size).arg(ViewerSession::groupWord(*bySize), QLatin1String(bySize->imageName)));
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(items.at(groups.indexOf(QLatin1String(bySize->name))));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const int chosen = items.indexOf(dialog.textValue());
+    return chosen < 0 ? QString() : groups.at(chosen);
 }
 
 void ViewerWindow::openOrComplain(const QString &path)

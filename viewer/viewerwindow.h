@@ -133,7 +133,8 @@ private:
     void updateEditorComparison();
     void differencesChanged();
     void slotChanged(int source);
-    bool askSaveOverChanges(const QString &why);
+    // `why` is the question; `shorter` says that a file is shorter now.
+    bool askSaveOverChanges(const QString &why, bool shorter);
     // The glyph the grid's current cell is, in the session's numbering; -1
     // for none.
     int currentGlyph() const;

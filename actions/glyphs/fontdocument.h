@@ -67,6 +67,8 @@ public:
     // Whether any glyph differs from what the files held when opened (an
     // edit undone, or saved back, does not count).
     bool changedSinceOpened() const;
+    // The file at `path` as it was when this document read or saved it.
+    FileStamp stamp(const QString &path) const { return m_stamps.value(path); }
 
     enum class SaveResult {
         Saved,

@@ -43,6 +43,15 @@ PathSlots emptyFile(const QString &path)
 
 } // namespace
 
+const FontGroup *groupOfImageSize(qint64 size)
+{
+    for (const FontGroup *group : { &largeGroup(), &smallGroup() }) {
+        if (size >= group->extent)
+            return group;
+    }
+    return nullptr;
+}
+
 PathSlots slotsAtPath(const QString &path, const QString &group, const QString &slot, FileRole role)
 {
     const FileProbe probe = probeFile(path);

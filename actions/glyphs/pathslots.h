@@ -41,6 +41,12 @@ struct PathSlots
     bool found() const { return problem == PathProblem::None; }
 };
 
+// The group whose image a file of `size` bytes is by its size: the large
+// group when it holds all of that group's slots, else the small group when it
+// holds all of that one's; null when it is shorter than either group's slots.
+// A group whose slots end past the file's end cannot be its image.
+const FontGroup *groupOfImageSize(qint64 size);
+
 // The slots at `path`: every slot of an image, the slots of the font files
 // in a folder (see folderSlots()), or the slot of a font file. An image's
 // group comes from `group` ("small", "large") when given, else from its name;

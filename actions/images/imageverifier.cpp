@@ -2,10 +2,13 @@
 
 #include "actions/files/blocktransfer.h"
 #include "actions/files/fileprobe.h"
+#include "actions/images/fontfiles.h"
 #include "model/fontslots.h"
 #include "model/glyphlayout.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -189,4 +192,17 @@ VerifyResult verifyChecked(const GroupResult &checked)
         }
     }
     return result;
+}
+
+bool verifyBesideFonts(const FontGroup &group, const QString &imagePath, VerifyResult *result)
+{
+    const QFileInfo image(imagePath);
+    const QString directory = image.path();
+    if (fileIdentity(directory + QLatin1Char('/') + QLatin1String(group.imageName)) != fileIdentity(imagePath))
+        return false;
+    QVector<QString> fonts(group.slotCount);
+    findFontFiles(group, directory, fonts.data());
+    const QString baseDir = QDir::cleanPath(directory + QLatin1String("/../") + group.baseFolderName());
+    *result = verifyRun({ groupJob(group, directory, fonts.constData(), baseDir) }).at(0);
+    return true;
 }

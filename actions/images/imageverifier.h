@@ -38,4 +38,12 @@ QVector<VerifyResult> verifyRun(const QVector<GroupJob> &jobs);
 // Compares the image of inputs checked before.
 VerifyResult verifyChecked(const GroupResult &checked);
 
+// Compares the image at `imagePath` as `typeloom-cli verify` does when
+// started in the folder above the image's folder, with that folder as the
+// group's (`verify --small small` for small/ziku.bin): with the font files
+// beside the image and the base image in the folder basefile beside that
+// folder. False, with nothing compared, when verify checks another file
+// there: `imagePath` is not the group's image by its own name.
+bool verifyBesideFonts(const FontGroup &group, const QString &imagePath, VerifyResult *result);
+
 #endif // IMAGEVERIFIER_H

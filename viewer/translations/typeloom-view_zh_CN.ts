@@ -256,10 +256,6 @@ missing: the file ends at 0x%1</source>
         <translation>已保存 %1。</translation>
     </message>
     <message>
-        <source> Its glyphs differ from when it was opened: it no longer matches its font files, and verify will say it differs.</source>
-        <translation>其字形与打开时不同：它已不再与其字库文件一致，校验将报告不同。</translation>
-    </message>
-    <message>
         <source> Its glyphs are as they were when it was opened.</source>
         <translation>其字形与打开时相同。</translation>
     </message>
@@ -330,6 +326,102 @@ missing: the file ends at 0x%1</source>
     <message>
         <source>Take %1 from %2</source>
         <translation>从 %2 取用 %1</translation>
+    </message>
+    <message>
+        <source>small</source>
+        <translation>小字库</translation>
+    </message>
+    <message>
+        <source>large</source>
+        <translation>大字库</translation>
+    </message>
+    <message>
+        <source>%1 is %2 bytes long, but the %3 group&apos;s slots end at %4 bytes: it cannot be that group&apos;s image.</source>
+        <translation>%1 只有 %2 字节，但%3的字库要到 %4 字节处才结束：它不可能是%3映像。</translation>
+    </message>
+    <message>
+        <source> Its size is the %1 group&apos;s (--group %2).</source>
+        <translation>它的大小属于%1（--group %2）。</translation>
+    </message>
+    <message>
+        <source> It is shorter than either group&apos;s slots: if it is an image cut short, name it %1 to see what it holds.</source>
+        <translation>它比两组的字库都短：如果它是被截短的映像，请将其命名为 %1 以查看其内容。</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file (it is a folder, pipe, device or socket), so there is no image in %2 to compare with: choose a folder that holds %3 as a file, or the image itself with File → Compare with….</source>
+        <translation>%1 不是普通文件（而是文件夹、管道、设备或套接字），因此 %2 中没有可对比的映像：请选择一个以普通文件形式包含 %3 的文件夹，或通过“文件 → 对比…”直接选择映像本身。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>The picture on the clipboard is %1×%2 pixels, too large to be read for a glyph: nothing was pasted. Make it smaller (a few hundred pixels a side is plenty) and copy it again.</source>
+        <translation>剪贴板上的图片为 %1×%2 像素，太大，无法读取为字形：未粘贴任何内容。请将其缩小（每边几百像素已足够）后重新复制。</translation>
+    </message>
+    <message>
+        <source>The picture on the clipboard (%1) cannot be read: %2. Nothing was pasted.</source>
+        <translation>无法读取剪贴板上的图片（%1）：%2。未粘贴任何内容。</translation>
+    </message>
+    <message>
+        <source> Its glyphs differ from when it was opened.</source>
+        <translation>其字形与打开时不同。</translation>
+    </message>
+    <message>
+        <source> It is shorter than its slots now (%1): the glyphs past its end are not in it, and saving does not make it longer.</source>
+        <translation>它现在比其字库短（%1）：超出其末尾的字形不在文件中，保存也不会使文件变长。</translation>
+    </message>
+    <message>
+        <source> It is exactly what the font files beside it and %1 build.</source>
+        <translation>它与旁边的字库文件和 %1 生成的内容完全一致。</translation>
+    </message>
+    <message>
+        <source> It is exactly what the font files beside it and %1 build, with %2 missing or short there.</source>
+        <translation>它与旁边的字库文件和 %1 生成的内容完全一致，其中 %2 缺失或不完整。</translation>
+    </message>
+    <message>
+        <source>offset 0x%1</source>
+        <translation>偏移 0x%1</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>%1: %2 and 1 more glyph</source>
+        <translation>%1：%2 及另外 1 个字形</translation>
+    </message>
+    <message>
+        <source>%1: %2 and %3 more glyphs</source>
+        <translation>%1：%2 及另外 %3 个字形</translation>
+    </message>
+    <message>
+        <source>the bytes past the slots, from offset 0x%1</source>
+        <translation>字库之后的字节（从偏移 0x%1 起）</translation>
+    </message>
+    <message>
+        <source>its size (%1 bytes, where the base image has %2)</source>
+        <translation>其大小（%1 字节，而底包为 %2 字节）</translation>
+    </message>
+    <message>
+        <source> It differs from what the font files beside it and %1 build: %2.</source>
+        <translation>它与旁边的字库文件和 %1 生成的内容不同：%2。</translation>
+    </message>
+    <message>
+        <source>%1 has been changed on disk since it was opened or last saved here.</source>
+        <translation>%1 在打开或上次在此保存之后已在磁盘上被改动。</translation>
+    </message>
+    <message>
+        <source>%1 have been changed on disk since they were opened or last saved here.</source>
+        <translation>%1 在打开或上次在此保存之后已在磁盘上被改动。</translation>
+    </message>
+    <message>
+        <source> It was %1 bytes long and is %2 bytes now.</source>
+        <translation>它原来长 %1 字节，现在长 %2 字节。</translation>
+    </message>
+    <message>
+        <source> %1 was %2 bytes long and is %3 bytes now.</source>
+        <translation>%1 原来长 %2 字节，现在长 %3 字节。</translation>
     </message>
 </context>
 <context>
@@ -455,10 +547,6 @@ missing: the file ends at 0x%1</source>
         <translation>%1 比其字库短：%2</translation>
     </message>
     <message>
-        <source>Not saved: %1. The changes made here are kept.</source>
-        <translation>未保存：%1。在此所做的修改仍然保留。</translation>
-    </message>
-    <message>
         <source>Save only the glyphs changed here over the file as it is now, keeping what was changed on disk? The glyphs shown are then read again from the file.</source>
         <translation>只将在此修改的字形保存到文件的当前版本上，并保留磁盘上的改动吗？之后显示的字形将重新从文件读取。</translation>
     </message>
@@ -489,10 +577,6 @@ missing: the file ends at 0x%1</source>
     <message>
         <source>Compare with a font image or font file</source>
         <translation>与字库映像或字库文件对比</translation>
-    </message>
-    <message>
-        <source>%1 is not named ziku.bin or ziku48.bin. Which image is it?</source>
-        <translation>%1 的名称不是 ziku.bin 或 ziku48.bin。它是哪个映像？</translation>
     </message>
     <message>
         <source>Open &amp;Recent</source>
@@ -661,6 +745,30 @@ missing: the file ends at 0x%1</source>
     <message>
         <source>Compare with a folder of font files</source>
         <translation>与字库文件目录对比</translation>
+    </message>
+    <message>
+        <source>It is shorter now: the glyphs past its new end are gone from it and stay gone, and a glyph changed here that lies past it cannot be saved (then nothing is written). </source>
+        <translation>它现在变短了：超出新末尾的字形已从文件中消失且不会恢复；在此修改的字形若位于新末尾之后则无法保存（此时不写入任何内容）。</translation>
+    </message>
+    <message>
+        <source>%1 is not named ziku.bin or ziku48.bin, and at %2 bytes it is shorter than either image&apos;s slots (those of ziku.bin end at %3 bytes, those of ziku48.bin at %4): it is not opened. If it is an image cut short, name it ziku.bin or ziku48.bin to see what it holds.</source>
+        <translation>%1 的名称不是 ziku.bin 或 ziku48.bin，且只有 %2 字节，比两种映像的字库都短（ziku.bin 的字库在 %3 字节处结束，ziku48.bin 的在 %4 字节处）：未打开。如果它是被截短的映像，请将其命名为 ziku.bin 或 ziku48.bin 以查看其内容。</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>%1 is not named ziku.bin or ziku48.bin. At %2 bytes it is the size of a %3 image (%4). Which image is it?</source>
+        <translation>%1 的名称不是 ziku.bin 或 ziku48.bin。它有 %2 字节，是%3映像（%4）的大小。它是哪个映像？</translation>
+    </message>
+    <message>
+        <source>%1 is not named ziku.bin or ziku48.bin. At %2 bytes it is the size of a %3 image (%4); the other group&apos;s slots end past its end. Open it as that?</source>
+        <translation>%1 的名称不是 ziku.bin 或 ziku48.bin。它有 %2 字节，是%3映像（%4）的大小；另一组的字库超出了它的末尾。按此打开吗？</translation>
+    </message>
+    <message>
+        <source>Not saved: %1 The changes made here are kept.</source>
+        <translation>未保存：%1在此所做的修改仍然保留。</translation>
     </message>
 </context>
 </TS>
