@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -101,7 +102,9 @@ void BM_TakeGlyph(benchmark::State &state)
 // image checked, copied with the glyph laid over it and renamed into place.
 void BM_SaveOneGlyph(benchmark::State &state)
 {
-    const QString path = benchDir() + QStringLiteral("/saved-ziku48.bin");
+    // Under the image's own name, in a folder of its own.
+    const QString path = benchDir() + QStringLiteral("/save/ziku48.bin");
+    QDir().mkpath(benchDir() + QStringLiteral("/save"));
     QFile::remove(path);
     if (!QFile::copy(largePair().a, path))
         qFatal("cannot copy %s", qPrintable(largePair().a));
