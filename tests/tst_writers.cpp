@@ -417,10 +417,19 @@ void TestWriters::saveWaitsForABuildAndAsksAgain()
     QVERIFY2(document.load(5, &error), qPrintable(error));
     document.setGlyph(5, 0x21, QByteArray(16, '\x5a'));
 
+    // Both with new files named from the start, as on FAT: neither takes
+    // the other's for a killed run's.
+    struct NamedFilesOnly
+    {
+        NamedFilesOnly() { ReplacingFile::setAnonymousFilesAllowed(false); }
+        ~NamedFilesOnly() { ReplacingFile::setAnonymousFilesAllowed(true); }
+    } namedFilesOnly;
     const QString signal = path("renaming");
     QProcess build;
     runShimmed(writerNamed("build"), m_dir->path(),
-               { "TYPELOOM_TEST_RENAME_DELAY_MS=1500", "TYPELOOM_TEST_RENAME_SIGNAL=" + signal }, &build);
+               { "TYPELOOM_TEST_NO_TMPFILE=1", "TYPELOOM_TEST_RENAME_DELAY_MS=1500",
+                 "TYPELOOM_TEST_RENAME_SIGNAL=" + signal },
+               &build);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(signal), 30000);
     const QByteArray building = readFile(image); // the image before the build's rename
 
