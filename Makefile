@@ -5,6 +5,7 @@
 #   make bench   install what is missing, build in Release, run the benchmarks
 #   make time-cli       time typeloom-cli as a whole process with hyperfine
 #   make test-sanitize  the tests under AddressSanitizer and UndefinedBehaviorSanitizer
+#   make test-tsan      the renderer's tests, which draw on several threads, under ThreadSanitizer
 #   make install-check  install into a temporary prefix and check the desktop files
 #   make package        build typeloom_<version>_<arch>.deb here
 #   make package-check  install that package, try it, lint it and remove it again
@@ -35,7 +36,7 @@ BENCH_PACKAGES := libbenchmark-dev
 PACKAGE_PACKAGES := dpkg-dev file
 
 
-.PHONY: all deps build run test test-sanitize install-check package package-check bench time-cli format-check clean
+.PHONY: all deps build run test test-sanitize test-tsan install-check package package-check bench time-cli format-check clean
 
 all: build
 
@@ -61,6 +62,23 @@ test-sanitize: deps
 	cmake -S . -B build-asan$(QT_SUFFIX) -DCMAKE_BUILD_TYPE=Debug -DTYPELOOM_QT_MAJOR=$(QT) -DTYPELOOM_SANITIZE=ON $(CMAKE_ARGS)
 	cmake --build build-asan$(QT_SUFFIX) --parallel $(JOBS)
 	cd build-asan$(QT_SUFFIX) && ctest --output-on-failure --parallel $(JOBS)
+
+# Only the tests labelled "threads" (see tests/CMakeLists.txt) are built and
+# run. A report fails its test; every report, also one from a program a test
+# ran, is printed from build-tsan/tsan-reports/ and fails the target.
+TSAN_DIR := build-tsan$(QT_SUFFIX)
+test-tsan: deps
+	@./tools/install-deps.sh $(FONT_PACKAGES)
+	cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTYPELOOM_QT_MAJOR=$(QT) -DTYPELOOM_SANITIZE_THREAD=ON $(CMAKE_ARGS)
+	cmake --build $(TSAN_DIR) --parallel $(JOBS) --target thread-tests
+	rm -rf $(TSAN_DIR)/tsan-reports && mkdir $(TSAN_DIR)/tsan-reports
+	@status=0; \
+	(cd $(TSAN_DIR) && ctest --output-on-failure --parallel $(JOBS) -L threads) || status=$$?; \
+	for report in $(TSAN_DIR)/tsan-reports/*; do \
+		[ -f "$$report" ] || continue; \
+		echo "== ThreadSanitizer: $$report"; cat "$$report"; status=1; \
+	done; \
+	exit $$status
 
 install-check: build
 	@./tools/install-deps.sh desktop-file-utils
@@ -100,5 +118,5 @@ format-check:
 	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-qt6 build-bench build-bench-qt6 build-asan build-asan-qt6 build-package build-package-qt6
+	rm -rf build build-qt6 build-bench build-bench-qt6 build-asan build-asan-qt6 build-tsan build-tsan-qt6 build-package build-package-qt6
 	rm -f typeloom_*.deb

@@ -21,6 +21,11 @@ void runJobs(int count, int workers, const std::function<void(int)> &job)
     work();
     for (const std::unique_ptr<QThread> &thread : threads)
         thread->wait();
+    // wait() hands each worker's results over through a lock inside Qt;
+    // every worker also took from `next` after its last job, so reading it
+    // here states the same hand-over where ThreadSanitizer can see it (Qt
+    // is built without it), whichever worker finished before its wait().
+    next.load(std::memory_order_acquire);
 }
 
 int workersForCores()
