@@ -494,17 +494,23 @@ void TestWriters::kernelFilesAreNoTargets_data()
     QTest::addColumn<QString>("target");
     QTest::newRow("standard output") << "/dev/stdout";
     QTest::newRow("a file of the kernel") << "/proc/self/comm";
+    QTest::newRow("a file, through the kernel's links") << "/proc/self/fd/99";
 }
 
 void TestWriters::kernelFilesAreNoTargets()
 {
 #ifdef Q_OS_LINUX
     QFETCH(QString, target);
+    // Descriptor 99 is a regular file of this test's, reached through /proc.
+    QTemporaryFile behind;
+    QVERIFY(behind.open());
+    QVERIFY(::dup2(int(behind.handle()), 99) == 99);
     WriteSet writes;
     writes.addTarget(target);
     QVERIFY(!writes.check());
     QCOMPARE(writes.refusal(0).kind, WriteRefusal::NotRegular);
     QCOMPARE(writes.problem(), target + " is not a regular file");
+    ::close(99);
 #else
     QSKIP("Linux paths");
 #endif

@@ -71,6 +71,7 @@ struct Followed
     QByteArray name;
     QString problem; // why nothing can be written there
     bool exists = false;
+    bool throughKernel = false; // a step was in /proc or /sys: no file to replace
     struct stat status;
 };
 
@@ -119,6 +120,9 @@ Followed follow(const QString &asked)
         }
         result.folder = folder;
         result.path = current;
+        // /dev/stdout leads through /proc/self/fd to whatever the output
+        // is now: a pipe, or a file that is not this run's to replace.
+        result.throughKernel = result.throughKernel || folder->isKernelInterface();
         if (result.name.isEmpty())
             result.name = ".";
         if (::fstatat(folder->descriptor(), result.name.constData(), &result.status, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -253,7 +257,7 @@ void WriteSet::checkTarget(int index)
     Followed end = follow(path);
     if (!end.problem.isEmpty())
         return refuse(WriteRefusal::Unreachable, path, end.problem, end.problem);
-    if (end.folder && end.folder->isKernelInterface())
+    if (end.throughKernel)
         return refuse(WriteRefusal::NotRegular, end.path, QStringLiteral("%1 is not a regular file").arg(path));
     if (end.exists && !S_ISREG(end.status.st_mode))
         return refuse(WriteRefusal::NotRegular, end.path, QStringLiteral("%1 is not a regular file").arg(path));
