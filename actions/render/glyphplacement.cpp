@@ -4,13 +4,6 @@
 
 namespace {
 
-// Rounds down also for negative numbers, so that a glyph too wide for its
-// cell sticks out on both sides alike.
-int floorHalf(int value)
-{
-    return value >= 0 ? value / 2 : -((1 - value) / 2);
-}
-
 const unsigned char *rowOf(const GlyphBitmap &bitmap, int row)
 {
     // A negative pitch stores the rows bottom up.
@@ -55,6 +48,19 @@ void forEachInk(const GlyphBitmap &bitmap, int threshold, Ink ink)
 
 } // namespace
 
+int floorHalf(int value)
+{
+    return value >= 0 ? value / 2 : -((1 - value) / 2);
+}
+
+int glyphColumn(const GlyphBitmap &bitmap, int width, bool fixedPitch)
+{
+    // Full-width characters and proportional letters centred in the cell,
+    // and slid inside when their ink fits but their advance does not.
+    const int x = floorHalf(width - bitmap.advance) + bitmap.left;
+    return !fixedPitch && bitmap.width <= width ? qBound(0, x, width - bitmap.width) : x;
+}
+
 InkBox inkBox(const GlyphBitmap &bitmap, int threshold)
 {
     InkBox box;
@@ -73,13 +79,7 @@ InkBox inkBox(const GlyphBitmap &bitmap, int threshold)
 
 bool placeGlyph(const GlyphBitmap &bitmap, const CellFacts &cell, char *bits)
 {
-    // Full-width characters and proportional letters centred in the cell,
-    // and slid inside when their ink fits but their advance does not; a
-    // fixed-pitch font keeps its pen positions.
-    int x = floorHalf(cell.width - bitmap.advance) + bitmap.left;
-    if (!cell.fixedPitch && bitmap.width <= cell.width)
-        x = qBound(0, x, cell.width - bitmap.width);
-    x += cell.shift.x();
+    const int x = glyphColumn(bitmap, cell.width, cell.fixedPitch) + cell.shift.x();
     int y = cell.baseline - bitmap.top + cell.shift.y();
     if (cell.fitRows && (y < 0 || y + bitmap.rows > cell.height)) {
         const InkBox ink = inkBox(bitmap, cell.threshold);

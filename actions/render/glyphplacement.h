@@ -58,6 +58,17 @@ struct InkBox
 
 InkBox inkBox(const GlyphBitmap &bitmap, int threshold);
 
+// Halves `value`, rounding down also for negative numbers, so that a glyph
+// too wide for its cell sticks out on both sides alike and a box taller than
+// the cell is placed as one that fits.
+int floorHalf(int value);
+
+// The column of a cell `width` wide where the first column of `bitmap`
+// goes, before any shift: its advance centred in the cell, and a glyph
+// whose bitmap fits slid inside unless its font keeps its pen positions
+// (`fixedPitch`). Choosing a size asks the same of a glyph's ink.
+int glyphColumn(const GlyphBitmap &bitmap, int width, bool fixedPitch);
+
 // Draws `bitmap` into a cell's `bits` (all zero before) with its advance
 // centred in the cell, then moved by the shift. True when some of its ink
 // fell outside the cell and was cut off.

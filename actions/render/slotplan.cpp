@@ -13,12 +13,6 @@
 
 namespace {
 
-// Rounds down also for negative numbers, as the placement of glyphs does.
-int floorHalf(int value)
-{
-    return value >= 0 ? value / 2 : -((1 - value) / 2);
-}
-
 int ceilPixels(FT_Pos value)
 {
     return int((value + 63) >> 6);
@@ -187,14 +181,11 @@ private:
     bool m_longOffsets = false;
 };
 
-// Whether a glyph's ink lands inside a cell `width` wide, as placeGlyph puts
-// it: a glyph whose bitmap fits is slid inside, unless its font keeps its
-// pen positions.
+// Whether a glyph's ink lands inside a cell `width` wide, in the column
+// placeGlyph puts it at.
 bool fitsAcross(const GlyphBitmap &bitmap, const InkBox &ink, int width, bool fixedPitch)
 {
-    if (!fixedPitch && bitmap.width <= width)
-        return true;
-    const int x = floorHalf(width - bitmap.advance) + bitmap.left;
+    const int x = glyphColumn(bitmap, width, fixedPitch);
     return x + ink.firstColumn >= 0 && x + ink.endColumn <= width;
 }
 
