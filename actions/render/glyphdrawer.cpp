@@ -30,7 +30,7 @@ bool isBlankCharacter(char32_t character)
 
 } // namespace
 
-GlyphDrawer::GlyphDrawer(const std::vector<ChainFont> &fonts, SlotPlan &plan, const RenderSettings &settings)
+GlyphDrawer::GlyphDrawer(const std::vector<ChainFont> &fonts, const SlotPlan &plan, const RenderSettings &settings)
     : m_fonts(fonts),
       m_plan(plan),
       m_settings(settings)

@@ -30,12 +30,13 @@ struct GlyphDrawing
 // them: the first font of the chain that has the character and draws it
 // with ink (a glyph that fails, or that is drawn blank unless the character
 // is one drawn blank, is taken from the next font), placed in the cell by
-// the plan, a tall outline glyph drawn at the largest size at which its ink
-// fits. Used by the slot renderer and for drawing a few glyphs again.
+// the plan, at the size the plan holds for its font; a tall outline glyph
+// drawn at the largest size at which its ink fits. Used by the slot
+// renderer and for drawing a few glyphs again.
 class GlyphDrawer
 {
 public:
-    GlyphDrawer(const std::vector<ChainFont> &fonts, SlotPlan &plan, const RenderSettings &settings);
+    GlyphDrawer(const std::vector<ChainFont> &fonts, const SlotPlan &plan, const RenderSettings &settings);
 
     // Draws glyph `index` into `bits` (the cell's bytes, zeroed here).
     // False with the reason only when a font cannot be set to its size.
@@ -43,7 +44,7 @@ public:
 
 private:
     const std::vector<ChainFont> &m_fonts;
-    SlotPlan &m_plan;
+    const SlotPlan &m_plan;
     const RenderSettings &m_settings;
     GlyphRaster m_raster;
     int m_appliedFont = -1; // the font whose size FreeType is set to

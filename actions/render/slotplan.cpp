@@ -4,321 +4,17 @@
 #include "actions/render/fontchain.h"
 #include "actions/render/glyphraster.h"
 
-#include <algorithm>
-
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_TRUETYPE_TABLES_H
-#include FT_TRUETYPE_TAGS_H
 
 namespace {
-
-int ceilPixels(FT_Pos value)
-{
-    return int((value + 63) >> 6);
-}
-
-// The strike of a bitmap font: the one asked for, else the one whose
-// height fits the cell best: the tallest that fits, else the shortest.
-FontSize chooseStrike(FT_Face face, int cellHeight, int asked)
-{
-    FontSize best;
-    int bestHeight = 0;
-    for (int i = 0; i < face->num_fixed_sizes; ++i) {
-        const FT_Bitmap_Size &strike = face->available_sizes[i];
-        const int pixels = int((strike.y_ppem + 32) >> 6);
-        bool better;
-        if (asked > 0) {
-            better = best.strike < 0 || qAbs(pixels - asked) < qAbs(best.pixels - asked);
-        } else if (best.strike < 0) {
-            better = true;
-        } else if (strike.height <= cellHeight) {
-            better = bestHeight > cellHeight || strike.height > bestHeight;
-        } else {
-            better = bestHeight > cellHeight && strike.height < bestHeight;
-        }
-        if (better) {
-            best = { pixels, i };
-            bestHeight = strike.height;
-        }
-    }
-    return best;
-}
-
-struct LineMetrics
-{
-    int ascent = 0;
-    int descent = 0;
-    int height() const { return ascent + descent; }
-};
-
-LineMetrics lineMetrics(FT_Face face)
-{
-    return { ceilPixels(face->size->metrics.ascender), ceilPixels(-face->size->metrics.descender) };
-}
-
-// The ascent and descent an outline font's embedded strike gives itself, in
-// its table of strikes (EBLC, or CBLC for colour ones), which lists them in
-// the order FreeType numbers them; false when the font has neither.
-bool embeddedStrikeLine(FT_Face face, int strike, LineMetrics *line)
-{
-    for (const FT_ULong tag : { FT_MAKE_TAG('E', 'B', 'L', 'C'), FT_MAKE_TAG('C', 'B', 'L', 'C') }) {
-        FT_ULong length = 0;
-        if (FT_Load_Sfnt_Table(face, tag, 0, nullptr, &length) != 0)
-            continue;
-        // The header (version, count), then 48 bytes per strike, whose
-        // horizontal line metrics start with the signed ascent and descent.
-        const FT_ULong at = 8 + 48 * FT_ULong(strike) + 16;
-        FT_Byte metrics[2];
-        length = sizeof metrics;
-        if (FT_Load_Sfnt_Table(face, tag, FT_Long(at), metrics, &length) != 0)
-            return false;
-        const int ascent = qint8(metrics[0]), descent = qint8(metrics[1]);
-        if (ascent - descent <= 0)
-            return false;
-        *line = { ascent, -descent };
-        return true;
-    }
-    return false;
-}
-
-// A strike's own box, with the face set to it: its height as the strike
-// gives it (a BDF font's FONT_ASCENT + FONT_DESCENT), the ascent from the
-// size's metrics, which are the strike's own in a bitmap font; an outline
-// font's size metrics are its outlines', so its embedded strike's own are
-// read from its table, else only their proportion is taken.
-LineMetrics strikeLine(FT_Face face, int strike)
-{
-    const int height = face->available_sizes[strike].height;
-    const FT_Size_Metrics &metrics = face->size->metrics;
-    int ascent = ceilPixels(metrics.ascender);
-    if (FT_IS_SCALABLE(face)) {
-        LineMetrics own;
-        if (embeddedStrikeLine(face, strike, &own))
-            return own;
-        const FT_Pos line = metrics.ascender - metrics.descender;
-        ascent = line > 0 ? int((metrics.ascender * height + line / 2) / line) : height;
-    }
-    return { ascent, height - ascent };
-}
-
-// The embedded strike of an outline font that is drawn instead of its
-// outlines: the tallest whose box fits the cell's height, when it is at
-// least three quarters of it (a strike made for a much smaller size is
-// not); -1 when none is.
-int fittingStrike(FT_Face face, int cellHeight)
-{
-    int best = -1;
-    for (int i = 0; i < face->num_fixed_sizes; ++i) {
-        const int height = face->available_sizes[i].height;
-        if (height <= cellHeight && 4 * height >= 3 * cellHeight
-            && (best < 0 || height > face->available_sizes[best].height))
-            best = i;
-    }
-    return best;
-}
-
-// The strike drawn at `pixels`: FreeType takes an outline font's strike of
-// that size instead of its outlines.
-int strikeOfSize(FT_Face face, int pixels)
-{
-    for (int i = 0; i < face->num_fixed_sizes; ++i) {
-        if (int((face->available_sizes[i].y_ppem + 32) >> 6) == pixels)
-            return i;
-    }
-    return -1;
-}
-
-// The box a TrueType outline carries in its header (in the font's units:
-// top, depth below the baseline, width), read from the font's tables, which
-// costs a fraction of loading the glyph; false for a glyph without outline
-// and for other fonts, whose glyphs are loaded instead.
-class OutlineBoxes
-{
-public:
-    explicit OutlineBoxes(FT_Face face)
-        : m_face(face)
-    {
-        FT_Byte head[2];
-        FT_ULong length = 2;
-        m_usable = FT_IS_SFNT(face) && !FT_HAS_MULTIPLE_MASTERS(face)
-                && FT_Load_Sfnt_Table(face, FT_MAKE_TAG('h', 'e', 'a', 'd'), 50, head, &length) == 0;
-        m_longOffsets = m_usable && (head[0] << 8 | head[1]) == 1;
-        FT_ULong glyf = 0;
-        m_usable = m_usable && FT_Load_Sfnt_Table(face, FT_MAKE_TAG('g', 'l', 'y', 'f'), 0, nullptr, &glyf) == 0;
-    }
-
-    bool box(unsigned glyph, FT_Pos *top, FT_Pos *bottom, FT_Pos *width) const
-    {
-        if (!m_usable)
-            return false;
-        const FT_ULong size = m_longOffsets ? 4 : 2;
-        FT_Byte loca[8];
-        FT_ULong length = 2 * size;
-        if (FT_Load_Sfnt_Table(m_face, FT_MAKE_TAG('l', 'o', 'c', 'a'), glyph * size, loca, &length) != 0)
-            return false;
-        auto offset = [&](const FT_Byte *at) {
-            return m_longOffsets ? FT_ULong(at[0]) << 24 | FT_ULong(at[1]) << 16 | FT_ULong(at[2]) << 8 | at[3]
-                                 : (FT_ULong(at[0]) << 8 | at[1]) * 2;
-        };
-        const FT_ULong start = offset(loca), end = offset(loca + size);
-        // numberOfContours, xMin, yMin, xMax, yMax.
-        FT_Byte header[10];
-        length = sizeof header;
-        if (end < start + sizeof header
-            || FT_Load_Sfnt_Table(m_face, FT_MAKE_TAG('g', 'l', 'y', 'f'), start, header, &length) != 0)
-            return false;
-        auto value = [&](int at) { return FT_Pos(qint16(quint16(header[at] << 8 | header[at + 1]))); };
-        *top = value(8);
-        *bottom = -value(4);
-        *width = value(6) - value(2);
-        return true;
-    }
-
-private:
-    FT_Face m_face;
-    bool m_usable = false;
-    bool m_longOffsets = false;
-};
-
-// Whether a glyph's ink lands inside a cell `width` wide, in the column
-// placeGlyph puts it at.
-bool fitsAcross(const GlyphBitmap &bitmap, const InkBox &ink, int width, bool fixedPitch)
-{
-    const int x = glyphColumn(bitmap, width, fixedPitch);
-    return x + ink.firstColumn >= 0 && x + ink.endColumn <= width;
-}
-
-// The largest outline size at which the ink of `reference` (a slot's
-// ideographs or letters) fits the cell: all of it between one top and one
-// bottom row, each glyph within the cell's width. Their boxes in the font's
-// units give where to start; drawn at each size, the glyphs reaching
-// furthest up, down and across decide. `line` is then the ink's box, which
-// the baseline is placed by. False with FreeType's reason; true with size 0
-// when no reference glyph can be loaded.
-bool chooseInkSize(FT_Face face, const GlyphLayout &layout, const QVector<unsigned> &reference,
-                   const RenderSettings &settings, int bold, FontSize *size, LineMetrics *line, QString *error)
-{
-    const bool fixedPitch = layout.charset == GlyphLayout::Codes && FT_IS_FIXED_WIDTH(face);
-    struct Extent
-    {
-        unsigned glyph;
-        FT_Pos top, bottom, width;
-    };
-    std::vector<Extent> extents;
-    extents.reserve(size_t(reference.size()));
-    FT_Pos top = 0, bottom = 0, width = 0;
-    const OutlineBoxes boxes(face);
-    for (const unsigned glyph : reference) {
-        Extent extent { glyph, 0, 0, 0 };
-        if (!boxes.box(glyph, &extent.top, &extent.bottom, &extent.width)) {
-            if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
-                continue;
-            const FT_Glyph_Metrics &metrics = face->glyph->metrics;
-            extent = { glyph, metrics.horiBearingY, metrics.height - metrics.horiBearingY, metrics.width };
-        }
-        top = extents.empty() ? extent.top : qMax(top, extent.top);
-        bottom = extents.empty() ? extent.bottom : qMax(bottom, extent.bottom);
-        width = qMax(width, extent.width);
-        extents.push_back(extent);
-    }
-    *size = FontSize();
-    if (extents.empty())
-        return true;
-
-    // The glyphs furthest out each way; hinting moves edges by a pixel, so
-    // a few of each (all of a code slot's letters).
-    const size_t each = extents.size() <= 64 ? extents.size() : 16;
-    QVector<unsigned> extremes;
-    auto keep = [&](auto further) {
-        const size_t count = qMin(each, extents.size());
-        std::partial_sort(extents.begin(), extents.begin() + long(count), extents.end(), further);
-        for (size_t i = 0; i < count; ++i) {
-            if (!extremes.contains(extents[i].glyph))
-                extremes << extents[i].glyph;
-        }
-    };
-    keep([](const Extent &a, const Extent &b) { return a.top > b.top; });
-    keep([](const Extent &a, const Extent &b) { return a.bottom > b.bottom; });
-    keep([](const Extent &a, const Extent &b) { return a.width > b.width; });
-
-    const FT_Pos units = face->units_per_EM;
-    int start = layout.height * 2;
-    if (top + bottom > 0)
-        start = qMin(start, int(layout.height * units / (top + bottom)) + 2);
-    if (width > 0)
-        start = qMin(start, int(layout.width * units / width) + 2);
-    GlyphRaster raster;
-    for (int pixels = qMax(start, 2); pixels >= 1; --pixels) {
-        if (!applySize(face, { pixels, -1 }, error))
-            return false;
-        int inkTop = 0, inkBottom = 0;
-        bool any = false;
-        bool across = true;
-        for (const unsigned glyph : qAsConst(extremes)) {
-            QString failed;
-            if (!rasterizeGlyph(face, glyph, settings, &raster, &failed, bold))
-                continue;
-            const InkBox ink = inkBox(raster.bitmap, settings.threshold > 0 ? settings.threshold : 128);
-            if (ink.isEmpty())
-                continue;
-            const int glyphTop = raster.bitmap.top - ink.firstRow;
-            const int glyphBottom = ink.endRow - raster.bitmap.top;
-            inkTop = any ? qMax(inkTop, glyphTop) : glyphTop;
-            inkBottom = any ? qMax(inkBottom, glyphBottom) : glyphBottom;
-            across = across && fitsAcross(raster.bitmap, ink, layout.width, fixedPitch);
-            any = true;
-        }
-        if (!any)
-            return true;
-        if ((inkTop + inkBottom <= layout.height && across) || pixels == 1) {
-            *size = { pixels, -1 };
-            *line = { inkTop, inkBottom };
-            return true;
-        }
-    }
-    return true;
-}
-
-// The largest outline size at which a line fits the cell's height and, in a
-// code slot, every glyph the font draws there fits the cell's width.
-bool chooseOutlineSize(FT_Face face, const GlyphLayout &layout, const QVector<unsigned> &glyphs,
-                       const RenderSettings &settings, int bold, FontSize *size, QString *error)
-{
-    GlyphRaster raster;
-    for (int pixels = layout.height * 2; pixels > 1; --pixels) {
-        if (!applySize(face, { pixels, -1 }, error))
-            return false;
-        if (lineMetrics(face).height() > layout.height)
-            continue;
-        bool fits = true;
-        if (layout.charset == GlyphLayout::Codes) {
-            for (unsigned glyph : glyphs) {
-                // A glyph that cannot be drawn is named when it is drawn.
-                QString failed;
-                if (!rasterizeGlyph(face, glyph, settings, &raster, &failed, bold))
-                    continue;
-                if (raster.bitmap.width > layout.width) {
-                    fits = false;
-                    break;
-                }
-            }
-        }
-        if (fits) {
-            *size = { pixels, -1 };
-            return true;
-        }
-    }
-    *size = { 1, -1 };
-    return applySize(face, *size, error);
-}
 
 // The box centred in the cell; a box taller than the cell (a strike or an
 // asked size larger than it) starts at its top, since tall glyphs reach the
 // ascent far more often than the descent.
-int centredBaseline(int cellHeight, const QPair<int, int> &line)
+int centredBaseline(int cellHeight, const FontSizing &line)
 {
-    return qMax(0, floorHalf(cellHeight - (line.first + line.second))) + line.first;
+    return qMax(0, floorHalf(cellHeight - (line.ascent + line.descent))) + line.ascent;
 }
 
 quint64 failingKey(int font, unsigned glyph)
@@ -328,15 +24,6 @@ quint64 failingKey(int font, unsigned glyph)
 
 } // namespace
 
-bool applySize(FT_Face face, const FontSize &size, QString *error)
-{
-    const FT_Error failed = size.strike >= 0 ? FT_Select_Size(face, size.strike)
-                                             : FT_Set_Pixel_Sizes(face, 0, FT_UInt(size.pixels));
-    if (failed)
-        *error = freeTypeError(failed, FreeTypeStep::SetSize);
-    return !failed;
-}
-
 SlotPlan::SlotPlan(const std::vector<ChainFont> &fonts, const GlyphLayout &layout, const QString &fontName,
                    const RenderSettings &settings, const QVector<char32_t> &upper)
     : m_fonts(fonts),
@@ -344,6 +31,7 @@ SlotPlan::SlotPlan(const std::vector<ChainFont> &fonts, const GlyphLayout &layou
       m_fontName(fontName),
       m_settings(settings),
       m_upper(upper),
+      m_sizeChoice(m_layout, m_settings, settings.sizes.value(fontName), settings.bold.value(fontName)),
       m_shift(settings.shifts.value(fontName)),
       m_bold(settings.bold.value(fontName)),
       m_fit(!settings.sizes.contains(fontName) && !settings.shifts.contains(fontName))
@@ -386,52 +74,13 @@ GlyphOrigin SlotPlan::firstUsable(char32_t character) const
     return found;
 }
 
-bool SlotPlan::prepare(int font, QString *error)
+bool SlotPlan::sizeFont(int font, const QVector<unsigned> &reference, const QVector<unsigned> &drawn, QString *error)
 {
-    if (m_sized.at(font))
-        return true;
     const ChainFont &chainFont = m_fonts[size_t(font)];
-    FT_Face face = chainFont.face;
-    const int asked = m_settings.sizes.value(m_fontName);
-    const bool strikes = m_settings.bitmaps && FT_HAS_FIXED_SIZES(face);
-    LineMetrics line;
-    bool sized = true;
-    bool byLine = false;
-    bool fitted = false;
-    if (!FT_IS_SCALABLE(face)) {
-        m_sizes[font] = chooseStrike(face, m_layout.height, asked);
-    } else if (asked > 0) {
-        // An asked size is drawn as asked, on the font's line.
-        m_sizes[font] = { asked, strikes ? strikeOfSize(face, asked) : -1 };
-        byLine = true;
-    } else if (strikes && fittingStrike(face, m_layout.height) >= 0) {
-        const int strike = fittingStrike(face, m_layout.height);
-        m_sizes[font] = { int((face->available_sizes[strike].y_ppem + 32) >> 6), strike };
-    } else {
-        sized = chooseInkSize(face, m_layout, m_reference.at(font), m_settings, m_bold, &m_sizes[font], &line, error);
-        // A font that draws none of the slot's ideographs or letters (one
-        // standing in for a few symbols) fits its line into the cell.
-        if (sized && m_sizes.at(font).pixels == 0) {
-            sized = chooseOutlineSize(face, m_layout, m_codeGlyphs.at(font), m_settings, m_bold, &m_sizes[font], error);
-            byLine = true;
-        }
-        // FreeType draws a strike of that size instead of the outlines.
-        if (sized && strikes)
-            m_sizes[font].strike = strikeOfSize(face, m_sizes.at(font).pixels);
-        fitted = m_sizes.at(font).strike < 0;
-    }
-    if (!sized || !applySize(face, m_sizes.at(font), error)) {
-        *error = QStringLiteral("%1 for %2: %3").arg(chainFont.fileLabel(), m_fontName, *error);
-        return false;
-    }
-    if (m_sizes.at(font).strike >= 0)
-        line = strikeLine(face, m_sizes.at(font).strike);
-    else if (byLine)
-        line = lineMetrics(face);
-    m_lines[font] = { line.ascent, line.descent };
-    m_sized[font] = true;
-    m_fitted[font] = fitted;
-    return true;
+    if (m_sizeChoice.choose(chainFont.face, reference, drawn, &m_sizings[font], error))
+        return true;
+    *error = QStringLiteral("%1 for %2: %3").arg(chainFont.fileLabel(), m_fontName, *error);
+    return false;
 }
 
 bool SlotPlan::make(QString *error)
@@ -440,18 +89,19 @@ bool SlotPlan::make(QString *error)
     // baseline that every glyph stands on.
     const int fontCount = int(m_fonts.size());
     QVector<int> counts;
-    QPair<int, int> mainLine;
+    // Per font, the glyphs of a code slot it draws (224 at most: its sizes
+    // are chosen by their widths), and the glyphs whose ink sizes it: the
+    // ideographs of a Chinese slot, the letters of a code slot it draws.
+    QVector<QVector<unsigned>> codeGlyphs;
+    QVector<QVector<unsigned>> reference;
+    FontSizing mainLine;
     GlyphRaster raster;
     for (bool planned = false; !planned;) {
-        // First which font draws how many glyphs. The glyphs of a code slot
-        // (224 at most) are kept: its sizes are chosen by their widths.
+        // First which font draws how many glyphs.
         counts.fill(0, fontCount);
-        m_codeGlyphs.fill({}, fontCount);
-        m_reference.fill({}, fontCount);
-        m_lines.fill({}, fontCount);
-        m_sizes.fill({}, fontCount);
-        m_sized.fill(false, fontCount);
-        m_fitted.fill(false, fontCount);
+        codeGlyphs.fill({}, fontCount);
+        reference.fill({}, fontCount);
+        m_sizings.fill({}, fontCount);
         for (int index = 0; index < m_layout.glyphs(); ++index) {
             const char32_t c = character(index);
             const GlyphOrigin found = firstUsable(c);
@@ -459,23 +109,23 @@ bool SlotPlan::make(QString *error)
                 continue;
             ++counts[found.font];
             if (m_layout.charset == GlyphLayout::Codes)
-                m_codeGlyphs[found.font] << found.glyph;
-            const bool reference = m_layout.charset == GlyphLayout::Codes
+                codeGlyphs[found.font] << found.glyph;
+            const bool sizesFont = m_layout.charset == GlyphLayout::Codes
                     ? (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z')
                     : c >= 0x4E00 && c <= 0x9FFF;
-            if (reference)
-                m_reference[found.font] << found.glyph;
+            if (sizesFont)
+                reference[found.font] << found.glyph;
         }
         mainLine = {};
         int mainCount = 0;
         for (int f = 0; f < fontCount; ++f) {
             if (counts.at(f) == 0)
                 continue;
-            if (!prepare(f, error))
+            if (!sizeFont(f, reference.at(f), codeGlyphs.at(f), error))
                 return false;
             if (counts.at(f) > mainCount) {
                 mainCount = counts.at(f);
-                mainLine = m_lines.at(f);
+                mainLine = m_sizings.at(f);
             }
         }
         // A code slot's glyphs tried at their sizes: when one fails, the
@@ -483,7 +133,7 @@ bool SlotPlan::make(QString *error)
         // for it is sized by the widths of all it draws.
         planned = true;
         for (int f = 0; m_layout.charset == GlyphLayout::Codes && f < fontCount; ++f) {
-            for (const unsigned glyph : m_codeGlyphs.at(f)) {
+            for (const unsigned glyph : codeGlyphs.at(f)) {
                 QString reason;
                 if (!rasterizeGlyph(m_fonts[size_t(f)].face, glyph, m_settings, &raster, &reason, m_bold)) {
                     m_failing.insert(failingKey(f, glyph), reason);
@@ -493,24 +143,41 @@ bool SlotPlan::make(QString *error)
         }
     }
     m_baseline = centredBaseline(m_layout.height, mainLine);
+
+    // The other fonts of the chain stand in where a glyph fails or comes out
+    // blank while drawing, which only drawing finds out; their size depends
+    // on the cell alone, so it is chosen now. A font that cannot be set to
+    // one fails the slot only once a glyph is taken from it.
+    m_drawsSome.fill(false, fontCount);
+    m_sizeFailures.fill(QString(), fontCount);
+    for (int f = 0; f < fontCount; ++f) {
+        m_drawsSome[f] = counts.at(f) > 0;
+        QString failure;
+        if (!m_drawsSome.at(f) && !sizeFont(f, {}, {}, &failure))
+            m_sizeFailures[f] = failure;
+    }
     return true;
 }
 
 int SlotPlan::smallestFittedSize() const
 {
+    // Stand-ins do not count: they draw none of the slot as planned.
     int smallest = -1;
-    for (int font = 0; font < m_fitted.size(); ++font) {
-        if (m_fitted.at(font) && (smallest < 0 || m_sizes.at(font).pixels < smallest))
-            smallest = m_sizes.at(font).pixels;
+    for (int font = 0; font < m_sizings.size(); ++font) {
+        const FontSizing &sizing = m_sizings.at(font);
+        if (m_drawsSome.at(font) && sizing.fitted && (smallest < 0 || sizing.size.pixels < smallest))
+            smallest = sizing.size.pixels;
     }
     return smallest;
 }
 
-bool SlotPlan::fontSize(int font, FontSize *size, QString *error)
+bool SlotPlan::fontSize(int font, FontSize *size, QString *error) const
 {
-    if (!prepare(font, error))
+    if (!m_sizeFailures.at(font).isEmpty()) {
+        *error = m_sizeFailures.at(font);
         return false;
-    *size = m_sizes.at(font);
+    }
+    *size = m_sizings.at(font).size;
     return true;
 }
 
@@ -520,8 +187,8 @@ CellFacts SlotPlan::cell(int font, bool strike) const
     cell.width = m_layout.width;
     cell.height = m_layout.height;
     // A strike is placed by its own box, never moved by its ink.
-    const bool byStrike = strike && m_sizes.at(font).strike >= 0;
-    cell.baseline = byStrike ? centredBaseline(m_layout.height, m_lines.at(font)) : m_baseline;
+    const bool byStrike = strike && m_sizings.at(font).size.strike >= 0;
+    cell.baseline = byStrike ? centredBaseline(m_layout.height, m_sizings.at(font)) : m_baseline;
     cell.fitRows = m_fit && !strike;
     cell.shift = m_shift;
     cell.fixedPitch = m_layout.charset == GlyphLayout::Codes && FT_IS_FIXED_WIDTH(m_fonts[size_t(font)].face);

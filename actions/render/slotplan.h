@@ -3,10 +3,10 @@
 
 #include "actions/render/glyphplacement.h"
 #include "actions/render/rendersettings.h"
+#include "actions/render/sizechoice.h"
 #include "model/glyphlayout.h"
 
 #include <QHash>
-#include <QPair>
 #include <QPoint>
 #include <QString>
 #include <QVector>
@@ -14,18 +14,6 @@
 #include <vector>
 
 struct ChainFont;
-typedef struct FT_FaceRec_ *FT_Face;
-
-// A size of one font: a pixel size for outlines, a strike of a bitmap font.
-struct FontSize
-{
-    int pixels = 0;
-    int strike = -1;
-};
-
-// Sets `face` to `size`; false with FreeType's reason.
-bool applySize(FT_Face face, const FontSize &size, QString *error);
-
 // Where a glyph comes from: the chain's first font that has its character,
 // under either spelling, and that font's glyph; font -1 when none has it.
 // `next` is where the search goes on when that glyph cannot be drawn.
@@ -37,13 +25,12 @@ struct GlyphOrigin
 };
 
 // How one slot is drawn from a chain of fonts, found out with FreeType before
-// its first glyph is drawn: which font draws each character, the size of
-// each font (a bitmap font's strike, an embedded strike that fits the cell,
-// the largest outline size at which the ink of its ideographs, or in a code
-// slot of its letters, fits the cell, or the size asked for the slot), the
-// baseline that every glyph stands on, and the shift asked for the slot. The
-// characters are looked up again while drawing, so that memory does not grow
-// with the slot.
+// its first glyph is drawn: which font draws each character, which glyphs
+// each font is sized by (SizeChoice sizes it: every font of the chain, also
+// one that only stands in where another font's glyph fails or is blank),
+// the baseline that every glyph stands on, and the shift asked for the
+// slot. The characters are looked up again while drawing, so that memory
+// does not grow with the slot.
 class SlotPlan
 {
 public:
@@ -69,11 +56,10 @@ public:
     // planned; empty when it did not.
     QString failure(const GlyphOrigin &origin) const;
 
-    // The size of `font`: as planned, or chosen now for a font that only
-    // stands in for glyphs of a Chinese slot that another font fails to
-    // draw, where the size depends on the line alone. False with the reason
-    // when the font cannot be set to it.
-    bool fontSize(int font, FontSize *size, QString *error);
+    // The size of `font`, as planned. False with the reason when the font
+    // cannot be set to a size: for a font that draws none of the slot that
+    // is only an error once a glyph is taken from it.
+    bool fontSize(int font, FontSize *size, QString *error) const;
 
     int baseline() const { return m_baseline; }
     QPoint shift() const { return m_shift; }
@@ -97,24 +83,19 @@ public:
 
 private:
     GlyphOrigin firstUsable(char32_t character) const;
-    bool prepare(int font, QString *error);
+    bool sizeFont(int font, const QVector<unsigned> &reference, const QVector<unsigned> &drawn, QString *error);
 
     const std::vector<ChainFont> &m_fonts;
     const GlyphLayout m_layout;
     const QString m_fontName;
     const RenderSettings m_settings;
     const QVector<char32_t> m_upper;
-    QVector<FontSize> m_sizes; // per font of the chain
-    QVector<bool> m_sized;
-    QVector<bool> m_fitted;                  // sized to fit the cell: an outline size chosen here
-    QVector<QVector<unsigned>> m_codeGlyphs; // per font, the glyphs of a code slot it draws
-    // Per font, the glyphs whose ink sizes it: the ideographs of a Chinese
-    // slot, the letters of a code slot that it draws.
-    QVector<QVector<unsigned>> m_reference;
-    // Per font, the box its glyphs stand in, ascent above the baseline and
-    // descent below: the ink of its reference glyphs, a strike's own box,
-    // or the font's line.
-    QVector<QPair<int, int>> m_lines;
+    const SizeChoice m_sizeChoice;
+    // Per font of the chain, its size; a font that can be set to none has
+    // the reason in m_sizeFailures instead.
+    QVector<FontSizing> m_sizings;
+    QVector<QString> m_sizeFailures;
+    QVector<bool> m_drawsSome; // the font draws some of the slot: no stand-in
     // Glyphs that failed while the slot was planned, with FreeType's reason,
     // by font and glyph index.
     QHash<quint64, QString> m_failing;
