@@ -2,6 +2,7 @@
 
 #include "actions/render/fontchain.h"
 #include "actions/render/glyphplacement.h"
+#include "actions/render/sizechoice.h"
 
 #include <QChar>
 
@@ -66,27 +67,19 @@ bool GlyphDrawer::draw(int index, char *bits, int bytes, GlyphDrawing *drawing, 
                 drawing->clipped = placeGlyph(m_raster.bitmap, cell, bits);
                 if (drawing->clipped && m_plan.fitsOutlines() && !m_raster.strike) {
                     // A tall symbol: drawn at the largest size at which its
-                    // ink fits, or at its size after all. Ink scales with
-                    // the size: the search starts just above where it would
-                    // fit.
+                    // ink fits, or at its size after all.
                     m_appliedFont = -1;
-                    const InkBox ink = inkBox(m_raster.bitmap, m_plan.cell(origin.font).threshold);
-                    int start = size.pixels - 1;
-                    if (ink.height() > cell.height)
-                        start = qMin(start, size.pixels * cell.height / ink.height() + 2);
-                    if (ink.width() > cell.width)
-                        start = qMin(start, size.pixels * cell.width / ink.width() + 2);
-                    for (int pixels = start; drawing->clipped && pixels >= 1; --pixels) {
+                    const auto fitsAt = [&](int pixels) {
                         std::fill(bits, bits + bytes, '\0');
-                        if (applySize(face, { pixels, -1 }, error)
-                            && rasterizeGlyph(face, origin.glyph, m_settings, &m_raster, &reason, m_plan.bold())) {
-                            drawing->clipped = placeGlyph(m_raster.bitmap, m_plan.cell(origin.font, m_raster.strike),
-                                                          bits);
-                        }
-                    }
-                    if (!drawing->clipped) {
-                        drawing->smaller = true;
-                    } else {
+                        QString failed; // the size that fails is passed over
+                        return applySize(face, { pixels, -1 }, &failed)
+                                && rasterizeGlyph(face, origin.glyph, m_settings, &m_raster, &reason, m_plan.bold())
+                                && !placeGlyph(m_raster.bitmap, m_plan.cell(origin.font, m_raster.strike), bits);
+                    };
+                    const InkBox ink = inkBox(m_raster.bitmap, cell.threshold);
+                    drawing->smaller = SizeChoice::smallerToFit(size.pixels, ink, cell.width, cell.height, fitsAt) > 0;
+                    drawing->clipped = !drawing->smaller;
+                    if (drawing->clipped) {
                         std::fill(bits, bits + bytes, '\0');
                         if (!applySize(face, size, error))
                             return false;

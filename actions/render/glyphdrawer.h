@@ -31,8 +31,8 @@ struct GlyphDrawing
 // with ink (a glyph that fails, or that is drawn blank unless the character
 // is one drawn blank, is taken from the next font), placed in the cell by
 // the plan, at the size the plan holds for its font; a tall outline glyph
-// drawn at the largest size at which its ink fits. Used by the slot
-// renderer and for drawing a few glyphs again.
+// drawn smaller, at the size SizeChoice finds its ink fits at. Used by the
+// slot renderer and for drawing a few glyphs again.
 class GlyphDrawer
 {
 public:

@@ -372,3 +372,18 @@ bool SizeChoice::choose(FT_Face face, const QVector<unsigned> &reference, const 
     *sizing = { size, line.ascent, line.descent, fitted };
     return true;
 }
+
+int SizeChoice::smallerToFit(int pixels, const InkBox &ink, int width, int height,
+                             const std::function<bool(int)> &fitsAt)
+{
+    int start = pixels - 1;
+    if (ink.height() > height)
+        start = qMin(start, pixels * height / ink.height() + 2);
+    if (ink.width() > width)
+        start = qMin(start, pixels * width / ink.width() + 2);
+    for (int smaller = start; smaller >= 1; --smaller) {
+        if (fitsAt(smaller))
+            return smaller;
+    }
+    return 0;
+}

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
+struct InkBox;
 typedef struct FT_FaceRec_ *FT_Face;
 
 // A size of one font: a pixel size for outlines, a strike of a bitmap font.
@@ -51,6 +54,14 @@ public:
     // cell's width. False with FreeType's reason.
     bool choose(FT_Face face, const QVector<unsigned> &reference, const QVector<unsigned> &drawn, FontSizing *sizing,
                 QString *error) const;
+
+    // The largest outline size below `pixels` at which a glyph whose `ink`
+    // at `pixels` does not fit a `width` x `height` cell does, as
+    // `fitsAt(size)` finds by drawing it there; 0 when none does. Ink
+    // scales with the size, so the search starts just above where it would
+    // fit rather than at the top.
+    static int smallerToFit(int pixels, const InkBox &ink, int width, int height,
+                            const std::function<bool(int)> &fitsAt);
 
 private:
     const GlyphLayout m_layout;
