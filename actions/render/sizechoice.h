@@ -65,8 +65,8 @@ public:
 
 private:
     const GlyphLayout m_layout;
-    const RenderSettings &m_settings;
-    const int m_asked; // the pixel size asked for the slot, 0 when none
+    const RenderSettings m_settings; // a copy: Qt shares its tables, and it never dangles
+    const int m_asked;               // the pixel size asked for the slot, 0 when none
     const int m_bold;
 };
 
