@@ -41,42 +41,42 @@ Fn next(const char *name)
     return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
 }
 
+int openChecked(const char *realName, int dir, const char *path, int flags, mode_t mode)
+{
+    if (tmpfileRefused(flags)) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return next<int (*)(int, const char *, int, ...)>(realName)(dir, path, flags, mode);
+}
+
+mode_t modeOf(int flags, va_list args)
+{
+    return (flags & (O_CREAT | O_TMPFILE)) ? mode_t(va_arg(args, int)) : 0;
+}
+
 } // namespace
 
 extern "C" {
 
+// Both names of the call: which one a program reaches depends on how it
+// was built.
 int openat(int dir, const char *path, int flags, ...)
 {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list args;
-        va_start(args, flags);
-        mode = mode_t(va_arg(args, int));
-        va_end(args);
-    }
-    if (tmpfileRefused(flags)) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    static const auto real = next<int (*)(int, const char *, int, ...)>("openat");
-    return real(dir, path, flags, mode);
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    return openChecked("openat", dir, path, flags, mode);
 }
 
 int openat64(int dir, const char *path, int flags, ...)
 {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list args;
-        va_start(args, flags);
-        mode = mode_t(va_arg(args, int));
-        va_end(args);
-    }
-    if (tmpfileRefused(flags)) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    static const auto real = next<int (*)(int, const char *, int, ...)>("openat64");
-    return real(dir, path, flags, mode);
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    return openChecked("openat64", dir, path, flags, mode);
 }
 
 int renameat(int fromDir, const char *from, int toDir, const char *to)

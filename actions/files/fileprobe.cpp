@@ -135,16 +135,24 @@ FileStamp stampFile(const QString &path)
             stamp.problem = fileError(target.path, qt_error_string(errno));
         return stamp;
     }
-    stamp.target = target.path;
-    stamp.regular = S_ISREG(status.st_mode);
-    stamp.device = quint64(status.st_dev);
-    stamp.inode = quint64(status.st_ino);
-    stamp.size = qint64(status.st_size);
-    stamp.modified = modifiedOf(status);
     struct stat folder;
-    if (::stat(QFile::encodeName(folderOf(target.path)).constData(), &folder) == 0) {
-        stamp.folderDevice = quint64(folder.st_dev);
-        stamp.folderInode = quint64(folder.st_ino);
+    const bool folderKnown = ::stat(QFile::encodeName(folderOf(target.path)).constData(), &folder) == 0;
+    return stampOf(path, target.path, status, folderKnown ? &folder : nullptr);
+}
+
+FileStamp stampOf(const QString &path, const QString &target, const struct stat &file, const struct stat *folder)
+{
+    FileStamp stamp;
+    stamp.path = path;
+    stamp.target = target;
+    stamp.regular = S_ISREG(file.st_mode);
+    stamp.device = quint64(file.st_dev);
+    stamp.inode = quint64(file.st_ino);
+    stamp.size = qint64(file.st_size);
+    stamp.modified = modifiedOf(file);
+    if (folder) {
+        stamp.folderDevice = quint64(folder->st_dev);
+        stamp.folderInode = quint64(folder->st_ino);
     }
     return stamp;
 }

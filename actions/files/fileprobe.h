@@ -64,6 +64,13 @@ struct FileStamp
 
 FileStamp stampFile(const QString &path);
 
+#ifdef Q_OS_UNIX
+struct stat;
+// The stamp of `target`, reached by `path`, from what the system said of
+// the file and, where it could, of its folder.
+FileStamp stampOf(const QString &path, const QString &target, const struct stat &file, const struct stat *folder);
+#endif
+
 // How the file at a stamp's path is now, against the stamp.
 enum class FileChange {
     Same,

@@ -176,8 +176,7 @@ void ReplacingFile::setAnonymousFilesAllowed(bool allowed)
 }
 
 ReplacingFile::ReplacingFile(const ResolvedTarget &target)
-    : m_resolved(target),
-      m_target(target.path())
+    : m_resolved(target)
 {
 }
 
@@ -420,13 +419,13 @@ bool ReplacingFile::commit()
 
 void ReplacingFile::removeLeftovers()
 {
-    const QFileInfo prefix(leftoverPrefix(m_target));
+    const QFileInfo prefix(leftoverPrefix(m_resolved.path()));
     QDir folder(prefix.path());
     const QStringList names = folder.entryList({ prefix.fileName() + QLatin1String("??????") },
                                                QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
     for (const QString &name : names) {
         const QFileInfo leftover(folder.filePath(name));
-        if (isLeftoverName(name, m_target) && !leftover.isSymLink())
+        if (isLeftoverName(name, m_resolved.path()) && !leftover.isSymLink())
             QFile::remove(leftover.filePath());
     }
 }
@@ -439,10 +438,10 @@ ReplacingFile::~ReplacingFile() = default;
 
 bool ReplacingFile::open()
 {
-    if (m_target.isEmpty())
+    if (m_resolved.path().isEmpty())
         return fail(QStringLiteral("the file was not checked for writing"));
     removeLeftovers();
-    m_save = std::make_unique<QSaveFile>(m_target);
+    m_save = std::make_unique<QSaveFile>(m_resolved.path());
     return m_save->open(QIODevice::WriteOnly);
 }
 
@@ -455,7 +454,7 @@ bool ReplacingFile::commit()
 {
     if (!m_save || !m_save->commit())
         return false;
-    m_committedStamp = stampFile(m_target);
+    m_committedStamp = stampFile(m_resolved.path());
     return true;
 }
 

@@ -68,7 +68,7 @@ public:
     QString errorString() const;
     // Whether a write to device() failed.
     bool writeFailed() const;
-    QString target() const { return m_target; }
+    QString target() const { return m_resolved.path(); }
 
     // The name pattern's start for `target`'s left-behind files.
     static QString leftoverPrefix(const QString &target);
@@ -83,7 +83,6 @@ private:
     void removeLeftovers();
 
     ResolvedTarget m_resolved;
-    QString m_target;
     QString m_error;
     QString m_warning;
     QString m_syncFailure;

@@ -199,17 +199,8 @@ FileStamp ResolvedTarget::stamp() const
             stamp.problem = fileError(m_path, qt_error_string(errno));
         return stamp;
     }
-    stamp.target = m_path;
-    stamp.regular = S_ISREG(status.st_mode);
-    stamp.device = quint64(status.st_dev);
-    stamp.inode = quint64(status.st_ino);
-    stamp.size = qint64(status.st_size);
-    stamp.modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-    if (::fstat(m_folder->descriptor(), &folder) == 0) {
-        stamp.folderDevice = quint64(folder.st_dev);
-        stamp.folderInode = quint64(folder.st_ino);
-    }
-    return stamp;
+    const bool folderKnown = ::fstat(m_folder->descriptor(), &folder) == 0;
+    return stampOf(m_asked, m_path, status, folderKnown ? &folder : nullptr);
 }
 
 bool ResolvedTarget::openExisting(QFile *file, QString *reason) const
