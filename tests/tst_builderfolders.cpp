@@ -12,7 +12,7 @@
 
 // Folder choice through the real directory dialog, answered as a user would,
 // and a whole session: choose both folders, then generate.
-class TestSelection : public QObject
+class TestBuilderFolders : public QObject
 {
     Q_OBJECT
 
@@ -38,13 +38,13 @@ private:
     QScopedPointer<MainWindow> m_window;
 };
 
-void TestSelection::initTestCase()
+void TestBuilderFolders::initTestCase()
 {
     // Dialogs remember their state in the settings: keep the user's untouched.
     QStandardPaths::setTestModeEnabled(true);
 }
 
-void TestSelection::init()
+void TestBuilderFolders::init()
 {
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
@@ -53,19 +53,19 @@ void TestSelection::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_window.data()));
 }
 
-void TestSelection::cleanup()
+void TestBuilderFolders::cleanup()
 {
     m_window.reset();
 }
 
-QSharedPointer<DialogDriver> TestSelection::press(const char *button, const QString &directory)
+QSharedPointer<DialogDriver> TestBuilderFolders::press(const char *button, const QString &directory)
 {
     QSharedPointer<DialogDriver> driver(directory.isNull() ? DialogDriver::cancel() : DialogDriver::choose(directory));
     m_window->findChild<QPushButton *>(QLatin1String(button))->click();
     return driver;
 }
 
-QString TestSelection::folderWith(const QString &name, const QStringList &files)
+QString TestBuilderFolders::folderWith(const QString &name, const QStringList &files)
 {
     const QString folder = m_dir->filePath(name);
     QDir().mkpath(folder);
@@ -74,7 +74,7 @@ QString TestSelection::folderWith(const QString &name, const QStringList &files)
     return folder;
 }
 
-void TestSelection::choose_data()
+void TestBuilderFolders::choose_data()
 {
     QTest::addColumn<bool>("small");
     QTest::addColumn<QStringList>("present");
@@ -102,7 +102,7 @@ void TestSelection::choose_data()
                                         << QStringList { "", "", "", "", "", "E16.Dzk" };
 }
 
-void TestSelection::choose()
+void TestBuilderFolders::choose()
 {
     QFETCH(bool, small);
     QFETCH(QStringList, present);
@@ -133,7 +133,7 @@ void TestSelection::choose()
     QVERIFY((small ? MainWindowAccess::largeDir(*m_window) : MainWindowAccess::smallDir(*m_window)).isEmpty());
 }
 
-void TestSelection::secondFolderReplacesFirst()
+void TestBuilderFolders::secondFolderReplacesFirst()
 {
     const QStringList all { "c16.DZK", "c24.DZK", "c32.DZK", "e32.DZK", "e24.DZK", "e16.DZK" };
     const QString first = folderWith(QStringLiteral("a"), all);
@@ -154,7 +154,7 @@ void TestSelection::secondFolderReplacesFirst()
              QStringLiteral("[0] c16.DZK\n[2] c32.DZK\n[3] e32.DZK\n[4] e24.DZK\n[5] e16.DZK"));
 }
 
-void TestSelection::cancelDeselects()
+void TestBuilderFolders::cancelDeselects()
 {
     const QString folder = folderWith(QStringLiteral("large"), { "e48.DZK", "c48.DZK", "e72.DZK", "e96.DZK" });
     press("pushButton_3", folder);
@@ -168,7 +168,7 @@ void TestSelection::cancelDeselects()
     QVERIFY(MainWindowAccess::ui(*m_window).textEdit_2->toPlainText().isEmpty());
 }
 
-void TestSelection::chooseThenGenerate()
+void TestBuilderFolders::chooseThenGenerate()
 {
     FontFixture fixture(m_dir->path());
     QVERIFY(fixture.create());
@@ -196,7 +196,7 @@ void TestSelection::chooseThenGenerate()
     QCOMPARE(m_window->statusBar()->toolTip(), m_window->statusBar()->currentMessage());
 }
 
-void TestSelection::oneFolderLooksNowhereElse_data()
+void TestBuilderFolders::oneFolderLooksNowhereElse_data()
 {
     QTest::addColumn<bool>("small");
     QTest::addColumn<QString>("status");
@@ -206,7 +206,7 @@ void TestSelection::oneFolderLooksNowhereElse_data()
                                       << QStringLiteral("ziku48.bin 已生成（4/4 个字库）；ziku.bin 未选择目录");
 }
 
-void TestSelection::oneFolderLooksNowhereElse()
+void TestBuilderFolders::oneFolderLooksNowhereElse()
 {
     // With one folder chosen, a run looks at that folder and the base
     // images, and at nothing else: above all not at the other group's image
@@ -236,5 +236,5 @@ void TestSelection::oneFolderLooksNowhereElse()
     QVERIFY(!QFile::exists(fixture.imagePath(small ? largeGroup() : smallGroup())));
 }
 
-QTEST_MAIN(TestSelection)
-#include "tst_selection.moc"
+QTEST_MAIN(TestBuilderFolders)
+#include "tst_builderfolders.moc"

@@ -20,7 +20,7 @@
 
 // Finding, changing, saving and comparing glyphs, in the core the viewer
 // and typeloom-cli diff share; without a window.
-class TestEdit : public QObject
+class TestGlyphEdit : public QObject
 {
     Q_OBJECT
 
@@ -102,14 +102,14 @@ bool writeMeanwhile(const QString &path, const QByteArray &bytes, bool replace)
 
 } // namespace
 
-void TestEdit::initTestCase()
+void TestGlyphEdit::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_dir.isValid());
     QVERIFY(writeFile(m_dir.filePath("ziku.bin"), patternBytes(smallGroup().sampleBaseSize, 7)));
 }
 
-void TestEdit::whatIsAtAPath_data()
+void TestGlyphEdit::whatIsAtAPath_data()
 {
     // What the folder holds: "name=size" files, "name/" folders, "name@"
     // a link to itself.
@@ -204,7 +204,7 @@ void TestEdit::whatIsAtAPath_data()
             << "" << true << none << int(PathProblem::NeedsGroup) << QStringList() << notNamed.arg("other.bin");
 }
 
-void TestEdit::whatIsAtAPath()
+void TestGlyphEdit::whatIsAtAPath()
 {
     QFETCH(QStringList, made);
     QFETCH(QString, path);
@@ -254,7 +254,7 @@ void TestEdit::whatIsAtAPath()
     }
 }
 
-void TestEdit::find_data()
+void TestGlyphEdit::find_data()
 {
     QTest::addColumn<int>("current"); // the slot shown: 0 is c16, 3 is e32, 5 is e16
     QTest::addColumn<bool>("alone");  // that slot's font file alone, not the whole image
@@ -297,7 +297,7 @@ void TestEdit::find_data()
                                        "(0xb040)";
 }
 
-void TestEdit::find()
+void TestGlyphEdit::find()
 {
     QFETCH(int, current);
     QFETCH(bool, alone);
@@ -326,7 +326,7 @@ void TestEdit::find()
     }
 }
 
-void TestEdit::findEveryPlace()
+void TestGlyphEdit::findEveryPlace()
 {
     const QVector<SlotSource> sources = imageSlots(smallGroup(), m_dir.filePath("ziku.bin"));
     QVector<GlyphPlace> places;
@@ -342,7 +342,7 @@ void TestEdit::findEveryPlace()
     QVERIFY(places.isEmpty());
 }
 
-void TestEdit::stepThroughPlaces_data()
+void TestGlyphEdit::stepThroughPlaces_data()
 {
     QTest::addColumn<int>("fromSlot");
     QTest::addColumn<int>("fromIndex");
@@ -363,7 +363,7 @@ void TestEdit::stepThroughPlaces_data()
     QTest::newRow("previous from past the last") << 4 << 0 << false << 3 << 0;
 }
 
-void TestEdit::stepThroughPlaces()
+void TestGlyphEdit::stepThroughPlaces()
 {
     QFETCH(int, fromSlot);
     QFETCH(int, fromIndex);
@@ -376,7 +376,7 @@ void TestEdit::stepThroughPlaces()
     QCOMPARE(stepPlace({}, { fromSlot, fromIndex }, forward), GlyphPlace());
 }
 
-void TestEdit::moveGlyph_data()
+void TestGlyphEdit::moveGlyph_data()
 {
     QTest::addColumn<QStringList>("before");
     QTest::addColumn<int>("dx");
@@ -393,7 +393,7 @@ void TestEdit::moveGlyph_data()
             << shape << 0 << -2 << QStringList { ".#......", "........", "........" } << true;
 }
 
-void TestEdit::moveGlyph()
+void TestGlyphEdit::moveGlyph()
 {
     QFETCH(QStringList, before);
     QFETCH(int, dx);
@@ -407,7 +407,7 @@ void TestEdit::moveGlyph()
     QCOMPARE(bits.mid(3 * e16().bytesPerRow()), QByteArray(bits.size() - 3 * e16().bytesPerRow(), '\0'));
 }
 
-void TestEdit::moveSlotNamesWhatLostInk()
+void TestGlyphEdit::moveSlotNamesWhatLostInk()
 {
     // Three glyphs: one inked in its left column, one in its middle, one empty.
     QByteArray slot(3 * e16().bytesPerGlyph(), '\0');
@@ -419,7 +419,7 @@ void TestEdit::moveSlotNamesWhatLostInk()
     QCOMPARE(slot.mid(32, 16), QByteArray(16, '\0'));
 }
 
-void TestEdit::tools_data()
+void TestGlyphEdit::tools_data()
 {
     // A tool (or a whole-glyph change) on a glyph of 8 rows, the pointer's
     // path and the button (ink for the left, paper for the right), and the
@@ -512,7 +512,7 @@ void TestEdit::tools_data()
                                            "........", "........", ".#......", "#......." };
 }
 
-void TestEdit::tools()
+void TestGlyphEdit::tools()
 {
     QFETCH(QString, tool);
     QFETCH(int, width);
@@ -538,7 +538,7 @@ void TestEdit::tools()
     QCOMPARE(drawn, bitsOf(layout, after)); // every byte, the rows' unused bits too
 }
 
-void TestEdit::saveChangesOnlyTheGlyph_data()
+void TestGlyphEdit::saveChangesOnlyTheGlyph_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("source");    // of the document
@@ -552,7 +552,7 @@ void TestEdit::saveChangesOnlyTheGlyph_data()
     QTest::newRow("unnamed font file, --slot e16") << "font.bin" << 0 << qint64(0x41 * 16) << 0x21;
 }
 
-void TestEdit::saveChangesOnlyTheGlyph()
+void TestGlyphEdit::saveChangesOnlyTheGlyph()
 {
     QFETCH(QString, name);
     QFETCH(int, source);
@@ -585,7 +585,7 @@ void TestEdit::saveChangesOnlyTheGlyph()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { name });
 }
 
-void TestEdit::saveFailureLeavesTheFile()
+void TestGlyphEdit::saveFailureLeavesTheFile()
 {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath("locked"));
@@ -617,7 +617,7 @@ void TestEdit::saveFailureLeavesTheFile()
     QCOMPARE(QDir(dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden), QStringList { "e16.DZK" });
 }
 
-void TestEdit::saveKeepsChangesMadeOnDisk_data()
+void TestGlyphEdit::saveKeepsChangesMadeOnDisk_data()
 {
     QTest::addColumn<bool>("replaced");
 
@@ -625,7 +625,7 @@ void TestEdit::saveKeepsChangesMadeOnDisk_data()
     QTest::newRow("replaced by a new file") << true;
 }
 
-void TestEdit::saveKeepsChangesMadeOnDisk()
+void TestGlyphEdit::saveKeepsChangesMadeOnDisk()
 {
     QFETCH(bool, replaced);
 
@@ -672,7 +672,7 @@ void TestEdit::saveKeepsChangesMadeOnDisk()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "ziku.bin" });
 }
 
-void TestEdit::twoDocumentsOnOneFileBothSave()
+void TestGlyphEdit::twoDocumentsOnOneFileBothSave()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("e16.DZK");
@@ -700,7 +700,7 @@ void TestEdit::twoDocumentsOnOneFileBothSave()
     QCOMPARE(first.save(&error), FontDocument::SaveResult::ChangedOnDisk);
 }
 
-void TestEdit::saveRefusesAPathThatLeadsElsewhere_data()
+void TestGlyphEdit::saveRefusesAPathThatLeadsElsewhere_data()
 {
     // The image is opened as current/ziku.bin, with current a link to a/.
     QTest::addColumn<QString>("change");
@@ -718,7 +718,7 @@ void TestEdit::saveRefusesAPathThatLeadsElsewhere_data()
                                         << "the folder @/current is another folder now";
 }
 
-void TestEdit::saveRefusesAPathThatLeadsElsewhere()
+void TestGlyphEdit::saveRefusesAPathThatLeadsElsewhere()
 {
     QFETCH(QString, change);
     QFETCH(QString, reason);
@@ -763,7 +763,7 @@ void TestEdit::saveRefusesAPathThatLeadsElsewhere()
     }
 }
 
-void TestEdit::saveFailureSaysWhy_data()
+void TestGlyphEdit::saveFailureSaysWhy_data()
 {
     QTest::addColumn<qint64>("limit");
 
@@ -771,7 +771,7 @@ void TestEdit::saveFailureSaysWhy_data()
     QTest::newRow("in a later chunk: a short write") << qint64(100000);
 }
 
-void TestEdit::saveFailureSaysWhy()
+void TestGlyphEdit::saveFailureSaysWhy()
 {
     QFETCH(qint64, limit);
 
@@ -796,7 +796,7 @@ void TestEdit::saveFailureSaysWhy()
     QVERIFY(document.isModified());
 }
 
-void TestEdit::saveOverChangesNeverCutsAGlyph()
+void TestGlyphEdit::saveOverChangesNeverCutsAGlyph()
 {
     // The last glyph of e16 (0x7e, at 0x7e0) is changed here; on disk the
     // file is cut to 1 KiB meanwhile.
@@ -821,7 +821,7 @@ void TestEdit::saveOverChangesNeverCutsAGlyph()
     QVERIFY(document.isModified());
 }
 
-void TestEdit::diffListsTheGlyphs()
+void TestGlyphEdit::diffListsTheGlyphs()
 {
     // Two images that differ in 啊 of c16 (one bit) and A of e16 (a whole row).
     QTemporaryDir dir;
@@ -919,7 +919,7 @@ bool writeDiffFolder(const QString &folder, const QStringList &files)
 
 } // namespace
 
-void TestEdit::diffFolders_data()
+void TestGlyphEdit::diffFolders_data()
 {
     QTest::addColumn<QStringList>("a"); // files in folder a, as name=content
     QTest::addColumn<QStringList>("b");
@@ -993,7 +993,7 @@ void TestEdit::diffFolders_data()
             << "";
 }
 
-void TestEdit::diffFolders()
+void TestGlyphEdit::diffFolders()
 {
     QFETCH(QStringList, a);
     QFETCH(QStringList, b);
@@ -1010,7 +1010,7 @@ void TestEdit::diffFolders()
     QCOMPARE(run.exitCode, exitCode);
 }
 
-void TestEdit::diffFoldersJson()
+void TestGlyphEdit::diffFoldersJson()
 {
     QTemporaryDir dir;
     QVERIFY(writeDiffFolder(dir.filePath("a"), { "e16.DZK=e16", "ziku.bin=ziku" }));
@@ -1040,5 +1040,5 @@ void TestEdit::diffFoldersJson()
     QCOMPARE(report.value("equal").toBool(), false);
 }
 
-QTEST_GUILESS_MAIN(TestEdit)
-#include "tst_edit.moc"
+QTEST_GUILESS_MAIN(TestGlyphEdit)
+#include "tst_glyphedit.moc"

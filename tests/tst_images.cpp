@@ -15,7 +15,7 @@
 
 // Generate runs on full-size fixtures: images compared byte for byte with an
 // expectation computed from the fixture files, trace lines compared exactly.
-class TestGenerate : public QObject
+class TestImages : public QObject
 {
     Q_OBJECT
 
@@ -66,7 +66,7 @@ private:
     QScopedPointer<FontFixture> m_fixture;
 };
 
-QVector<GroupResult> TestGenerate::generate(const Choice &large, const Choice &small,
+QVector<GroupResult> TestImages::generate(const Choice &large, const Choice &small,
                                             FontImageBuilder::CopyFunction copy)
 {
     QVector<QString> largeFiles(largeSlotCount), smallFiles(smallSlotCount);
@@ -79,12 +79,12 @@ QVector<GroupResult> TestGenerate::generate(const Choice &large, const Choice &s
                        { &smallGroup(), small.dir, smallFiles.constData(), m_fixture->basePath(smallGroup()) });
 }
 
-void TestGenerate::initTestCase()
+void TestImages::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
 }
 
-void TestGenerate::init()
+void TestImages::init()
 {
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
@@ -94,14 +94,14 @@ void TestGenerate::init()
 
 // The kernel copies where it can; elsewhere bytes move in 1024-byte blocks.
 // Both ways must give the same image.
-void TestGenerate::bothGroups_data()
+void TestImages::bothGroups_data()
 {
     QTest::addColumn<bool>("kernel");
     QTest::newRow("copied by the kernel") << true;
     QTest::newRow("copied in blocks") << false;
 }
 
-void TestGenerate::bothGroups()
+void TestImages::bothGroups()
 {
     QFETCH(bool, kernel);
     setKernelCopyAllowed(kernel);
@@ -127,7 +127,7 @@ void TestGenerate::bothGroups()
     QCOMPARE(outputs, inputs);
 }
 
-void TestGenerate::nothingChosen()
+void TestImages::nothingChosen()
 {
     const auto before = snapshot(m_fixture->root());
     TraceCapture trace;
@@ -139,7 +139,7 @@ void TestGenerate::nothingChosen()
     QCOMPARE(generationSummary(results), QStringLiteral("ziku48.bin 未选择目录；ziku.bin 未选择目录"));
 }
 
-void TestGenerate::onlySmallGroup()
+void TestImages::onlySmallGroup()
 {
     const Choice small = chosen(smallGroup());
     TraceCapture trace;
@@ -152,7 +152,7 @@ void TestGenerate::onlySmallGroup()
     QVERIFY(!QFile::exists(m_fixture->imagePath(largeGroup())));
 }
 
-void TestGenerate::slotsWithoutFiles()
+void TestImages::slotsWithoutFiles()
 {
     Choice large = chosen(largeGroup());
     large.fonts[1].clear();
@@ -177,7 +177,7 @@ void TestGenerate::slotsWithoutFiles()
                             "ziku.bin 已生成（4/6 个字库），缺少：c16.DZK、e24.DZK"));
 }
 
-void TestGenerate::generateTwice()
+void TestImages::generateTwice()
 {
     const Choice large = chosen(largeGroup()), small = chosen(smallGroup());
     TraceCapture trace;
@@ -193,7 +193,7 @@ void TestGenerate::generateTwice()
     QCOMPARE(trace.lines(), firstTrace);
 }
 
-void TestGenerate::fontDeletedSinceChosen()
+void TestImages::fontDeletedSinceChosen()
 {
     const Choice large = chosen(largeGroup());
     const QString gone = m_fixture->fontPath(largeGroup(), 2);
@@ -208,7 +208,7 @@ void TestGenerate::fontDeletedSinceChosen()
     QCOMPARE(results.first().fontNames(GroupResult::SlotMissing), QStringList { "e72.DZK" });
 }
 
-void TestGenerate::shortFontFiles_data()
+void TestImages::shortFontFiles_data()
 {
     QTest::addColumn<int>("slot");
     QTest::addColumn<qint64>("size");
@@ -229,7 +229,7 @@ void TestGenerate::shortFontFiles_data()
     }
 }
 
-void TestGenerate::shortFontFiles()
+void TestImages::shortFontFiles()
 {
     QFETCH(int, slot);
     QFETCH(qint64, size);
@@ -251,14 +251,14 @@ void TestGenerate::shortFontFiles()
     QCOMPARE(groupSummary(results.first()), summary);
 }
 
-void TestGenerate::baseImageMissing_data()
+void TestImages::baseImageMissing_data()
 {
     QTest::addColumn<bool>("earlierImage");
     QTest::newRow("no earlier image") << false;
     QTest::newRow("earlier image kept") << true;
 }
 
-void TestGenerate::baseImageMissing()
+void TestImages::baseImageMissing()
 {
     QFETCH(bool, earlierImage);
     const QByteArray earlier = patternBytes(5000, 99);
@@ -281,7 +281,7 @@ void TestGenerate::baseImageMissing()
              "ziku48.bin 未生成：找不到底包 " + m_fixture->basePath(largeGroup()) + "；ziku.bin 已生成（6/6 个字库）");
 }
 
-void TestGenerate::fontNotRegularCountsAsMissing()
+void TestImages::fontNotRegularCountsAsMissing()
 {
 #ifdef Q_OS_UNIX
     // Recorded when it was a file, a pipe by the time of the build: opening
@@ -321,7 +321,7 @@ bool hardLink(const QString &target, const QString &link)
 
 } // namespace
 
-void TestGenerate::refused_data()
+void TestImages::refused_data()
 {
     QTest::addColumn<QString>("setUp");
     QTest::addColumn<int>("outcome");
@@ -357,7 +357,7 @@ void TestGenerate::refused_data()
 #endif
 }
 
-void TestGenerate::refused()
+void TestImages::refused()
 {
     QFETCH(QString, setUp);
     QFETCH(int, outcome);
@@ -415,7 +415,7 @@ void TestGenerate::refused()
     QVERIFY(!QFileInfo(QStringLiteral("/dev/full")).isFile());
 }
 
-void TestGenerate::failsPartWay_data()
+void TestImages::failsPartWay_data()
 {
     QTest::addColumn<QString>("failure");
     QTest::addColumn<int>("outcome");
@@ -429,7 +429,7 @@ void TestGenerate::failsPartWay_data()
                                << "ziku48.bin 未生成：读取 %font0 失败（Input/output error）";
 }
 
-void TestGenerate::failsPartWay()
+void TestImages::failsPartWay()
 {
 #ifdef Q_OS_LINUX
     QFETCH(QString, failure);
@@ -482,7 +482,7 @@ void TestGenerate::failsPartWay()
 #endif
 }
 
-void TestGenerate::permissions_data()
+void TestImages::permissions_data()
 {
     QTest::addColumn<int>("earlierMode"); // -1: no earlier image
 
@@ -491,7 +491,7 @@ void TestGenerate::permissions_data()
     QTest::newRow("earlier image 0604") << 0604;
 }
 
-void TestGenerate::permissions()
+void TestImages::permissions()
 {
 #ifdef Q_OS_UNIX
     QFETCH(int, earlierMode);
@@ -515,7 +515,7 @@ void TestGenerate::permissions()
 #endif
 }
 
-void TestGenerate::blockSplit_data()
+void TestImages::blockSplit_data()
 {
     QTest::addColumn<int>("length");
     QTest::newRow("below one block") << 1000;
@@ -524,7 +524,7 @@ void TestGenerate::blockSplit_data()
     QTest::newRow("five blocks and 960") << 6080;
 }
 
-void TestGenerate::blockSplit()
+void TestImages::blockSplit()
 {
     QFETCH(int, length);
     const QByteArray source = patternBytes(length + 700, 3);
@@ -540,7 +540,7 @@ void TestGenerate::blockSplit()
     QCOMPARE(sink, source.mid(500, length));
 }
 
-void TestGenerate::failingTransfer_data()
+void TestImages::failingTransfer_data()
 {
     QTest::addColumn<int>("sourceSize");
     QTest::addColumn<qint64>("readFailsAfter");
@@ -563,7 +563,7 @@ void TestGenerate::failingTransfer_data()
     QTest::newRow("write fails in the last block") << 7000 << never << qint64(6000) << qint64(5120) << false << true;
 }
 
-void TestGenerate::failingTransfer()
+void TestImages::failingTransfer()
 {
     QFETCH(int, sourceSize);
     QFETCH(qint64, readFailsAfter);
@@ -591,7 +591,7 @@ void TestGenerate::failingTransfer()
         QCOMPARE(writer.sink(), source.left(int(moved)));
 }
 
-void TestGenerate::imageIsAnotherGroupsFile_data()
+void TestImages::imageIsAnotherGroupsFile_data()
 {
     QTest::addColumn<QString>("link");   // the image that is a symbolic link
     QTest::addColumn<QString>("target"); // where it points, relative to the link
@@ -625,7 +625,7 @@ void TestGenerate::imageIsAnotherGroupsFile_data()
                "folder %root/large/../gone）；ziku.bin 已生成（6/6 个字库）";
 }
 
-void TestGenerate::imageIsAnotherGroupsFile()
+void TestImages::imageIsAnotherGroupsFile()
 {
     QFETCH(QString, link);
     QFETCH(QString, target);
@@ -656,7 +656,7 @@ void TestGenerate::imageIsAnotherGroupsFile()
     QCOMPARE(after, before);
 }
 
-void TestGenerate::imageIsAFontOfARefusedGroup()
+void TestImages::imageIsAFontOfARefusedGroup()
 {
     // The large group is refused for its missing base; its font files are
     // still the run's inputs, which the small image must not replace.
@@ -673,7 +673,7 @@ void TestGenerate::imageIsAFontOfARefusedGroup()
     QCOMPARE(snapshot(root), before);
 }
 
-void TestGenerate::unreadableInputs_data()
+void TestImages::unreadableInputs_data()
 {
     QTest::addColumn<QString>("locked"); // made mode 0000, relative to the fixture
     QTest::addColumn<int>("outcome");
@@ -690,7 +690,7 @@ void TestGenerate::unreadableInputs_data()
                                      << "ziku48.bin 未生成：无法访问目录 %root/large（Permission denied）";
 }
 
-void TestGenerate::unreadableInputs()
+void TestImages::unreadableInputs()
 {
 #ifdef Q_OS_UNIX
     QFETCH(QString, locked);
@@ -719,7 +719,7 @@ void TestGenerate::unreadableInputs()
 #endif
 }
 
-void TestGenerate::namedNewFileAndLeftovers()
+void TestImages::namedNewFileAndLeftovers()
 {
     // As on FAT: the new image has a name while it is written. What an
     // earlier killed run left is removed; a user's own files are not.
@@ -755,7 +755,7 @@ void TestGenerate::namedNewFileAndLeftovers()
     ReplacingFile::setAnonymousFilesAllowed(true);
 }
 
-void TestGenerate::fontFileOfAnotherSlot()
+void TestImages::fontFileOfAnotherSlot()
 {
     // c24.DZK copied over c16.DZK: long enough for the slot, and garbage in it.
     const QString c16 = m_fixture->fontPath(smallGroup(), 0);
@@ -771,5 +771,5 @@ void TestGenerate::fontFileOfAnotherSlot()
     QCOMPARE(results.at(1).oversizedFonts(), QVector<int> { 0 });
 }
 
-QTEST_GUILESS_MAIN(TestGenerate)
-#include "tst_generate.moc"
+QTEST_GUILESS_MAIN(TestImages)
+#include "tst_images.moc"
