@@ -66,8 +66,7 @@ private:
     QScopedPointer<FontFixture> m_fixture;
 };
 
-QVector<GroupResult> TestImages::generate(const Choice &large, const Choice &small,
-                                            FontImageBuilder::CopyFunction copy)
+QVector<GroupResult> TestImages::generate(const Choice &large, const Choice &small, FontImageBuilder::CopyFunction copy)
 {
     QVector<QString> largeFiles(largeSlotCount), smallFiles(smallSlotCount);
     for (int i = 0; i < large.fonts.size(); ++i)
