@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
+#include <QUndoStack>
 
 // The viewer in the user's language: English, or Chinese where the desktop
 // speaks it, and never a dialog that mixes the two.
@@ -51,6 +52,8 @@ void TestViewerLanguage::language_data()
     QTest::addColumn<QStringList>("question"); // the unsaved-changes question: text, then its buttons
     QTest::addColumn<QStringList>("groups");   // offered for an image by another name
     QTest::addColumn<QStringList>("changed");  // the question when the file was cut short meanwhile
+    QTest::addColumn<QStringList>("tools");    // the Tools menu
+    QTest::addColumn<QString>("step");         // a stroke of the pencil, as Edit → Undo names it
 
     const QStringList englishMenus { "&File", "&Edit", "&View" };
     const QStringList englishQuestion { "e16.DZK has unsaved changes.", "Save them before going on?", "Save", "Discard",
@@ -71,13 +74,28 @@ void TestViewerLanguage::language_data()
         "它现在变短了：超出新末尾的字形已从文件中消失且不会恢复；在此修改的字形若位于新末尾之后则无法保存（此时不写入"
         "任何内容）。只将在此修改的字形保存到文件的当前版本上，并保留磁盘上的改动吗？之后显示的字形将重新从文件读取。"
     };
+    const QStringList englishTools { "&Tools",
+                                     "&Pencil",
+                                     "&Eraser",
+                                     "&Line",
+                                     "&Rectangle",
+                                     "F&illed Rectangle",
+                                     "&Flood Fill",
+                                     "In&vert",
+                                     "&Mirror Left and Right",
+                                     "Flip &Top and Bottom" };
+    const QStringList chineseTools { "工具(&T)",     "铅笔(&P)", "橡皮擦(&E)", "直线(&L)",     "矩形(&R)",
+                                     "实心矩形(&I)", "填充(&F)", "反色(&V)",   "左右镜像(&M)", "上下翻转(&T)" };
 
-    QTest::newRow("English") << "en_US" << englishMenus << englishQuestion << englishGroups << englishChanged;
-    QTest::newRow("C") << "C" << englishMenus << englishQuestion << englishGroups << englishChanged;
-    QTest::newRow("Chinese") << "zh_CN" << chineseMenus << chineseQuestion << chineseGroups << chineseChanged;
+    QTest::newRow("English") << "en_US" << englishMenus << englishQuestion << englishGroups << englishChanged
+                             << englishTools << "Draw";
+    QTest::newRow("C") << "C" << englishMenus << englishQuestion << englishGroups << englishChanged << englishTools
+                       << "Draw";
+    QTest::newRow("Chinese") << "zh_CN" << chineseMenus << chineseQuestion << chineseGroups << chineseChanged
+                             << chineseTools << "绘制";
     // Qt has German buttons, the viewer has no German texts: all English.
     QTest::newRow("German, untranslated")
-            << "de_DE" << englishMenus << englishQuestion << englishGroups << englishChanged;
+            << "de_DE" << englishMenus << englishQuestion << englishGroups << englishChanged << englishTools << "Draw";
 }
 
 void TestViewerLanguage::language()
@@ -87,6 +105,8 @@ void TestViewerLanguage::language()
     QFETCH(QStringList, question);
     QFETCH(QStringList, groups);
     QFETCH(QStringList, changed);
+    QFETCH(QStringList, tools);
+    QFETCH(QString, step);
 
     const QLocale::Language spoken = installViewerTranslation(*qApp, QLocale(locale));
     QCOMPARE(spoken, locale == "zh_CN" ? QLocale::Chinese : QLocale::English);
@@ -123,6 +143,20 @@ void TestViewerLanguage::language()
     GlyphEditor *editor = window.editor();
     QTest::mouseClick(editor, Qt::LeftButton, Qt::NoModifier, editor->pointOf(3, 4));
     QVERIFY(window.isWindowModified());
+    QCOMPARE(window.undoStack()->undoText(), step);
+
+    // The editing pane's tools, from their table, in the window's language.
+    QStringList shownTools;
+    for (QAction *menu : window.menuBar()->actions()) {
+        if (menu->menu() && menu->text() == tools.first()) {
+            shownTools << menu->text();
+            for (QAction *action : menu->menu()->actions()) {
+                if (!action->isSeparator())
+                    shownTools << action->text();
+            }
+        }
+    }
+    QCOMPARE(shownTools, tools);
 
     QStringList shownMenus;
     for (QAction *menu : window.menuBar()->actions().mid(0, menus.size()))

@@ -24,8 +24,19 @@ public:
     explicit EditableDocument(QObject *parent = nullptr);
 
     // For reading; changes go through the functions below, which say so.
-    FontDocument &document() { return m_document; }
     const FontDocument &document() const { return m_document; }
+    // Writable, only to read slots not read yet: for a comparison, which
+    // reads every slot, and File → Export as BDF, which reads the slot it
+    // writes. Everything else reads through the one above.
+    FontDocument &document() { return m_document; }
+
+    // FontDocument::load(): reads a slot, once. Nothing shown changes.
+    bool load(int source, QString *error) { return m_document.load(source, error); }
+    // FontDocument::glyphLine(), reading the slot first when it must.
+    bool glyphLine(int source, const QVector<GlyphKey> &keys, GlyphLine *line, QString *error)
+    {
+        return m_document.glyphLine(source, keys, line, error);
+    }
 
     // Another document in place of this one: everything shown of the old
     // one goes.

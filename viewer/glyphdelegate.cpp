@@ -2,6 +2,7 @@
 
 #include "model/glyphlayout.h"
 #include "viewer/glyphmodel.h"
+#include "viewer/glyphpainter.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -51,16 +52,8 @@ void GlyphDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     painter->fillRect(cell, Qt::white);
     if (missing)
         painter->fillRect(cell, QBrush(QColor(120, 120, 120), Qt::BDiagPattern));
-    const QByteArray bits = index.data(GlyphModel::BitsRole).toByteArray();
-    const GlyphLayout layout { width, height, GlyphLayout::Codes, 0 }; // only its bit order is needed
-    if (bits.size() >= layout.bytesPerGlyph()) {
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                if (layout.ink(bits.constData(), x, y))
-                    painter->fillRect(cell.left() + x * m_zoom, cell.top() + y * m_zoom, m_zoom, m_zoom, Qt::black);
-            }
-        }
-    }
+    paintGlyphBits(painter, index.data(GlyphModel::LayoutRole).value<GlyphLayout>(),
+                   index.data(GlyphModel::BitsRole).toByteArray(), cell.topLeft(), m_zoom);
     // A pixel grid once the dots are large enough to tell apart by it.
     if (m_zoom >= gridZoom) {
         painter->setPen(QColor(225, 225, 225));

@@ -2,6 +2,8 @@
 
 #include "actions/glyphs/glyphedit.h"
 #include "viewer/glyphmodel.h"
+#include "viewer/glyphpainter.h"
+#include "viewer/glyphtooltable.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -74,10 +76,10 @@ QVariant GlyphEditor::fact(int role) const
     return m_model->index(m_index).data(role);
 }
 
+// The slot's own layout: the model shows the slot of the glyph shown.
 GlyphLayout GlyphEditor::layout() const
 {
-    const QSize cell = fact(GlyphModel::CellSizeRole).toSize();
-    return GlyphLayout { cell.width(), cell.height(), GlyphLayout::Codes, 0 }; // only its bit order is needed
+    return m_model->layout();
 }
 
 // While a stroke is drawn, the glyph as drawn so far.
@@ -232,14 +234,13 @@ void GlyphEditor::paintEvent(QPaintEvent *)
     for (int side = 0; side < (comparing ? 2 : 1); ++side) {
         const QByteArray &shown = side == 0 ? bits : m_comparison;
         painter.fillRect(cell, editable() || side == 1 ? Qt::white : QColor(235, 235, 235));
-        for (int y = 0; y < layout.height; ++y) {
-            for (int x = 0; x < layout.width; ++x) {
-                const QRect dot(cell.left() + x * z, cell.top() + y * z, z, z);
-                if (layout.ink(shown.constData(), x, y))
-                    painter.fillRect(dot, Qt::black);
-                if (comparing && layout.ink(bits.constData(), x, y) != layout.ink(m_comparison.constData(), x, y)) {
-                    painter.setPen(QPen(QColor(220, 0, 0), 2));
-                    painter.drawRect(dot.adjusted(1, 1, -1, -1));
+        paintGlyphBits(&painter, layout, shown, cell.topLeft(), z);
+        if (comparing) {
+            painter.setPen(QPen(QColor(220, 0, 0), 2));
+            for (int y = 0; y < layout.height; ++y) {
+                for (int x = 0; x < layout.width; ++x) {
+                    if (layout.ink(bits.constData(), x, y) != layout.ink(m_comparison.constData(), x, y))
+                        painter.drawRect(QRect(cell.left() + x * z, cell.top() + y * z, z, z).adjusted(1, 1, -1, -1));
                 }
             }
         }
@@ -288,21 +289,8 @@ void GlyphEditor::changeMidStroke(const QByteArray &bits)
 // What a stroke of the tool did, as the undo step calls it.
 QString GlyphEditor::strokeName() const
 {
-    switch (m_tool) {
-    case GlyphTool::Pencil:
-        return m_strokeInk ? tr("Draw") : tr("Erase");
-    case GlyphTool::Eraser:
-        return tr("Erase");
-    case GlyphTool::Line:
-        return m_strokeInk ? tr("Draw a line") : tr("Erase a line");
-    case GlyphTool::Rectangle:
-        return m_strokeInk ? tr("Draw a rectangle") : tr("Erase a rectangle");
-    case GlyphTool::FilledRectangle:
-        return m_strokeInk ? tr("Draw a filled rectangle") : tr("Erase a filled rectangle");
-    case GlyphTool::Fill:
-        return m_strokeInk ? tr("Fill with ink") : tr("Fill with paper");
-    }
-    return QString();
+    const DrawingTool &tool = drawingTool(m_tool);
+    return toolText(m_strokeInk ? tool.inkStep : tool.paperStep);
 }
 
 void GlyphEditor::mousePressEvent(QMouseEvent *event)
@@ -423,10 +411,7 @@ void GlyphEditor::transformGlyph(GlyphTransform transform)
         changeMidStroke(after); // part of the stroke's edit
         return;
     }
-    emit glyphEdited(m_source, m_index, after,
-                     transform == GlyphTransform::Invert           ? tr("Invert the glyph")
-                             : transform == GlyphTransform::Mirror ? tr("Mirror the glyph")
-                                                                   : tr("Flip the glyph"));
+    emit glyphEdited(m_source, m_index, after, toolText(wholeGlyphChange(transform).step));
 }
 
 void GlyphEditor::keyPressEvent(QKeyEvent *event)

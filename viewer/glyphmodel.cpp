@@ -15,7 +15,7 @@ GlyphModel::GlyphModel(QObject *parent)
 
 bool GlyphModel::setSlot(EditableDocument *document, int source, QString *error)
 {
-    if (!document->document().load(source, error))
+    if (!document->load(source, error))
         return false;
     beginResetModel();
     if (m_document != document) {
@@ -27,7 +27,7 @@ bool GlyphModel::setSlot(EditableDocument *document, int source, QString *error)
         connect(document, &EditableDocument::replaced, this, &GlyphModel::documentReplaced);
     }
     m_source = source;
-    m_report = document->document().report(source);
+    m_report = m_document->document().report(source);
     m_differing.clear();
     endResetModel();
     return true;
@@ -74,6 +74,11 @@ void GlyphModel::slotChanged(int source)
     emit dataChanged(index(0), index(rowCount() - 1));
 }
 
+GlyphLayout GlyphModel::layout() const
+{
+    return m_report.source.group ? m_report.source.layout() : GlyphLayout { 0, 0, GlyphLayout::Codes, 0 };
+}
+
 int GlyphModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() || !m_report.source.group ? 0 : m_report.glyphs;
@@ -103,6 +108,8 @@ QVariant GlyphModel::data(const QModelIndex &index, int role) const
         return m_document->document().glyph(m_source, index.row());
     case CellSizeRole:
         return QSize(layout.width, layout.height);
+    case LayoutRole:
+        return QVariant::fromValue(layout);
     case InkBoxRole:
         return m_report.hasInk ? QRect(QPoint(m_report.left, m_report.top), QPoint(m_report.right, m_report.bottom))
                                : QRect();

@@ -2,8 +2,10 @@
 #define GLYPHMODEL_H
 
 #include "actions/glyphs/slotinspector.h"
+#include "model/glyphlayout.h"
 
 #include <QAbstractListModel>
+#include <QMetaType>
 #include <QSet>
 
 class EditableDocument;
@@ -24,6 +26,7 @@ public:
         CellSizeRole,            // QSize: the slot's cell in pixels
         InkBoxRole,              // QRect: the box of all the slot's ink, in cell pixels; null without ink
         DiffersRole,             // bool: differs from the glyph it is compared with
+        LayoutRole,              // GlyphLayout: the slot's cell and bit order
     };
 
     explicit GlyphModel(QObject *parent = nullptr);
@@ -34,6 +37,8 @@ public:
     bool setSlot(EditableDocument *document, int source, QString *error);
     int source() const { return m_source; }
     const SlotReport &report() const { return m_report; }
+    // The layout of the slot shown; a cell of 0×0 when none is.
+    GlyphLayout layout() const;
 
     // The glyphs that differ from those compared with; none when not comparing.
     void setDiffering(const QSet<int> &indices);
@@ -47,10 +52,12 @@ private:
     void slotChanged(int source);
     void documentReplaced();
 
-    EditableDocument *m_document = nullptr;
+    const EditableDocument *m_document = nullptr; // read only: edits go through the session
     int m_source = -1;
     SlotReport m_report;
     QSet<int> m_differing;
 };
+
+Q_DECLARE_METATYPE(GlyphLayout)
 
 #endif // GLYPHMODEL_H

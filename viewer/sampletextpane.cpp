@@ -44,7 +44,7 @@ void SampleTextPane::redraw()
     QVector<GlyphLine> lines;
     const QVector<GlyphKey> keys = glyphKeys(m_text->text());
     QStringList errors;
-    FontDocument &document = m_document->document();
+    const FontDocument &document = qAsConst(*m_document).document();
     const QVector<SlotSource> &sources = document.sources();
     // The device's line of the slot shown and its pair, when the document
     // holds both; else the slot shown alone.
@@ -58,11 +58,11 @@ void SampleTextPane::redraw()
         const int chinese = chineseShown ? m_shown : other, codes = chineseShown ? other : m_shown;
         GlyphLine first, second;
         QString error;
-        if (!document.glyphLine(m_shown, keys, &first, &error))
+        if (!m_document->glyphLine(m_shown, keys, &first, &error))
             errors << error;
         else if (other < 0)
             lines << first;
-        else if (!document.glyphLine(other, keys, &second, &error))
+        else if (!m_document->glyphLine(other, keys, &second, &error))
             errors << error;
         else
             lines << pairLine(chinese == m_shown ? first : second, codes == m_shown ? first : second, keys);
@@ -70,7 +70,7 @@ void SampleTextPane::redraw()
     for (int source = 0; source < sources.size(); ++source) {
         GlyphLine line;
         QString error;
-        if (document.glyphLine(source, keys, &line, &error))
+        if (m_document->glyphLine(source, keys, &line, &error))
             lines << line;
         else
             errors << error;

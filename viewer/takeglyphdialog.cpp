@@ -3,7 +3,7 @@
 #include "actions/glyphs/charactermap.h"
 #include "actions/render/fontchain.h"
 #include "actions/render/glyphredraw.h"
-#include "viewer/editabledocument.h"
+#include "viewer/glyphpainter.h"
 #include "viewer/viewersession.h"
 
 #include <QComboBox>
@@ -43,15 +43,7 @@ QImage rowsPicture(const GlyphLayout &layout, const QVector<QByteArray> &top, co
         for (int i = 0; i < rows[row].size(); ++i) {
             const QPoint corner(i * (layout.width * scale + gap), row * (layout.height * scale + gap));
             painter.fillRect(QRect(corner, QSize(layout.width * scale, layout.height * scale)), Qt::white);
-            const QByteArray &bits = rows[row].at(i);
-            if (bits.size() < layout.bytesPerGlyph())
-                continue;
-            for (int y = 0; y < layout.height; ++y) {
-                for (int x = 0; x < layout.width; ++x) {
-                    if (layout.ink(bits.constData(), x, y))
-                        painter.fillRect(corner.x() + x * scale, corner.y() + y * scale, scale, scale, Qt::black);
-                }
-            }
+            paintGlyphBits(&painter, layout, rows[row].at(i), corner, scale);
         }
     }
     return picture;
@@ -72,7 +64,7 @@ TakeGlyphDialog::TakeGlyphDialog(ViewerSession *session, int source, const QVect
       m_said(new QLabel),
       m_buttons(new QDialogButtonBox(QDialogButtonBox::Cancel))
 {
-    const FontDocument &document = session->document()->document();
+    const FontDocument &document = session->fontDocument();
     const GlyphLayout &layout = document.sources().at(source).layout();
     QStringList names;
     for (int i = 0; i < qMin(3, indexes.size()); ++i)
@@ -181,7 +173,7 @@ QString TakeGlyphDialog::said() const
 bool TakeGlyphDialog::preview()
 {
     m_later.stop();
-    const FontDocument &document = m_session->document()->document();
+    const FontDocument &document = m_session->fontDocument();
     const GlyphLayout &layout = document.sources().at(m_source).layout();
     const QVector<int> shown = m_indexes.mid(0, shownAtMost);
     QVector<QByteArray> before, after;

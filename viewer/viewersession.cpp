@@ -2,10 +2,8 @@
 
 #include "actions/files/fileprobe.h"
 #include "actions/glyphs/charactermap.h"
-#include "actions/glyphs/glyphdiff.h"
 #include "actions/glyphs/glyphedit.h"
 #include "actions/glyphs/glyphfinder.h"
-#include "actions/images/fontfiles.h"
 #include "actions/images/imageverifier.h"
 #include "actions/pictures/glyphpicture.h"
 #include "actions/render/glyphredraw.h"
@@ -16,7 +14,6 @@
 
 #include <QBuffer>
 #include <QClipboard>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -47,6 +44,11 @@ ViewerSession::ViewerSession(QObject *parent)
 QString ViewerSession::groupWord(const FontGroup &group)
 {
     return qstrcmp(group.name, smallGroup().name) == 0 ? tr("small") : tr("large");
+}
+
+const FontDocument &ViewerSession::fontDocument() const
+{
+    return qAsConst(*m_document).document();
 }
 
 bool ViewerSession::isModified() const
@@ -110,7 +112,7 @@ bool ViewerSession::open(const QString &path, const QString &group, const QStrin
 QStringList ViewerSession::shortSlots() const
 {
     QStringList ends;
-    for (const SlotSource &source : m_document->document().sources()) {
+    for (const SlotSource &source : fontDocument().sources()) {
         SlotReport extent;
         QString error;
         if (measureSlot(source, &extent, &error) && extent.missing > 0)
@@ -134,14 +136,14 @@ int ViewerSession::shownSlot() const
 
 bool ViewerSession::findGlyph(const QString &query, GlyphPlace *place, QString *error) const
 {
-    return ::findGlyph(m_document->document().sources(), shownSlot(), query, place, error);
+    return ::findGlyph(fontDocument().sources(), shownSlot(), query, place, error);
 }
 
 bool ViewerSession::findNext(const QString &query, const GlyphPlace &from, bool forward, GlyphPlace *place, int *number,
                              int *count, QString *error) const
 {
     QVector<GlyphPlace> places;
-    if (!::findGlyphs(m_document->document().sources(), shownSlot(), query, &places, error))
+    if (!::findGlyphs(fontDocument().sources(), shownSlot(), query, &places, error))
         return false;
     *place = stepPlace(places, from, forward);
     *number = int(std::lower_bound(places.begin(), places.end(), *place) - places.begin()) + 1;
@@ -151,17 +153,9 @@ bool ViewerSession::findNext(const QString &query, const GlyphPlace &from, bool 
 
 void ViewerSession::documentGlyphChanged(int source, int index)
 {
-    const int other = m_comparing ? m_counterparts.at(source) : -1;
-    if (other >= 0) {
-        // Only this glyph can have come to differ, or stopped differing.
-        const FontDocument &document = m_document->document();
-        const bool here = index < document.present(source), there = index < m_compared.present(other);
-        if (here != there || (here && m_compared.glyph(other, index) != document.glyph(source, index)))
-            m_differing[source].insert(index);
-        else
-            m_differing[source].remove(index);
+    if (m_comparison.glyphChanged(fontDocument(), source, index)) {
         if (source == shownSlot())
-            m_model->setDiffering(m_differing.at(source));
+            m_model->setDiffering(m_comparison.differing(source));
         emit differencesChanged();
     }
     emit glyphChanged(source, index);
@@ -169,16 +163,8 @@ void ViewerSession::documentGlyphChanged(int source, int index)
 
 void ViewerSession::documentSlotChanged(int source)
 {
-    const int other = m_comparing ? m_counterparts.at(source) : -1;
-    if (other >= 0) {
-        const FontDocument &document = m_document->document();
-        QSet<int> differing;
-        for (int index : differingGlyphs(document.sources().at(source).layout(), document.bytes(source),
-                                         document.present(source), m_compared.bytes(other), m_compared.present(other)))
-            differing.insert(index);
-        m_differing[source] = differing;
+    if (m_comparison.slotChanged(fontDocument(), source))
         emit differencesChanged();
-    }
     if (source == shownSlot())
         markDifferences();
     emit slotChanged(source);
@@ -186,138 +172,28 @@ void ViewerSession::documentSlotChanged(int source)
 
 void ViewerSession::endComparison()
 {
-    m_compared = FontDocument();
-    m_comparing = false;
-    m_counterparts.clear();
-    m_differing.clear();
+    m_comparison.clear();
     m_model->setDiffering({});
     emit differencesChanged();
-}
-
-int ViewerSession::differenceCount() const
-{
-    int count = 0;
-    for (const QSet<int> &differing : m_differing)
-        count += differing.size();
-    return count;
-}
-
-// The count follows every edit, undo and redo.
-QString ViewerSession::differenceText() const
-{
-    if (!m_comparing)
-        return QString();
-    const int count = differenceCount();
-    const QString path = m_compared.path();
-    return count == 0    ? tr("No glyph differs from %1").arg(path)
-            : count == 1 ? tr("1 glyph differs from %1").arg(path)
-                         : tr("%1 glyphs differ from %2").arg(count).arg(path);
 }
 
 void ViewerSession::markDifferences()
 {
     const int source = shownSlot();
-    if (!m_comparing || source < 0) {
+    if (!m_comparison.isComparing() || source < 0) {
         m_model->setDiffering({});
         return;
     }
-    if (m_counterparts.at(source) < 0)
+    if (m_comparison.counterpart(source) < 0)
         emit message(tr("%1 has no %2 to compare with")
-                             .arg(m_compared.path(), m_document->document().sources().at(source).fontName()));
-    m_model->setDiffering(m_differing.at(source));
-}
-
-bool ViewerSession::comparedGlyph(int source, int index, QByteArray *bits) const
-{
-    if (!m_comparing || source < 0)
-        return false;
-    const int other = m_counterparts.at(source);
-    if (other < 0 || !m_compared.isLoaded(other))
-        return false;
-    *bits = m_compared.glyph(other, index);
-    return true;
-}
-
-int ViewerSession::differingIn(int source) const
-{
-    if (!m_comparing || source < 0 || source >= m_counterparts.size() || m_counterparts.at(source) < 0)
-        return -1;
-    return m_differing.at(source).size();
-}
-
-bool ViewerSession::nextDifference(const GlyphPlace &from, bool forward, GlyphPlace *place) const
-{
-    // Gathered afresh each time: the sets follow every edit, and even a
-    // slot whose every glyph differs is a few thousand places.
-    QVector<GlyphPlace> places;
-    for (int source = 0; source < m_differing.size(); ++source) {
-        QVector<int> indexes(m_differing.at(source).begin(), m_differing.at(source).end());
-        std::sort(indexes.begin(), indexes.end());
-        for (int index : qAsConst(indexes))
-            places << GlyphPlace { source, index };
-    }
-    if (places.isEmpty())
-        return false;
-    *place = stepPlace(places, from, forward);
-    return true;
+                             .arg(m_comparison.comparedPath(), fontDocument().sources().at(source).fontName()));
+    m_model->setDiffering(m_comparison.differing(source));
 }
 
 bool ViewerSession::compareWith(const QString &path, QString *error)
 {
-    // A file whose name does not say what it is is taken as the same group
-    // or slot as the one open; one whose name does is what its name says.
-    const FontDocument &document = m_document->document();
-    FontDocument other;
-    PathProblem problem = PathProblem::None;
-    // An image is compared with the image of its group in a folder that
-    // holds one (a build's output folder), else with the folder's font files.
-    const QString image = document.kind() == FontDocument::Kind::Image && QFileInfo(path).isDir()
-            ? fileIn(path, QLatin1String(document.sources().first().group->imageName))
-            : QString();
-    const FileProbe imageThere = image.isEmpty() ? FileProbe() : probeFile(image);
-    if (imageThere.kind == FileKind::Other) {
-        // A pipe or a folder under the image's name: never opened, and never
-        // passed over for the font files as if no image were there.
-        *error = tr("%1 is not a regular file (it is a folder, pipe, device or socket), so there is no image in "
-                    "%2 to compare with: choose a folder that holds %3 as a file, or the image itself with "
-                    "File → Compare with….")
-                         .arg(image, path, QFileInfo(image).fileName());
+    if (!m_comparison.compare(m_document->document(), path, error))
         return false;
-    }
-    if (imageThere.kind == FileKind::Unreachable) {
-        *error = tr("%1 cannot be read: %2").arg(image, imageThere.reason);
-        return false;
-    }
-    if (imageThere.kind == FileKind::Regular) {
-        if (!other.open(image, QLatin1String(document.sources().first().group->name), QString(), error))
-            return false;
-    } else if (!other.open(path, QString(), QString(), error, &problem)) {
-        if (problem != PathProblem::NeedsSlot && problem != PathProblem::NeedsGroupOrSlot)
-            return false;
-        QString group, slot;
-        if (document.kind() == FontDocument::Kind::Image)
-            group = QLatin1String(document.sources().first().group->name);
-        else if (document.kind() == FontDocument::Kind::FontFile)
-            slot = document.sources().first().fontName();
-        if (!other.open(path, group, slot, error))
-            return false;
-    }
-    DocumentDiff diff;
-    if (!diffDocuments(m_document->document(), other, &diff, error))
-        return false;
-    // Only slots of the same font file are compared: with none, nothing is.
-    if (diff.compared == 0) {
-        *error = nothingInCommon(document.path(), path);
-        return false;
-    }
-    m_compared = other;
-    m_comparing = true;
-    m_counterparts.clear();
-    m_differing = QVector<QSet<int>>(document.sources().size());
-    for (const SlotSource &source : document.sources())
-        m_counterparts << m_compared.sourceOf(source);
-    for (const GlyphDifference &difference : qAsConst(diff.glyphs))
-        m_differing[difference.sourceA].insert(difference.index);
     markDifferences();
     emit differencesChanged();
     return true;
@@ -325,7 +201,7 @@ bool ViewerSession::compareWith(const QString &path, QString *error)
 
 void ViewerSession::changeGlyph(int source, int index, const QByteArray &bits, const QString &what)
 {
-    const FontDocument &document = m_document->document();
+    const FontDocument &document = fontDocument();
     if (source < 0 || !document.canEdit(source, index))
         return;
     const QByteArray before = document.glyph(source, index);
@@ -337,7 +213,7 @@ void ViewerSession::moveSlot(int source, int dx, int dy)
 {
     if (source < 0)
         return;
-    const FontDocument &document = m_document->document();
+    const FontDocument &document = fontDocument();
     const SlotSource &slot = document.sources().at(source);
     const int present = document.present(source);
     QByteArray moved = document.bytes(source);
@@ -373,8 +249,8 @@ void ViewerSession::copyGlyph(int source, int index)
 {
     if (source < 0 || index < 0)
         return;
-    const GlyphLayout &layout = m_document->document().sources().at(source).layout();
-    m_clipboard = m_document->document().glyph(source, index);
+    const GlyphLayout &layout = fontDocument().sources().at(source).layout();
+    m_clipboard = fontDocument().glyph(source, index);
     m_clipboardCell = QSize(layout.width, layout.height);
     emit message(tr("Copied %1").arg(glyphLabel(layout, index)));
 }
@@ -383,7 +259,7 @@ void ViewerSession::pasteGlyph(int source, int index)
 {
     if (source < 0 || index < 0 || m_clipboard.isEmpty())
         return;
-    const FontDocument &document = m_document->document();
+    const FontDocument &document = fontDocument();
     const GlyphLayout &layout = document.sources().at(source).layout();
     // Between slots of the same cell only: the bits mean nothing in another.
     if (QSize(layout.width, layout.height) != m_clipboardCell) {
@@ -411,8 +287,8 @@ void ViewerSession::copyGlyphImage(int source, int index)
 {
     if (source < 0 || index < 0)
         return;
-    const GlyphLayout &layout = m_document->document().sources().at(source).layout();
-    QGuiApplication::clipboard()->setImage(glyphImage(layout, m_document->document().glyph(source, index)));
+    const GlyphLayout &layout = fontDocument().sources().at(source).layout();
+    QGuiApplication::clipboard()->setImage(glyphImage(layout, fontDocument().glyph(source, index)));
     emit message(tr("Copied %1 as a picture of %2×%3 pixels")
                          .arg(glyphLabel(layout, index))
                          .arg(layout.width)
@@ -423,7 +299,7 @@ void ViewerSession::pasteClipboardImage(int source, int index)
 {
     if (source < 0 || index < 0)
         return;
-    const GlyphLayout &layout = m_document->document().sources().at(source).layout();
+    const GlyphLayout &layout = fontDocument().sources().at(source).layout();
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     // A picture another program put there comes stored (PNG first): it is
     // read for the cell alone, so that no size of it holds the window up or
@@ -474,12 +350,12 @@ void ViewerSession::pasteImage(int source, int index, const QImage &image)
 {
     if (source < 0 || index < 0 || image.isNull())
         return;
-    pasteBits(source, index, glyphFromImage(m_document->document().sources().at(source).layout(), image), image.size());
+    pasteBits(source, index, glyphFromImage(fontDocument().sources().at(source).layout(), image), image.size());
 }
 
 void ViewerSession::pasteBits(int source, int index, const QByteArray &bits, const QSize &picture)
 {
-    const FontDocument &document = m_document->document();
+    const FontDocument &document = fontDocument();
     const GlyphLayout &layout = document.sources().at(source).layout();
     if (!document.canEdit(source, index)) {
         emit message(tr("%1 is past the end of the file").arg(glyphLabel(layout, index)));
@@ -504,11 +380,11 @@ void ViewerSession::pasteBits(int source, int index, const QByteArray &bits, con
 bool ViewerSession::drawFromFont(int source, const QVector<int> &indexes, const QString &font, int pixels,
                                  const QPoint &shift, QVector<RedrawnGlyph> *glyphs, QString *error) const
 {
-    if (source < 0 || source >= m_document->document().sources().size()) {
+    if (source < 0 || source >= fontDocument().sources().size()) {
         *error = tr("No slot is shown.");
         return false;
     }
-    const SlotSource &slot = m_document->document().sources().at(source);
+    const SlotSource &slot = fontDocument().sources().at(source);
     return redrawGlyphs({ font }, pixels, shift, *slot.group, slot.slot, indexes, glyphs, error);
 }
 
@@ -516,10 +392,9 @@ bool ViewerSession::takeFromFont(int source, const QVector<int> &indexes, const 
                                  const QPoint &shift, QString *error)
 {
     QVector<RedrawnGlyph> glyphs;
-    if (!drawFromFont(source, indexes, font, pixels, shift, &glyphs, error)
-        || !m_document->document().load(source, error))
+    if (!drawFromFont(source, indexes, font, pixels, shift, &glyphs, error) || !m_document->load(source, error))
         return false;
-    const FontDocument &document = m_document->document();
+    const FontDocument &document = fontDocument();
     const GlyphLayout &layout = document.sources().at(source).layout();
     QVector<GlyphChange> changes;
     QStringList lacking, clipped, none;
@@ -572,7 +447,7 @@ FontDocument::SaveResult ViewerSession::save(QString *error, FontDocument::SaveM
     if (result != FontDocument::SaveResult::Saved)
         return result;
     m_undo->setClean();
-    const FontDocument &document = m_document->document();
+    const FontDocument &document = fontDocument();
     QString saved = mode == FontDocument::SaveMode::OverChanges
             ? tr("Saved %1 over its changes on disk: only the glyphs changed here were written, and the glyphs "
                  "shown are read again from it.")
@@ -603,7 +478,7 @@ FontDocument::SaveResult ViewerSession::save(QString *error, FontDocument::SaveM
 QString ViewerSession::changedOnDiskText(const QString &said, bool *shorter) const
 {
     *shorter = false;
-    const FontDocument &document = m_document->document();
+    const FontDocument &document = fontDocument();
     QStringList changed;
     QVector<QPair<qint64, qint64>> sizes; // per file changed: then and now
     for (const QString &path : document.modifiedFiles()) {
@@ -638,7 +513,7 @@ QString ViewerSession::changedOnDiskText(const QString &said, bool *shorter) con
 
 QString ViewerSession::verifiedText() const
 {
-    const FontDocument &document = m_document->document();
+    const FontDocument &document = fontDocument();
     VerifyResult verified;
     if (document.sources().isEmpty()
         || !verifyBesideFonts(*document.sources().first().group, document.path(), &verified)

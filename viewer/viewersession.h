@@ -3,6 +3,7 @@
 
 #include "actions/glyphs/fontdocument.h"
 #include "actions/glyphs/pathslots.h"
+#include "viewer/glyphcomparison.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -22,7 +23,8 @@ struct RedrawnGlyph;
 
 // What the viewer has open and what it has done to it, without a widget:
 // the document, its undo stack, the grid's model of the slot shown, the
-// comparison with a second image or folder, and the copied glyph. Every
+// comparison with a second image or folder (GlyphComparison), and the
+// copied glyph. Every
 // change to the document goes through here, as one step on the undo stack;
 // widgets only say what the user did.
 class ViewerSession : public QObject
@@ -32,6 +34,11 @@ class ViewerSession : public QObject
 public:
     explicit ViewerSession(QObject *parent = nullptr);
 
+    // The document open, for reading; it changes only through the steps
+    // below.
+    const FontDocument &fontDocument() const;
+    // The document with its change signals, for the models that follow it
+    // and for File → Export as BDF.
     EditableDocument *document() const { return m_document; }
     QUndoStack *undoStack() const { return m_undo; }
     GlyphModel *glyphModel() const { return m_model; }
@@ -71,18 +78,9 @@ public:
     // they have no font file in common.
     bool compareWith(const QString &path, QString *error);
     void endComparison();
-    bool isComparing() const { return m_comparing; }
-    // "3 glyphs differ from PATH"; empty when not comparing.
-    QString differenceText() const;
-    // The compared document's glyph for glyph `index` of slot `source`;
-    // false when there is none to compare with.
-    bool comparedGlyph(int source, int index, QByteArray *bits) const;
-    // The glyphs of slot `source` that differ now; -1 when not comparing or
-    // the slot has nothing to compare with.
-    int differingIn(int source) const;
-    // The glyph that differs after `from` (or before it), in any slot,
-    // round at either end; false when none differs.
-    bool nextDifference(const GlyphPlace &from, bool forward, GlyphPlace *place) const;
+    // The comparison, for reading: what differs, the counts, the next
+    // difference.
+    const GlyphComparison &comparison() const { return m_comparison; }
 
     // One glyph given new bits by a stroke, a nudge or a clearing, as one
     // step called `what`; one that changes nothing, or cannot be edited, is
@@ -156,16 +154,12 @@ private:
     void pasteBits(int source, int index, const QByteArray &bits, const QSize &picture);
     void documentGlyphChanged(int source, int index);
     void documentSlotChanged(int source);
-    int differenceCount() const;
 
     EditableDocument *m_document;
     QUndoStack *m_undo;
     GlyphModel *m_model;
-    FontDocument m_compared;
-    bool m_comparing = false;
-    QVector<int> m_counterparts;    // per slot: the compared document's slot, or -1
-    QVector<QSet<int>> m_differing; // per slot: the glyphs that differ
-    QByteArray m_clipboard;         // a copied glyph
+    GlyphComparison m_comparison;
+    QByteArray m_clipboard; // a copied glyph
     QSize m_clipboardCell;
     QString m_stepMessage; // said about the step that took the undo stack to this index
     int m_stepMessageIndex = -1;

@@ -10,6 +10,7 @@
 #include "viewer/glyphdelegate.h"
 #include "viewer/glypheditor.h"
 #include "viewer/glyphmodel.h"
+#include "viewer/glyphtooltable.h"
 #include "viewer/recentfiles.h"
 #include "viewer/sampletextpane.h"
 #include "viewer/takeglyphdialog.h"
@@ -277,48 +278,30 @@ void ViewerWindow::createMenus()
     createToolsMenu();
 }
 
-// The editing pane's tools, with a pixel editor's keys. Single letters act
-// only while the pane has the focus: in the grid, typing a glyph's label
-// jumps to it.
+// The editing pane's tools, as their table lists them (glyphtooltable.h),
+// with a pixel editor's keys. Their keys act only while the pane has the
+// focus: in the grid, typing a glyph's label jumps to it.
 void ViewerWindow::createToolsMenu()
 {
     QMenu *tools = menuBar()->addMenu(tr("&Tools"));
     auto *group = new QActionGroup(this);
-    const struct
-    {
-        QString text;
-        GlyphTool tool;
-        QString keys;
-    } drawing[] = { { tr("&Pencil"), GlyphTool::Pencil, QStringLiteral("B") },
-                    { tr("&Eraser"), GlyphTool::Eraser, QStringLiteral("E") },
-                    { tr("&Line"), GlyphTool::Line, QStringLiteral("L") },
-                    { tr("&Rectangle"), GlyphTool::Rectangle, QStringLiteral("U") },
-                    { tr("F&illed Rectangle"), GlyphTool::FilledRectangle, QStringLiteral("Shift+U") },
-                    { tr("&Flood Fill"), GlyphTool::Fill, QStringLiteral("G") } };
-    for (const auto &d : drawing) {
-        const GlyphTool tool = d.tool;
-        QAction *action = tools->addAction(d.text, this, [this, tool] { m_editor->setTool(tool); });
+    for (const DrawingTool &row : drawingTools()) {
+        const GlyphTool tool = row.tool;
+        QAction *action = tools->addAction(toolText(row.text), this, [this, tool] { m_editor->setTool(tool); });
         action->setObjectName(QStringLiteral("tool%1").arg(int(tool)));
         action->setCheckable(true);
         action->setChecked(tool == m_editor->tool());
-        action->setShortcut(QKeySequence(d.keys));
+        action->setShortcut(QKeySequence(QLatin1String(row.keys)));
         action->setShortcutContext(Qt::WidgetShortcut);
         group->addAction(action);
         m_editor->addAction(action);
     }
     tools->addSeparator();
-    const struct
-    {
-        QString text;
-        GlyphTransform transform;
-        QString keys;
-    } changes[] = { { tr("In&vert"), GlyphTransform::Invert, QStringLiteral("Ctrl+I") },
-                    { tr("&Mirror Left and Right"), GlyphTransform::Mirror, QStringLiteral("Shift+H") },
-                    { tr("Flip &Top and Bottom"), GlyphTransform::Flip, QStringLiteral("Shift+V") } };
-    for (const auto &c : changes) {
-        const GlyphTransform transform = c.transform;
-        QAction *action = tools->addAction(c.text, this, [this, transform] { m_editor->transformGlyph(transform); });
-        action->setShortcut(QKeySequence(c.keys));
+    for (const WholeGlyphChange &row : wholeGlyphChanges()) {
+        const GlyphTransform transform = row.transform;
+        QAction *action = tools->addAction(toolText(row.text), this,
+                                           [this, transform] { m_editor->transformGlyph(transform); });
+        action->setShortcut(QKeySequence(QLatin1String(row.keys)));
         action->setShortcutContext(Qt::WidgetShortcut);
         m_editor->addAction(action);
     }
@@ -361,7 +344,7 @@ int ViewerWindow::currentGlyph() const
 
 void ViewerWindow::updateTitle()
 {
-    const QString path = m_session->document()->document().path();
+    const QString path = m_session->fontDocument().path();
     setWindowTitle(path.isEmpty() ? tr("Typeloom Viewer")
                                   : tr("%1[*] — Typeloom Viewer").arg(QFileInfo(path).fileName()));
     setWindowModified(m_session->isModified());
@@ -379,7 +362,7 @@ bool ViewerWindow::openPath(const QString &path, const QString &group, const QSt
     updateTitle();
     const QSignalBlocker blocker(m_slots);
     m_slots->clear();
-    for (int source = 0; source < m_session->document()->document().sources().size(); ++source)
+    for (int source = 0; source < m_session->fontDocument().sources().size(); ++source)
         m_slots->addItem(slotText(source));
     statusBar()->showMessage(path);
     m_slots->setCurrentRow(first);
@@ -405,7 +388,7 @@ void ViewerWindow::warnIfShort(const QString &path)
 
 void ViewerWindow::showSlot(int slot)
 {
-    if (slot < 0 || slot >= m_session->document()->document().sources().size())
+    if (slot < 0 || slot >= m_session->fontDocument().sources().size())
         return;
     QString error;
     if (!m_session->showSlot(slot, &error)) {
@@ -496,13 +479,13 @@ bool ViewerWindow::findNext(bool forward)
 
 bool ViewerWindow::nextDifference(bool forward)
 {
-    if (!m_session->isComparing()) {
+    if (!m_session->comparison().isComparing()) {
         statusBar()->showMessage(tr("Nothing is compared: choose File → Compare with… first."));
         return false;
     }
     GlyphPlace place;
-    if (!m_session->nextDifference({ m_session->shownSlot(), currentGlyph() }, forward, &place)) {
-        statusBar()->showMessage(m_session->differenceText());
+    if (!m_session->comparison().next({ m_session->shownSlot(), currentGlyph() }, forward, &place)) {
+        statusBar()->showMessage(m_session->comparison().text());
         return false;
     }
     goToGlyph(place.source, place.index);
@@ -556,12 +539,12 @@ void ViewerWindow::takeFromFont()
 // differ.
 QString ViewerWindow::slotText(int source) const
 {
-    const SlotSource &slot = m_session->document()->document().sources().at(source);
+    const SlotSource &slot = m_session->fontDocument().sources().at(source);
     const GlyphLayout &layout = slot.layout();
     const QString text = tr("%1  %2  %3×%4").arg(slot.slot).arg(slot.fontName()).arg(layout.width).arg(layout.height);
-    if (!m_session->isComparing())
+    if (!m_session->comparison().isComparing())
         return text;
-    const int differing = m_session->differingIn(source);
+    const int differing = m_session->comparison().differingIn(source);
     return differing < 0     ? tr("%1  (not compared)").arg(text)
             : differing == 0 ? tr("%1  (equal)").arg(text)
             : differing == 1 ? tr("%1  (1 differs)").arg(text)
@@ -620,19 +603,19 @@ void ViewerWindow::slotChanged(int source)
 // The comparison began, ended or its count changed.
 void ViewerWindow::differencesChanged()
 {
-    m_comparison->setText(m_session->differenceText());
-    if (!m_session->isComparing())
+    m_comparison->setText(m_session->comparison().text());
+    if (!m_session->comparison().isComparing())
         m_onlyDiffering->setChecked(false);
-    m_onlyDiffering->setEnabled(m_session->isComparing());
-    m_stopComparing->setEnabled(m_session->isComparing());
+    m_onlyDiffering->setEnabled(m_session->comparison().isComparing());
+    m_stopComparing->setEnabled(m_session->comparison().isComparing());
     // Also told while another document is put in place, before the list
     // has its slots.
-    const int rows = qMin(m_slots->count(), int(m_session->document()->document().sources().size()));
+    const int rows = qMin(m_slots->count(), int(m_session->fontDocument().sources().size()));
     for (int row = 0; row < rows; ++row)
         m_slots->item(row)->setText(slotText(row));
     // Wide enough for the counts while comparing; not narrowed again after,
     // which would move every glyph of the grid.
-    if (m_session->isComparing()) {
+    if (m_session->comparison().isComparing()) {
         m_slots->setMinimumWidth(qMax(m_slots->minimumWidth(),
                                       m_slots->sizeHintForColumn(0) + 2 * m_slots->frameWidth()
                                               + m_slots->verticalScrollBar()->sizeHint().width()));
@@ -648,7 +631,7 @@ QString ViewerWindow::comparisonText() const
 // chosen, and the glyph edited beside the one it is compared with.
 void ViewerWindow::updateComparison()
 {
-    if (!m_session->isComparing() || m_session->shownSlot() < 0)
+    if (!m_session->comparison().isComparing() || m_session->shownSlot() < 0)
         return;
     setOnlyDiffering(m_onlyDiffering->isChecked());
     updateEditorComparison();
@@ -657,7 +640,7 @@ void ViewerWindow::updateComparison()
 void ViewerWindow::updateEditorComparison()
 {
     QByteArray bits;
-    if (m_session->comparedGlyph(m_editor->source(), m_editor->index(), &bits))
+    if (m_session->comparison().comparedGlyph(m_editor->source(), m_editor->index(), &bits))
         m_editor->setComparison(bits);
 }
 
@@ -737,7 +720,7 @@ bool ViewerWindow::maybeSave()
     if (!m_session->isModified())
         return true;
     QMessageBox box(QMessageBox::Warning, windowTitle(),
-                    tr("%1 has unsaved changes.").arg(QFileInfo(m_session->document()->document().path()).fileName()),
+                    tr("%1 has unsaved changes.").arg(QFileInfo(m_session->fontDocument().path()).fileName()),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("unsavedChanges"));
     box.setInformativeText(tr("Save them before going on?"));

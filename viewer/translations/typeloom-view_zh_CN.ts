@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>GlyphComparison</name>
+    <message>
+        <source>%1 is not a regular file (it is a folder, pipe, device or socket), so there is no image in %2 to compare with: choose a folder that holds %3 as a file, or the image itself with File → Compare with….</source>
+        <translation>%1 不是普通文件（而是文件夹、管道、设备或套接字），因此 %2 中没有可对比的映像：请选择一个以普通文件形式包含 %3 的文件夹，或通过“文件 → 对比…”直接选择映像本身。</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>No glyph differs from %1</source>
+        <translation>与 %1 没有不同的字形</translation>
+    </message>
+    <message>
+        <source>1 glyph differs from %1</source>
+        <translation>有 1 个字形与 %1 不同</translation>
+    </message>
+    <message>
+        <source>%1 glyphs differ from %2</source>
+        <translation>有 %1 个字形与 %2 不同</translation>
+    </message>
+</context>
+<context>
     <name>GlyphEditor</name>
     <message>
         <source>Double-click a glyph, or press Enter on it, to edit it here.</source>
@@ -14,14 +37,6 @@
     <message>
         <source>  (past the end of the file: cannot be edited)</source>
         <translation>  （超出文件末尾：无法编辑）</translation>
-    </message>
-    <message>
-        <source>Draw</source>
-        <translation>绘制</translation>
-    </message>
-    <message>
-        <source>Erase</source>
-        <translation>擦除</translation>
     </message>
     <message>
         <source>Move the glyph</source>
@@ -39,50 +54,6 @@
         <source>  (top: this file; bottom: compared with)</source>
         <translation>  （上：本文件；下：对比的文件）</translation>
     </message>
-    <message>
-        <source>Draw a line</source>
-        <translation>画直线</translation>
-    </message>
-    <message>
-        <source>Erase a line</source>
-        <translation>擦除直线</translation>
-    </message>
-    <message>
-        <source>Draw a rectangle</source>
-        <translation>画矩形</translation>
-    </message>
-    <message>
-        <source>Erase a rectangle</source>
-        <translation>擦除矩形</translation>
-    </message>
-    <message>
-        <source>Draw a filled rectangle</source>
-        <translation>画实心矩形</translation>
-    </message>
-    <message>
-        <source>Erase a filled rectangle</source>
-        <translation>擦除实心矩形</translation>
-    </message>
-    <message>
-        <source>Fill with ink</source>
-        <translation>用笔画填充</translation>
-    </message>
-    <message>
-        <source>Fill with paper</source>
-        <translation>用空白填充</translation>
-    </message>
-    <message>
-        <source>Invert the glyph</source>
-        <translation>反色字形</translation>
-    </message>
-    <message>
-        <source>Mirror the glyph</source>
-        <translation>左右镜像字形</translation>
-    </message>
-    <message>
-        <source>Flip the glyph</source>
-        <translation>上下翻转字形</translation>
-    </message>
 </context>
 <context>
     <name>GlyphModel</name>
@@ -97,6 +68,97 @@ glyph %2, offset 0x%3 in %4</source>
 missing: the file ends at 0x%1</source>
         <translation>
 缺失：文件在 0x%1 处结束</translation>
+    </message>
+</context>
+<context>
+    <name>GlyphToolTable</name>
+    <message>
+        <source>&amp;Pencil</source>
+        <translation>铅笔(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Draw</source>
+        <translation>绘制</translation>
+    </message>
+    <message>
+        <source>Erase</source>
+        <translation>擦除</translation>
+    </message>
+    <message>
+        <source>&amp;Eraser</source>
+        <translation>橡皮擦(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;Line</source>
+        <translation>直线(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Draw a line</source>
+        <translation>画直线</translation>
+    </message>
+    <message>
+        <source>Erase a line</source>
+        <translation>擦除直线</translation>
+    </message>
+    <message>
+        <source>&amp;Rectangle</source>
+        <translation>矩形(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Draw a rectangle</source>
+        <translation>画矩形</translation>
+    </message>
+    <message>
+        <source>Erase a rectangle</source>
+        <translation>擦除矩形</translation>
+    </message>
+    <message>
+        <source>F&amp;illed Rectangle</source>
+        <translation>实心矩形(&amp;I)</translation>
+    </message>
+    <message>
+        <source>Draw a filled rectangle</source>
+        <translation>画实心矩形</translation>
+    </message>
+    <message>
+        <source>Erase a filled rectangle</source>
+        <translation>擦除实心矩形</translation>
+    </message>
+    <message>
+        <source>&amp;Flood Fill</source>
+        <translation>填充(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Fill with ink</source>
+        <translation>用笔画填充</translation>
+    </message>
+    <message>
+        <source>Fill with paper</source>
+        <translation>用空白填充</translation>
+    </message>
+    <message>
+        <source>In&amp;vert</source>
+        <translation>反色(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Invert the glyph</source>
+        <translation>反色字形</translation>
+    </message>
+    <message>
+        <source>&amp;Mirror Left and Right</source>
+        <translation>左右镜像(&amp;M)</translation>
+    </message>
+    <message>
+        <source>Mirror the glyph</source>
+        <translation>左右镜像字形</translation>
+    </message>
+    <message>
+        <source>Flip &amp;Top and Bottom</source>
+        <translation>上下翻转(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Flip the glyph</source>
+        <translation>上下翻转字形</translation>
     </message>
 </context>
 <context>
@@ -191,18 +253,6 @@ missing: the file ends at 0x%1</source>
 </context>
 <context>
     <name>ViewerSession</name>
-    <message>
-        <source>No glyph differs from %1</source>
-        <translation>与 %1 没有不同的字形</translation>
-    </message>
-    <message>
-        <source>1 glyph differs from %1</source>
-        <translation>有 1 个字形与 %1 不同</translation>
-    </message>
-    <message>
-        <source>%1 glyphs differ from %2</source>
-        <translation>有 %1 个字形与 %2 不同</translation>
-    </message>
     <message>
         <source>%1 has no %2 to compare with</source>
         <translation>%1 中没有可对比的 %2</translation>
@@ -346,14 +396,6 @@ missing: the file ends at 0x%1</source>
     <message>
         <source> It is shorter than either group&apos;s slots: if it is an image cut short, name it %1 to see what it holds.</source>
         <translation>它比两组的字库都短：如果它是被截短的映像，请将其命名为 %1 以查看其内容。</translation>
-    </message>
-    <message>
-        <source>%1 is not a regular file (it is a folder, pipe, device or socket), so there is no image in %2 to compare with: choose a folder that holds %3 as a file, or the image itself with File → Compare with….</source>
-        <translation>%1 不是普通文件（而是文件夹、管道、设备或套接字），因此 %2 中没有可对比的映像：请选择一个以普通文件形式包含 %3 的文件夹，或通过“文件 → 对比…”直接选择映像本身。</translation>
-    </message>
-    <message>
-        <source>%1 cannot be read: %2</source>
-        <translation>无法读取 %1：%2</translation>
     </message>
     <message>
         <source>The picture on the clipboard is %1×%2 pixels, too large to be read for a glyph: nothing was pasted. Make it smaller (a few hundred pixels a side is plenty) and copy it again.</source>
@@ -625,42 +667,6 @@ missing: the file ends at 0x%1</source>
     <message>
         <source>&amp;Tools</source>
         <translation>工具(&amp;T)</translation>
-    </message>
-    <message>
-        <source>&amp;Pencil</source>
-        <translation>铅笔(&amp;P)</translation>
-    </message>
-    <message>
-        <source>&amp;Eraser</source>
-        <translation>橡皮擦(&amp;E)</translation>
-    </message>
-    <message>
-        <source>&amp;Line</source>
-        <translation>直线(&amp;L)</translation>
-    </message>
-    <message>
-        <source>&amp;Rectangle</source>
-        <translation>矩形(&amp;R)</translation>
-    </message>
-    <message>
-        <source>F&amp;illed Rectangle</source>
-        <translation>实心矩形(&amp;I)</translation>
-    </message>
-    <message>
-        <source>&amp;Flood Fill</source>
-        <translation>填充(&amp;F)</translation>
-    </message>
-    <message>
-        <source>In&amp;vert</source>
-        <translation>反色(&amp;V)</translation>
-    </message>
-    <message>
-        <source>&amp;Mirror Left and Right</source>
-        <translation>左右镜像(&amp;M)</translation>
-    </message>
-    <message>
-        <source>Flip &amp;Top and Bottom</source>
-        <translation>上下翻转(&amp;T)</translation>
     </message>
     <message>
         <source>x %1, y %2</source>

@@ -2,6 +2,7 @@
 #include "actions/pictures/glyphpicture.h"
 #include "actions/render/fontchain.h"
 #include "tests/testsupport.h"
+#include "tests/viewertestsupport.h"
 #include "viewer/differingglyphfilter.h"
 #include "viewer/editabledocument.h"
 #include "viewer/glypheditor.h"
@@ -42,8 +43,10 @@
 #include <sys/stat.h>
 #endif
 
-// The viewer window, offscreen, on a built image.
-class TestViewer : public QObject
+// The viewer window, offscreen, on a built image: what needs the window to
+// be seen, its menus, dialogs, keys and panes. The session and the classes
+// under it are tested without one in tst_viewersession.cpp.
+class TestViewerWindow : public QObject
 {
     Q_OBJECT
 
@@ -53,7 +56,6 @@ private slots:
     void showsEverySlot();
     void refusesOtherFiles();
     void marksGlyphsPastTheEnd();
-    void modelWithoutAWindow();
     void editWithTheMouse();
     void moveEveryGlyphOfTheSlot();
     void unsavedChangesAsked_data();
@@ -82,29 +84,21 @@ private slots:
     void bothRedoShortcuts();
     void redoKeysEachOnce_data();
     void redoKeysEachOnce();
-    void editorOnlySaysWhatWasDrawn();
-    void sessionWithoutAWindow();
     void sampleTextIsTheDevicesLine_data();
     void sampleTextIsTheDevicesLine();
     void exportShownSlotAsBdf();
     void toolsEachOneStep();
     void toolKeysOnlyInTheEditor();
-    void editorFillsItsPane();
     void zoomAboutThePointer();
     void gridZoomKeepsTheSelectionInView();
     void messageAboutAnEditGoesWithIt();
-    void pictureThreshold_data();
-    void pictureThreshold();
     void glyphThroughTheClipboard();
-    void readPictureForTheCell_data();
-    void readPictureForTheCell();
     void pasteStoredPicture_data();
     void pasteStoredPicture();
     void findLooksThroughEverySlot();
     void stepThroughTheDifferences();
     void slotListCountsFollowEdits();
     void takeGlyphsFromAFont();
-    void takeWhatTheFontLacks();
     void recentFilesInTheFileMenu();
 
 private:
@@ -119,7 +113,7 @@ private:
 // Answers the next modal message box once it is shown, as the user would:
 // with the button of that object name, or "cancel" or "ok". Without a box,
 // nothing.
-void TestViewer::answerNextBox(const QString &button)
+void TestViewerWindow::answerNextBox(const QString &button)
 {
     m_askedName.clear();
     m_asked.clear();
@@ -139,7 +133,7 @@ void TestViewer::answerNextBox(const QString &button)
     });
 }
 
-void TestViewer::initTestCase()
+void TestViewerWindow::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY(m_dir.isValid());
@@ -148,7 +142,24 @@ void TestViewer::initTestCase()
     QVERIFY(writeFile(m_dir.filePath("ziku48.bin"), QByteArray(int(largeGroup().sampleBaseSize), '\x01')));
 }
 
-void TestViewer::showsEverySlot_data()
+namespace {
+
+// Opens a zeroed e16.DZK in `window` and the editing pane on A.
+bool openLetterA(ViewerWindow &window, const QString &path)
+{
+    QString error;
+    if (!writeFile(path, QByteArray(2032, '\0')) || !window.openPath(path, QString(), QString(), &error))
+        return false;
+    if (!window.find("A"))
+        return false;
+    // Enter on the selected glyph opens it in the editing pane.
+    QTest::keyClick(window.glyphView(), Qt::Key_Return);
+    return window.editor()->index() == 0x21;
+}
+
+} // namespace
+
+void TestViewerWindow::showsEverySlot_data()
 {
     QTest::addColumn<int>("slot");
     QTest::addColumn<int>("glyphs");
@@ -161,7 +172,7 @@ void TestViewer::showsEverySlot_data()
     QTest::newRow("e96") << 3 << 95 << 576 << "A";
 }
 
-void TestViewer::showsEverySlot()
+void TestViewerWindow::showsEverySlot()
 {
     QFETCH(int, slot);
     QFETCH(int, glyphs);
@@ -189,7 +200,7 @@ void TestViewer::showsEverySlot()
     QTest::qWait(50); // let the view paint what it shows
 }
 
-void TestViewer::refusesOtherFiles()
+void TestViewerWindow::refusesOtherFiles()
 {
     ViewerWindow window;
     QString error;
@@ -201,7 +212,7 @@ void TestViewer::refusesOtherFiles()
     QCOMPARE(window.slotList()->count(), 0);
 }
 
-void TestViewer::marksGlyphsPastTheEnd()
+void TestViewerWindow::marksGlyphsPastTheEnd()
 {
     // Cut inside c48's glyph 100: glyphs 100 on are missing, not empty.
     QTemporaryDir dir;
@@ -237,86 +248,7 @@ void TestViewer::marksGlyphsPastTheEnd()
     QVERIFY(error.contains("is empty (0 bytes)"));
 }
 
-void TestViewer::modelWithoutAWindow()
-{
-    // The model alone, checked by Qt's model tester through a change of
-    // slot: one glyph of c48 inked at its top left and bottom right.
-    QTemporaryDir dir;
-    QByteArray image(int(largeGroup().sampleBaseSize), '\0');
-    const qint64 glyph = largeSlots[1].imageOffset + 5 * 288;
-    image[int(glyph)] = char(0x80);       // (0, 0)
-    image[int(glyph + 287)] = char(0x01); // (47, 47)
-    QVERIFY(writeFile(dir.filePath("ziku48.bin"), image));
-
-    GlyphModel model;
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QString error;
-    EditableDocument document;
-    QVERIFY2(document.document().open(dir.filePath("ziku48.bin"), QString(), QString(), &error), qPrintable(error));
-    QVERIFY2(model.setSlot(&document, 0, &error), qPrintable(error));
-    QCOMPARE(model.rowCount(), 224);
-    QVERIFY2(model.setSlot(&document, 1, &error), qPrintable(error));
-    QCOMPARE(model.rowCount(), 8836);
-    QCOMPARE(model.index(0).data(GlyphModel::CellSizeRole).toSize(), QSize(48, 48));
-    QCOMPARE(model.index(0).data(GlyphModel::InkBoxRole).toRect(), QRect(0, 0, 48, 48));
-    QCOMPARE(model.index(5).data(GlyphModel::EmptyRole).toBool(), false);
-    QCOMPARE(model.index(6).data(GlyphModel::EmptyRole).toBool(), true);
-    QCOMPARE(model.report().empty, 8835);
-}
-
-namespace {
-
-const GlyphLayout &e16()
-{
-    return glyphLayout(smallGroup(), 5);
-}
-
-// Pixels of an 8-pixel-wide glyph as "x,y" pairs.
-QByteArray e16Bits(const QVector<QPoint> &pixels)
-{
-    QByteArray bits(e16().bytesPerGlyph(), '\0');
-    for (const QPoint &pixel : pixels)
-        e16().setInk(bits.data(), pixel.x(), pixel.y());
-    return bits;
-}
-
-void sendMouse(QWidget *widget, QEvent::Type type, const QPoint &at, Qt::MouseButton button,
-               Qt::KeyboardModifiers modifiers)
-{
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)),
-                      type == QEvent::MouseMove ? Qt::NoButton : button, held, modifiers);
-    QApplication::sendEvent(widget, &event);
-}
-
-// A press on the first pixel, a drag over the others, a release: one stroke.
-void stroke(GlyphEditor *editor, Qt::MouseButton button, const QVector<QPoint> &pixels,
-            Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    sendMouse(editor, QEvent::MouseButtonPress, editor->pointOf(pixels.first().x(), pixels.first().y()), button,
-              modifiers);
-    for (const QPoint &pixel : pixels.mid(1))
-        sendMouse(editor, QEvent::MouseMove, editor->pointOf(pixel.x(), pixel.y()), button, modifiers);
-    sendMouse(editor, QEvent::MouseButtonRelease, editor->pointOf(pixels.last().x(), pixels.last().y()), button,
-              modifiers);
-}
-
-// Opens a zeroed e16.DZK in `window` and the editing pane on A.
-bool openLetterA(ViewerWindow &window, const QString &path)
-{
-    QString error;
-    if (!writeFile(path, QByteArray(2032, '\0')) || !window.openPath(path, QString(), QString(), &error))
-        return false;
-    if (!window.find("A"))
-        return false;
-    // Enter on the selected glyph opens it in the editing pane.
-    QTest::keyClick(window.glyphView(), Qt::Key_Return);
-    return window.editor()->index() == 0x21;
-}
-
-} // namespace
-
-void TestViewer::editWithTheMouse()
+void TestViewerWindow::editWithTheMouse()
 {
     QTemporaryDir dir;
     ViewerWindow window;
@@ -359,7 +291,7 @@ void TestViewer::editWithTheMouse()
     QCOMPARE(glyph(), e16Bits({ { 2, 0 }, { 3, 0 }, { 4, 0 }, { 5, 0 } }));
 }
 
-void TestViewer::moveEveryGlyphOfTheSlot()
+void TestViewerWindow::moveEveryGlyphOfTheSlot()
 {
     QTemporaryDir dir;
     ViewerWindow window;
@@ -379,7 +311,7 @@ void TestViewer::moveEveryGlyphOfTheSlot()
     QCOMPARE(model->index(0x22).data(GlyphModel::BitsRole).toByteArray(), e16Bits({ { 4, 3 } }));
 }
 
-void TestViewer::unsavedChangesAsked_data()
+void TestViewerWindow::unsavedChangesAsked_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("closed");
@@ -390,7 +322,7 @@ void TestViewer::unsavedChangesAsked_data()
     QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
 }
 
-void TestViewer::unsavedChangesAsked()
+void TestViewerWindow::unsavedChangesAsked()
 {
     QFETCH(int, answer);
     QFETCH(bool, closed);
@@ -422,7 +354,7 @@ void TestViewer::unsavedChangesAsked()
     QCOMPARE(window.isWindowModified(), !saved);
 }
 
-void TestViewer::compareMarksTheDifferences()
+void TestViewerWindow::compareMarksTheDifferences()
 {
     // Two images that differ in two glyphs of c16: 啊 (B0A1) and 阿 (B0A2).
     QTemporaryDir dir;
@@ -459,7 +391,7 @@ void TestViewer::compareMarksTheDifferences()
     QCOMPARE(model->differing(), QSet<int> { 15 * 94 + 1 });
 }
 
-void TestViewer::findFieldAndZoom()
+void TestViewerWindow::findFieldAndZoom()
 {
     ViewerWindow window;
     window.show();
@@ -490,7 +422,7 @@ void TestViewer::findFieldAndZoom()
     QCOMPARE(window.zoom(), before + 1);
 }
 
-void TestViewer::savingAnImageSaysWhetherItStillMatches()
+void TestViewerWindow::savingAnImageSaysWhetherItStillMatches()
 {
     QTemporaryDir dir;
     const QByteArray image = patternBytes(smallGroup().sampleBaseSize, 4);
@@ -516,7 +448,7 @@ void TestViewer::savingAnImageSaysWhetherItStillMatches()
     QCOMPARE(readFile(dir.filePath("ziku.bin")), image);
 }
 
-void TestViewer::saveAsksWhenTheFileChangedOnDisk_data()
+void TestViewerWindow::saveAsksWhenTheFileChangedOnDisk_data()
 {
     QTest::addColumn<QString>("answer");
 
@@ -524,7 +456,7 @@ void TestViewer::saveAsksWhenTheFileChangedOnDisk_data()
     QTest::newRow("cancel") << "cancel";
 }
 
-void TestViewer::saveAsksWhenTheFileChangedOnDisk()
+void TestViewerWindow::saveAsksWhenTheFileChangedOnDisk()
 {
     QFETCH(QString, answer);
 
@@ -588,7 +520,7 @@ void TestViewer::saveAsksWhenTheFileChangedOnDisk()
     QCOMPARE(readFile(path), onDisk);
 }
 
-void TestViewer::saveOverAFileCutShort_data()
+void TestViewerWindow::saveOverAFileCutShort_data()
 {
     QTest::addColumn<QString>("find");  // the glyph changed here
     QTest::addColumn<int>("slot");      // the slot it is in
@@ -598,7 +530,7 @@ void TestViewer::saveOverAFileCutShort_data()
     QTest::newRow("a glyph past the new end") << "0x41" << 3 << qint64(smallSlots[3].imageOffset + 0x21 * 64);
 }
 
-void TestViewer::saveOverAFileCutShort()
+void TestViewerWindow::saveOverAFileCutShort()
 {
     QFETCH(QString, find);
     QFETCH(int, slot);
@@ -669,7 +601,7 @@ void TestViewer::saveOverAFileCutShort()
     QVERIFY(window.glyphModel()->index(3125).data(GlyphModel::MissingRole).toBool());
 }
 
-void TestViewer::saveSaysWhatVerifySays_data()
+void TestViewerWindow::saveSaysWhatVerifySays_data()
 {
     QTest::addColumn<QString>("beside");      // what the folder holds besides the image: "all", "c16", "no base"
     QTest::addColumn<bool>("mend");           // 啊 differs from c16.DZK when opened, and is mended to it;
@@ -691,7 +623,7 @@ void TestViewer::saveSaysWhatVerifySays_data()
             << "no base" << true << " Its glyphs differ from when it was opened." << QStringList() << 1;
 }
 
-void TestViewer::saveSaysWhatVerifySays()
+void TestViewerWindow::saveSaysWhatVerifySays()
 {
     QFETCH(QString, beside);
     QFETCH(bool, mend);
@@ -732,7 +664,7 @@ void TestViewer::saveSaysWhatVerifySays()
     QCOMPARE(run.exitCode, verified);
 }
 
-void TestViewer::saveRefusedWhenThePathLeadsElsewhere()
+void TestViewerWindow::saveRefusedWhenThePathLeadsElsewhere()
 {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath("small") && QDir(dir.path()).mkpath("basefile"));
@@ -764,7 +696,7 @@ void TestViewer::saveRefusedWhenThePathLeadsElsewhere()
     QCOMPARE(window.glyphModel()->index(15 * 94).data(GlyphModel::BitsRole).toByteArray(), QByteArray(32, '\0'));
 }
 
-void TestViewer::saveFailureSaysWhy()
+void TestViewerWindow::saveFailureSaysWhy()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("ziku.bin");
@@ -791,7 +723,7 @@ void TestViewer::saveFailureSaysWhy()
     QCOMPARE(readFile(path), image);
 }
 
-void TestViewer::compareOnlyTheSameFontFile_data()
+void TestViewerWindow::compareOnlyTheSameFontFile_data()
 {
     QTest::addColumn<QString>("opened");
     QTest::addColumn<QString>("compared");
@@ -815,7 +747,7 @@ void TestViewer::compareOnlyTheSameFontFile_data()
                                                << "No glyph differs from @/c16.DZK" << QString();
 }
 
-void TestViewer::compareOnlyTheSameFontFile()
+void TestViewerWindow::compareOnlyTheSameFontFile()
 {
     QFETCH(QString, opened);
     QFETCH(QString, compared);
@@ -848,7 +780,7 @@ void TestViewer::compareOnlyTheSameFontFile()
     }
 }
 
-void TestViewer::compareWithAFolder_data()
+void TestViewerWindow::compareWithAFolder_data()
 {
     QTest::addColumn<QString>("inPlace"); // what b/ziku.bin is: "image", "pipe", "folder", "nothing"
     QTest::addColumn<QString>("said");    // the count compared, or the reason nothing was; @ stands for the folder
@@ -864,7 +796,7 @@ void TestViewer::compareWithAFolder_data()
                                               << "No glyph differs from @/b";
 }
 
-void TestViewer::compareWithAFolder()
+void TestViewerWindow::compareWithAFolder()
 {
     QFETCH(QString, inPlace);
     QFETCH(QString, said);
@@ -898,14 +830,14 @@ void TestViewer::compareWithAFolder()
     if (inPlace == "pipe" || inPlace == "folder") {
         QVERIFY(!compared);
         QCOMPARE(error, said);
-        QVERIFY(!window.session()->isComparing());
+        QVERIFY(!window.session()->comparison().isComparing());
         return;
     }
     QVERIFY2(compared, qPrintable(error));
     QCOMPARE(window.comparisonText(), said);
 }
 
-void TestViewer::fileByAnotherNameTakenBySize_data()
+void TestViewerWindow::fileByAnotherNameTakenBySize_data()
 {
     QTest::addColumn<qint64>("size");
     QTest::addColumn<QString>("asked");       // the question, or the warning; @ stands for the folder
@@ -942,7 +874,7 @@ void TestViewer::fileByAnotherNameTakenBySize_data()
                "ziku48.bin to see what it holds.";
 }
 
-void TestViewer::fileByAnotherNameTakenBySize()
+void TestViewerWindow::fileByAnotherNameTakenBySize()
 {
     QFETCH(qint64, size);
     QFETCH(QString, asked);
@@ -996,7 +928,7 @@ void TestViewer::fileByAnotherNameTakenBySize()
     }
 }
 
-void TestViewer::differenceCountFollowsEdits()
+void TestViewerWindow::differenceCountFollowsEdits()
 {
     // b/ziku.bin differs from a/ziku.bin in 啊 and 阿 of c16 and A of e16.
     QTemporaryDir dir;
@@ -1041,7 +973,7 @@ void TestViewer::differenceCountFollowsEdits()
     QCOMPARE(window.comparisonText(), "3 glyphs differ from " + other);
 }
 
-void TestViewer::failedOpenKeepsTheDocument()
+void TestViewerWindow::failedOpenKeepsTheDocument()
 {
     ViewerWindow window;
     QString error;
@@ -1070,7 +1002,7 @@ void TestViewer::failedOpenKeepsTheDocument()
     QCOMPARE(model->index(94).data(GlyphModel::BitsRole).toByteArray(), QByteArray(576, '\x01'));
 }
 
-void TestViewer::editsThatChangeNothingRecordNothing()
+void TestViewerWindow::editsThatChangeNothingRecordNothing()
 {
     QTemporaryDir dir;
     ViewerWindow window;
@@ -1100,7 +1032,7 @@ void TestViewer::editsThatChangeNothingRecordNothing()
     QVERIFY(!window.isWindowModified());
 }
 
-void TestViewer::bothRedoShortcuts_data()
+void TestViewerWindow::bothRedoShortcuts_data()
 {
     QTest::addColumn<QString>("keys");
 
@@ -1108,7 +1040,7 @@ void TestViewer::bothRedoShortcuts_data()
     QTest::newRow("Ctrl+Y") << "Ctrl+Y";
 }
 
-void TestViewer::bothRedoShortcuts()
+void TestViewerWindow::bothRedoShortcuts()
 {
     QFETCH(QString, keys);
 
@@ -1136,7 +1068,7 @@ void TestViewer::bothRedoShortcuts()
     }
 }
 
-void TestViewer::redoKeysEachOnce_data()
+void TestViewerWindow::redoKeysEachOnce_data()
 {
     QTest::addColumn<QString>("platform"); // its redo keys, as QKeySequence::keyBindings() gives them
     QTest::addColumn<QString>("keys");
@@ -1149,7 +1081,7 @@ void TestViewer::redoKeysEachOnce_data()
                           << "Ctrl+Shift+Z, Ctrl+Y";
 }
 
-void TestViewer::redoKeysEachOnce()
+void TestViewerWindow::redoKeysEachOnce()
 {
     QFETCH(QString, platform);
     QFETCH(QString, keys);
@@ -1163,105 +1095,7 @@ void TestViewer::redoKeysEachOnce()
     QCOMPARE(got.join(", "), keys);
 }
 
-void TestViewer::editorOnlySaysWhatWasDrawn()
-{
-    // The editor alone over a model: it changes nothing, and says each
-    // finished stroke, move and clearing once, with the glyph's new bits.
-    QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath("e16.DZK"), QByteArray(2032, '\0')));
-    EditableDocument document;
-    QString error;
-    QVERIFY2(document.document().open(dir.filePath("e16.DZK"), QString(), QString(), &error), qPrintable(error));
-    GlyphModel model;
-    QVERIFY2(model.setSlot(&document, 0, &error), qPrintable(error));
-    GlyphEditor editor(&model);
-    editor.resize(320, 320);
-    editor.showGlyph(0, 0x21);
-    QSignalSpy edited(&editor, &GlyphEditor::glyphEdited);
-
-    stroke(&editor, Qt::LeftButton, { { 1, 2 }, { 2, 2 }, { 2, 2 } });
-    QCOMPARE(edited.count(), 1);
-    QCOMPARE(edited.at(0), (QVariantList { 0, 0x21, e16Bits({ { 1, 2 }, { 2, 2 } }), QStringLiteral("Draw") }));
-    QCOMPARE(document.document().glyph(0, 0x21), e16Bits({}));
-
-    // Erasing and moving what is not there, clearing an empty glyph: nothing.
-    stroke(&editor, Qt::RightButton, { { 5, 5 } });
-    editor.moveGlyph(1, 0);
-    editor.clearGlyph();
-    QCOMPARE(edited.count(), 1);
-
-    document.setGlyph(0, 0x21, e16Bits({ { 1, 2 } }));
-    editor.moveGlyph(1, 0);
-    editor.clearGlyph();
-    QCOMPARE(edited.count(), 3);
-    QCOMPARE(edited.at(1), (QVariantList { 0, 0x21, e16Bits({ { 2, 2 } }), QStringLiteral("Move the glyph") }));
-    QCOMPARE(edited.at(2), (QVariantList { 0, 0x21, e16Bits({}), QStringLiteral("Clear the glyph") }));
-    QCOMPARE(document.document().glyph(0, 0x21), e16Bits({ { 1, 2 } }));
-}
-
-void TestViewer::sessionWithoutAWindow()
-{
-    // b/e16.DZK differs from a/e16.DZK in A and B.
-    QTemporaryDir dir;
-    QVERIFY(QDir(dir.path()).mkpath("a") && QDir(dir.path()).mkpath("b"));
-    QByteArray b(2032, '\0');
-    b.replace(0x41 * 16, 16, e16Bits({ { 0, 0 } }));
-    b.replace(0x42 * 16, 16, e16Bits({ { 7, 15 } }));
-    QVERIFY(writeFile(dir.filePath("a/e16.DZK"), QByteArray(2032, '\0')));
-    QVERIFY(writeFile(dir.filePath("b/e16.DZK"), b));
-
-    ViewerSession session;
-    QSignalSpy said(&session, &ViewerSession::message);
-    QString error;
-    int first = -1;
-    QVERIFY2(session.open(dir.filePath("a/e16.DZK"), QString(), QString(), &first, &error), qPrintable(error));
-    QCOMPARE(first, 0);
-    QVERIFY2(session.showSlot(first, &error), qPrintable(error));
-    QVERIFY2(session.compareWith(dir.filePath("b/e16.DZK"), &error), qPrintable(error));
-    QCOMPARE(session.differenceText(), "2 glyphs differ from " + dir.filePath("b/e16.DZK"));
-
-    DifferingGlyphFilter filter;
-    QAbstractItemModelTester tester(&filter, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    filter.setSourceModel(session.glyphModel());
-    QCOMPARE(filter.rowCount(), 95);
-    filter.setOnlyDiffering(true);
-    QCOMPARE(filter.rowCount(), 2);
-    QCOMPARE(filter.mapToSource(filter.index(1, 0)).row(), 0x22);
-
-    // A drawn to match is one step; the filter keeps it in sight until
-    // asked again.
-    session.changeGlyph(0, 0x21, e16Bits({ { 0, 0 } }), "Draw");
-    session.changeGlyph(0, 0x21, e16Bits({ { 0, 0 } }), "Draw");     // no change: no step
-    session.changeGlyph(0, 0x5f + 1, e16Bits({ { 0, 0 } }), "Draw"); // past the end: no step
-    QCOMPARE(session.undoStack()->count(), 1);
-    QVERIFY(session.isModified());
-    QCOMPARE(session.differenceText(), "1 glyph differs from " + dir.filePath("b/e16.DZK"));
-    QCOMPARE(filter.rowCount(), 2);
-    filter.refilter();
-    QCOMPARE(filter.rowCount(), 1);
-
-    // A copied over B: B still differs, otherwise; undone step by step,
-    // both differ again.
-    session.copyGlyph(0, 0x21);
-    QCOMPARE(said.takeLast().at(0).toString(), QStringLiteral("Copied A"));
-    session.pasteGlyph(0, 0x22);
-    QCOMPARE(session.differenceText(), "1 glyph differs from " + dir.filePath("b/e16.DZK"));
-    QCOMPARE(session.glyphModel()->differing(), QSet<int> { 0x22 });
-    session.undoStack()->undo();
-    QCOMPARE(session.glyphModel()->differing(), QSet<int> { 0x22 });
-    session.undoStack()->undo();
-    QCOMPARE(session.glyphModel()->differing(), (QSet<int> { 0x21, 0x22 }));
-    QVERIFY(!session.isModified());
-
-    // Another document: no comparison, nothing to undo.
-    session.undoStack()->redo();
-    QVERIFY2(session.open(dir.filePath("b/e16.DZK"), QString(), QString(), &first, &error), qPrintable(error));
-    QVERIFY(!session.isComparing());
-    QCOMPARE(session.differenceText(), QString());
-    QCOMPARE(session.undoStack()->count(), 0);
-}
-
-void TestViewer::sampleTextIsTheDevicesLine_data()
+void TestViewerWindow::sampleTextIsTheDevicesLine_data()
 {
     QTest::addColumn<int>("slot");
     QTest::addColumn<QString>("first"); // the first line's fonts
@@ -1273,7 +1107,7 @@ void TestViewer::sampleTextIsTheDevicesLine_data()
     QTest::newRow("e96, alone") << 3 << "e96.DZK" << 96;
 }
 
-void TestViewer::sampleTextIsTheDevicesLine()
+void TestViewerWindow::sampleTextIsTheDevicesLine()
 {
     QFETCH(int, slot);
     QFETCH(QString, first);
@@ -1301,7 +1135,7 @@ void TestViewer::sampleTextIsTheDevicesLine()
     }
 }
 
-void TestViewer::exportShownSlotAsBdf()
+void TestViewerWindow::exportShownSlotAsBdf()
 {
     ViewerWindow window;
     QString error;
@@ -1332,7 +1166,7 @@ void TestViewer::exportShownSlotAsBdf()
     QCOMPARE(readFile(m_dir.filePath("ziku48.bin")), image);
 }
 
-void TestViewer::toolsEachOneStep()
+void TestViewerWindow::toolsEachOneStep()
 {
     QTemporaryDir dir;
     ViewerWindow window;
@@ -1437,7 +1271,7 @@ void TestViewer::toolsEachOneStep()
     QVERIFY(!window.isWindowModified());
 }
 
-void TestViewer::toolKeysOnlyInTheEditor()
+void TestViewerWindow::toolKeysOnlyInTheEditor()
 {
     // In the grid, a letter jumps to a glyph; in the editing pane, it
     // chooses a tool. The menu names each key.
@@ -1472,32 +1306,7 @@ void TestViewer::toolKeysOnlyInTheEditor()
                             "Flip &Top and Bottom Shift+V" }));
 }
 
-void TestViewer::editorFillsItsPane()
-{
-    // An 8 × 16 glyph: as large as the pane allows; compared, the two one
-    // above the other in a tall pane, side by side in a wide one.
-    QTemporaryDir dir;
-    QVERIFY(writeFile(dir.filePath("e16.DZK"), QByteArray(2032, '\0')));
-    EditableDocument document;
-    QString error;
-    QVERIFY2(document.document().open(dir.filePath("e16.DZK"), QString(), QString(), &error), qPrintable(error));
-    GlyphModel model;
-    QVERIFY2(model.setSlot(&document, 0, &error), qPrintable(error));
-    GlyphEditor editor(&model);
-    editor.resize(330, 1000);
-    editor.showGlyph(0, 0x21);
-    QVERIFY(editor.fits());
-    QCOMPARE(editor.zoom(), (330 - 16) / 8);
-    editor.setComparison(e16Bits({ { 1, 1 } }));
-    const int text = editor.fontMetrics().height() + 4;
-    QCOMPARE(editor.zoom(), qMin((330 - 16) / 8, (1000 - 16 - text - 16) / 32));           // one above the other
-    QCOMPARE(editor.pointOf(0, 0).x() - editor.zoom() / 2, (330 - 8 * editor.zoom()) / 2); // centred
-    editor.resize(1000, 330);
-    QCOMPARE(editor.zoom(), qMin((1000 - 16 - 16) / 16, (330 - 16 - text) / 16)); // side by side
-    QCOMPARE(editor.pixelAt(editor.pointOf(7, 15)), QPoint(7, 15));
-}
-
-void TestViewer::zoomAboutThePointer()
+void TestViewerWindow::zoomAboutThePointer()
 {
     QTemporaryDir dir;
     ViewerWindow window;
@@ -1530,7 +1339,7 @@ void TestViewer::zoomAboutThePointer()
     QCOMPARE(editor->zoom(), fit);
 }
 
-void TestViewer::gridZoomKeepsTheSelectionInView()
+void TestViewerWindow::gridZoomKeepsTheSelectionInView()
 {
     ViewerWindow window;
     window.show();
@@ -1548,7 +1357,7 @@ void TestViewer::gridZoomKeepsTheSelectionInView()
     }
 }
 
-void TestViewer::messageAboutAnEditGoesWithIt()
+void TestViewerWindow::messageAboutAnEditGoesWithIt()
 {
     QTemporaryDir dir;
     ViewerWindow window;
@@ -1583,79 +1392,7 @@ void TestViewer::messageAboutAnEditGoesWithIt()
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("something else"));
 }
 
-void TestViewer::pictureThreshold_data()
-{
-    // A picture, drawn by a painter on white, into an 8 × 8 cell.
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<QVector<QRect>>("boxes"); // filled with the colours below, in turn
-    QTest::addColumn<QVector<QColor>>("colours");
-    QTest::addColumn<QStringList>("rows");
-
-    const QRect dot(0, 0, 1, 1);
-    QTest::newRow("greys: ink below 128")
-            << QSize(8, 8) << QVector<QRect> { dot, dot.translated(1, 0), dot.translated(2, 0), dot.translated(3, 0) }
-            << QVector<QColor> { QColor(0, 0, 0), QColor(127, 127, 127), QColor(128, 128, 128), QColor(255, 255, 255) }
-            << QStringList { "##......", "........", "........", "........",
-                             "........", "........", "........", "........" };
-    QTest::newRow("colours by their brightness")
-            << QSize(8, 8) << QVector<QRect> { dot, dot.translated(1, 0), dot.translated(2, 0) }
-            << QVector<QColor> { Qt::red, Qt::yellow, Qt::blue }
-            << QStringList { "#.#.....", "........", "........", "........",
-                             "........", "........", "........", "........" };
-    QTest::newRow("see-through black: as it looks on white")
-            << QSize(8, 8) << QVector<QRect> { dot, dot.translated(1, 0), dot.translated(2, 0) }
-            << QVector<QColor> { QColor(0, 0, 0, 0), QColor(0, 0, 0, 100), QColor(0, 0, 0, 200) }
-            << QStringList { "..#.....", "........", "........", "........",
-                             "........", "........", "........", "........" };
-    QTest::newRow("twice the cell: halved")
-            << QSize(16, 16) << QVector<QRect> { QRect(0, 0, 2, 2), QRect(4, 2, 12, 2), QRect(14, 14, 2, 2) }
-            << QVector<QColor> { Qt::black, Qt::black, Qt::black }
-            << QStringList { "#.......", "..######", "........", "........",
-                             "........", "........", "........", ".......#" };
-    QTest::newRow("wider than the cell: fitted and centred")
-            << QSize(32, 16) << QVector<QRect> { QRect(0, 0, 32, 16) } << QVector<QColor> { Qt::black }
-            << QStringList { "........", "........", "########", "########",
-                             "########", "########", "........", "........" };
-    QTest::newRow("smaller than the cell: grown and centred")
-            << QSize(2, 4) << QVector<QRect> { QRect(0, 0, 1, 4) } << QVector<QColor> { Qt::black }
-            << QStringList { "..##....", "..##....", "..##....", "..##....",
-                             "..##....", "..##....", "..##....", "..##...." };
-}
-
-void TestViewer::pictureThreshold()
-{
-    QFETCH(QSize, size);
-    QFETCH(QVector<QRect>, boxes);
-    QFETCH(QVector<QColor>, colours);
-    QFETCH(QStringList, rows);
-
-    QImage picture(size, QImage::Format_ARGB32);
-    picture.fill(Qt::transparent);
-    for (int i = 0; i < boxes.size(); ++i) {
-        for (int y = boxes.at(i).top(); y <= boxes.at(i).bottom(); ++y) {
-            for (int x = boxes.at(i).left(); x <= boxes.at(i).right(); ++x)
-                picture.setPixelColor(x, y, colours.at(i));
-        }
-    }
-    // Paper where nothing is drawn: transparent, as on white.
-    const GlyphLayout layout { 8, 8, GlyphLayout::Codes, 0x7E };
-    const QByteArray bits = glyphFromImage(layout, picture);
-    QStringList got;
-    for (int y = 0; y < 8; ++y) {
-        QString row;
-        for (int x = 0; x < 8; ++x)
-            row += layout.ink(bits.constData(), x, y) ? '#' : '.';
-        got << row;
-    }
-    QCOMPARE(got, rows);
-    // And back: the glyph as a picture of its cell, ink black, paper white.
-    const QImage back = glyphImage(layout, bits);
-    QCOMPARE(back.size(), QSize(8, 8));
-    QCOMPARE(glyphFromImage(layout, back), bits);
-    QCOMPARE(back.pixel(7, 7), layout.ink(bits.constData(), 7, 7) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-}
-
-void TestViewer::glyphThroughTheClipboard()
+void TestViewerWindow::glyphThroughTheClipboard()
 {
     // A out through the clipboard as a picture, into B: one step, undone
     // whole, and what was said about it goes with it.
@@ -1697,131 +1434,7 @@ void TestViewer::glyphThroughTheClipboard()
     QCOMPARE(window.undoStack()->count(), 1);
 }
 
-namespace {
-
-quint32 crc32(const QByteArray &bytes)
-{
-    quint32 crc = 0xffffffff;
-    for (const char byte : bytes) {
-        crc ^= uchar(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-QByteArray bigEndian(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = char(value >> (24 - 8 * i));
-    return bytes;
-}
-
-// A PNG file that is all header: its size and kind, and no picture data.
-QByteArray pngHeader(int width, int height, int bitDepth)
-{
-    const auto chunk = [](const QByteArray &type, const QByteArray &data) {
-        return bigEndian(quint32(data.size())) + type + data + bigEndian(crc32(type + data));
-    };
-    const QByteArray header = bigEndian(quint32(width)) + bigEndian(quint32(height)) + char(bitDepth) + char(6)
-            + QByteArray(3, '\0');
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", QByteArray())
-            + chunk("IEND", QByteArray());
-}
-
-// A square picture of `side` pixels stored as `type`: paper (white, or
-// see-through) with a black box where the cell pixels x 2 to 5, y 1 to 3 of
-// an 8 × 8 cell fall.
-QByteArray boxPicture(int side, QImage::Format format, const char *type)
-{
-    QImage picture(side, side, format == QImage::Format_Grayscale8 ? QImage::Format_RGB32 : format);
-    picture.fill(picture.hasAlphaChannel() ? QColor(Qt::transparent) : QColor(Qt::white));
-    const int pixel = side / 8;
-    {
-        QPainter painter(&picture);
-        painter.fillRect(2 * pixel, pixel, 4 * pixel, 3 * pixel, Qt::black);
-    }
-    if (format == QImage::Format_Grayscale8)
-        picture = picture.convertToFormat(format);
-    QByteArray stored;
-    QBuffer buffer(&stored);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, type);
-    return stored;
-}
-
-} // namespace
-
-void TestViewer::readPictureForTheCell_data()
-{
-    QTest::addColumn<QByteArray>("stored");
-    QTest::addColumn<int>("outcome");
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<QString>("reason");
-    QTest::addColumn<QStringList>("rows"); // of an 8 × 8 cell, when read
-
-    const QStringList box { "........", "..####..", "..####..", "..####..",
-                            "........", "........", "........", "........" };
-    const QSize side2400(2400, 2400);
-    QTest::newRow("PNG in colour, 2400 px: read at a smaller size")
-            << boxPicture(2400, QImage::Format_RGB32, "PNG") << int(GlyphPicture::Read) << side2400 << QString() << box;
-    QTest::newRow("PNG see-through, 2400 px: read at a smaller size")
-            << boxPicture(2400, QImage::Format_ARGB32, "PNG") << int(GlyphPicture::Read) << side2400 << QString()
-            << box;
-    QTest::newRow("PNG in grey, 2400 px: decoded whole, sampled down")
-            << boxPicture(2400, QImage::Format_Grayscale8, "PNG") << int(GlyphPicture::Read) << side2400 << QString()
-            << box;
-    QTest::newRow("JPEG, 2400 px: read at a smaller size") << boxPicture(2400, QImage::Format_RGB32, "JPEG")
-                                                           << int(GlyphPicture::Read) << side2400 << QString() << box;
-    QTest::newRow("BMP, 1200 px: decoded whole, sampled down")
-            << boxPicture(1200, QImage::Format_RGB32, "BMP") << int(GlyphPicture::Read) << QSize(1200, 1200)
-            << QString() << box;
-    QTest::newRow("PNG of the cell's size: pixel for pixel")
-            << boxPicture(8, QImage::Format_RGB32, "PNG") << int(GlyphPicture::Read) << QSize(8, 8) << QString() << box;
-    QTest::newRow("40000 × 40000: refused from its header") << pngHeader(40000, 40000, 8) << int(GlyphPicture::TooLarge)
-                                                            << QSize(40000, 40000) << QString() << QStringList();
-    QTest::newRow("4097 × 4096: refused from its header") << pngHeader(4097, 4096, 8) << int(GlyphPicture::TooLarge)
-                                                          << QSize(4097, 4096) << QString() << QStringList();
-    QTest::newRow("4096 × 4096 of 16 bits a channel: refused from its header")
-            << pngHeader(4096, 4096, 16) << int(GlyphPicture::TooLarge) << QSize(4096, 4096) << QString()
-            << QStringList();
-    QTest::newRow("4096 × 4096 without its data: read, and found damaged")
-            << pngHeader(4096, 4096, 8) << int(GlyphPicture::Unreadable) << QSize(4096, 4096)
-            << "Unable to read image data" << QStringList();
-    QTest::newRow("not a picture") << QByteArray("not a picture at all") << int(GlyphPicture::Unreadable) << QSize()
-                                   << "Unsupported image format" << QStringList();
-}
-
-void TestViewer::readPictureForTheCell()
-{
-    QFETCH(QByteArray, stored);
-    QFETCH(int, outcome);
-    QFETCH(QSize, size);
-    QFETCH(QString, reason);
-    QFETCH(QStringList, rows);
-
-    const GlyphLayout layout { 8, 8, GlyphLayout::Codes, 0x7E };
-    QBuffer buffer(&stored);
-    QVERIFY(buffer.open(QIODevice::ReadOnly));
-    const GlyphPicture picture = readGlyphPicture(layout, &buffer);
-    QCOMPARE(int(picture.outcome), outcome);
-    QCOMPARE(picture.size, size);
-    QCOMPARE(picture.reason, reason);
-    QStringList got;
-    for (int y = 0; outcome == GlyphPicture::Read && y < 8; ++y) {
-        QString row;
-        for (int x = 0; x < 8; ++x)
-            row += layout.ink(picture.bits.constData(), x, y) ? '#' : '.';
-        got << row;
-    }
-    QCOMPARE(got, rows);
-    // Read whole, a picture is taken exactly as the image it decodes to.
-    if (outcome == GlyphPicture::Read && qint64(size.width()) * size.height() <= 1024 * 1024)
-        QCOMPARE(picture.bits, glyphFromImage(layout, QImage::fromData(stored)));
-}
-
-void TestViewer::pasteStoredPicture_data()
+void TestViewerWindow::pasteStoredPicture_data()
 {
     QTest::addColumn<QByteArray>("stored"); // on the clipboard as image/png
     QTest::addColumn<QString>("said");
@@ -1846,7 +1459,7 @@ void TestViewer::pasteStoredPicture_data()
                                    << false;
 }
 
-void TestViewer::pasteStoredPicture()
+void TestViewerWindow::pasteStoredPicture()
 {
     QFETCH(QByteArray, stored);
     QFETCH(QString, said);
@@ -1871,7 +1484,7 @@ void TestViewer::pasteStoredPicture()
     QCOMPARE(window.undoStack()->count(), pasted ? 1 : 0);
 }
 
-void TestViewer::findLooksThroughEverySlot()
+void TestViewerWindow::findLooksThroughEverySlot()
 {
     ViewerWindow window;
     window.show();
@@ -1924,7 +1537,7 @@ void TestViewer::findLooksThroughEverySlot()
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Type what to find first."));
 }
 
-void TestViewer::stepThroughTheDifferences()
+void TestViewerWindow::stepThroughTheDifferences()
 {
     // b/ziku48.bin differs in A of e48, 啊 and 阿 of c48, and A of e96.
     QTemporaryDir dir;
@@ -1976,14 +1589,14 @@ void TestViewer::stepThroughTheDifferences()
     }
     QVERIFY(stop && stop->isEnabled());
     stop->trigger();
-    QVERIFY(!window.session()->isComparing());
+    QVERIFY(!window.session()->comparison().isComparing());
     QVERIFY(!stop->isEnabled());
     QCOMPARE(window.comparisonText(), QString());
     QVERIFY(window.glyphModel()->differing().isEmpty());
     QCOMPARE(window.slotList()->item(1)->text(), "1  c48.DZK  48×48");
 }
 
-void TestViewer::slotListCountsFollowEdits()
+void TestViewerWindow::slotListCountsFollowEdits()
 {
     // b/ziku.bin differs in 啊 of c16 and A of e16; b holds no e24.DZK to
     // compare with, as a folder of font files.
@@ -2035,7 +1648,7 @@ void TestViewer::slotListCountsFollowEdits()
     QCOMPARE(texts().last(), "5  e16.DZK  8×16  (1 differs)");
 }
 
-void TestViewer::takeGlyphsFromAFont()
+void TestViewerWindow::takeGlyphsFromAFont()
 {
     // 啊 and 阿 of c16 drawn again from WenQuanYi Micro Hei at 14 px, one
     // pixel to the right: what render writes into c16.DZK for them.
@@ -2105,45 +1718,7 @@ void TestViewer::takeGlyphsFromAFont()
     QCOMPARE(document.glyph(0, first + 1), rendered.mid((first + 1) * 32, 32));
 }
 
-void TestViewer::takeWhatTheFontLacks()
-{
-    // DejaVu Sans Mono has A but not 啊: in a font file of its own, A of
-    // e16 is taken, and nothing is taken for c16's 啊.
-    QTemporaryDir dir;
-    const QString dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
-    QVERIFY(writeFile(dir.filePath("ziku.bin"), patternBytes(smallGroup().sampleBaseSize, 24)));
-    ViewerSession session;
-    QSignalSpy said(&session, &ViewerSession::message);
-    QString error;
-    int first = -1;
-    QVERIFY2(session.open(dir.filePath("ziku.bin"), QString(), QString(), &first, &error), qPrintable(error));
-    QVERIFY(session.takeFromFont(0, { 15 * 94 }, dejavu, 0, QPoint(), &error));
-    QCOMPARE(session.undoStack()->count(), 0);
-    QCOMPARE(said.takeLast().at(0).toString(),
-             "Drawing 啊 (B0A1) from " + dejavu + " at the size fitted to the cell changes nothing. " + dejavu
-                     + " has no glyph for 啊 (B0A1): left as it was.");
-    QVERIFY(session.takeFromFont(5, { 0x21 }, dejavu, 0, QPoint(), &error));
-    QCOMPARE(session.undoStack()->count(), 1);
-    QCOMPARE(said.takeLast().at(0).toString(), "Took A from " + dejavu + " at the size fitted to the cell.");
-
-    // A font that is not there: nothing drawn, nothing taken.
-    QVERIFY(!session.takeFromFont(5, { 0x22 }, "/nonexistent/font.ttf", 0, QPoint(), &error));
-    QVERIFY(!error.isEmpty());
-    QCOMPARE(session.undoStack()->count(), 1);
-
-    // e48's code 0x85 stands for no character, as in render without
-    // --upper-codes: it stays, and A beside it is taken.
-    QVERIFY2(session.open(m_dir.filePath("ziku48.bin"), QString(), QString(), &first, &error), qPrintable(error));
-    QVERIFY(session.takeFromFont(0, { 0x21, 0x65 }, dejavu, 0, QPoint(), &error));
-    QCOMPARE(session.undoStack()->count(), 1);
-    QCOMPARE(session.document()->document().glyph(0, 0x65), QByteArray(144, '\x01'));
-    QCOMPARE(said.takeLast().at(0).toString(),
-             "Took A from " + dejavu
-                     + " at the size fitted to the cell. 0x85 stands for no character here (render draws codes "
-                       "0x80-0xFF only with --upper-codes): left as it was.");
-}
-
-void TestViewer::recentFilesInTheFileMenu()
+void TestViewerWindow::recentFilesInTheFileMenu()
 {
     // Kept in the test's own settings, never the user's.
     QVERIFY(RecentFiles::settingsFile().startsWith(
@@ -2192,5 +1767,5 @@ void TestViewer::recentFilesInTheFileMenu()
     QVERIFY(RecentFiles::list().isEmpty());
 }
 
-QTEST_MAIN(TestViewer)
-#include "tst_viewer.moc"
+QTEST_MAIN(TestViewerWindow)
+#include "tst_viewerwindow.moc"
