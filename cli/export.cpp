@@ -65,8 +65,11 @@ public:
                                                             : &exportFormats().first();
         if (!format)
             return usageError(err,
-                              QStringLiteral("--format: %1 is no format; use %2")
-                                      .arg(parser.value(m_format), exportFormatNames()));
+                              QStringLiteral("--format: %1; use %2")
+                                      .arg(parser.value(m_format).isEmpty()
+                                                   ? QStringLiteral("the name is empty")
+                                                   : QStringLiteral("%1 is no format").arg(parser.value(m_format)),
+                                           exportFormatNames()));
         const QString target = parser.value(m_output);
         if (target.isEmpty())
             return usageError(err, QStringLiteral("export needs -o FILE, the %1 file to write").arg(format->title));

@@ -213,7 +213,7 @@ void TestBdf::refused_data()
     QTest::newRow("an unknown format") << QStringList { "fonts/e16.DZK", "--format", "ttf", "-o", "out.bdf" } << 2
                                        << "typeloom-cli: --format: ttf is no format; use bdf" + help;
     QTest::newRow("an empty format") << QStringList { "fonts/e16.DZK", "--format=", "-o", "out.bdf" } << 2
-                                     << "typeloom-cli: --format:  is no format; use bdf" + help;
+                                     << "typeloom-cli: --format: the name is empty; use bdf" + help;
     QTest::newRow("two formats") << QStringList {
         "fonts/e16.DZK", "--format", "bdf", "--format", "bdf", "-o", "out.bdf"
     } << 2 << "typeloom-cli: --format given more than once" + help;
