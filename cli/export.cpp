@@ -1,6 +1,7 @@
 #include "cli/export.h"
 
-#include "actions/bdf/bdfexport.h"
+#include "actions/export/bdfexport.h"
+#include "actions/export/exportformats.h"
 #include "actions/glyphs/charactermap.h"
 #include "actions/glyphs/fontdocument.h"
 #include "actions/glyphs/pathslots.h"
@@ -46,13 +47,13 @@ public:
     }
     void addOptions(QCommandLineParser &parser) override
     {
-        parser.addOptions({ m_output, m_slot, groupOption, m_keepEmpty, m_upper });
+        parser.addOptions({ m_output, m_format, m_slot, groupOption, m_keepEmpty, m_upper });
     }
     QList<QCommandLineOption> pathOptions() const override { return { m_output }; }
     QStringList pathArguments() const override { return { QStringLiteral("PATH") }; }
     int run(const QCommandLineParser &parser, const QStringList &paths, QTextStream &out, QTextStream &err) override
     {
-        const QString repeated = repeatedOption(parser, { m_output, m_slot, groupOption, m_upper });
+        const QString repeated = repeatedOption(parser, { m_output, m_format, m_slot, groupOption, m_upper });
         if (!repeated.isEmpty())
             return usageError(err, repeated);
         if (paths.isEmpty())
@@ -60,9 +61,18 @@ public:
         if (paths.size() > 1)
             return usageError(err, QStringLiteral("unexpected argument '%1': export takes one path").arg(paths.at(1)));
         const QString path = paths.first();
+        const ExportFormat *format = parser.isSet(m_format) ? exportFormatNamed(parser.value(m_format))
+                                                            : &exportFormats().first();
+        if (!format)
+            return usageError(err,
+                              QStringLiteral("--format: %1; use %2")
+                                      .arg(parser.value(m_format).isEmpty()
+                                                   ? QStringLiteral("the name is empty")
+                                                   : QStringLiteral("%1 is no format").arg(parser.value(m_format)),
+                                           exportFormatNames()));
         const QString target = parser.value(m_output);
         if (target.isEmpty())
-            return usageError(err, QStringLiteral("export needs -o FILE, the BDF file to write"));
+            return usageError(err, QStringLiteral("export needs -o FILE, the %1 file to write").arg(format->title));
         QString group;
         int exitCode = ExitOk;
         if (!groupGiven(parser, &group, err, &exitCode))
@@ -70,26 +80,24 @@ public:
         QString slot;
         if (!slotGiven(parser, m_slot, &slot, err, &exitCode))
             return exitCode;
-        BdfOptions options;
+        ExportOptions options;
         options.keepEmpty = parser.isSet(m_keepEmpty);
-        if (parser.isSet(m_upper)) {
-            QString problem;
-            if (!upperCodeCharacters(parser.value(m_upper), &options.upperCodes, &problem))
-                return usageError(err, QStringLiteral("--upper-codes: ") + problem);
-        }
+        QString problem;
+        if (parser.isSet(m_upper) && !upperCodesOption(parser.value(m_upper), &options.upperCodes, &problem))
+            return usageError(err, problem);
 
         SlotSource source;
         if (!chooseSlot(path, group, slot, &source, err, &exitCode))
             return exitCode;
         // A name that says another kind of file or another slot is a usage
         // error; one reached through links is refused when written.
-        const QString named = bdfTargetProblem(target, QString(), source.fontName());
+        const QString named = format->targetProblem(target, QString(), source.fontName());
         if (!named.isEmpty())
             return usageError(err, QStringLiteral("--output: ") + named);
         // A codec that gives two codes one character would leave one of
         // their glyphs out of the font, which has one glyph per character.
         QString twice;
-        if (!bdfCharactersOwn(source.layout(), options.upperCodes, &twice))
+        if (!format->charactersOwn(SlotCharacters(source.layout(), options.upperCodes), &twice))
             return usageError(err,
                               QStringLiteral("--upper-codes %1: %2; use a codec that gives each code a character of "
                                              "its own, such as latin1")
@@ -106,8 +114,8 @@ public:
             err << "typeloom-cli: " << source.path << ": " << report.missingText() << '\n';
             exitCode = ExitFailed;
         }
-        BdfSummary summary;
-        if (!exportBdf(source, glyphs, report.present(), target, options, &summary, &error)) {
+        ExportSummary summary;
+        if (!format->write(SlotGlyphs(source, glyphs, report.present()), options, target, &summary, &error)) {
             err << "typeloom-cli: " << error << '\n';
             return ExitFailed;
         }
@@ -124,6 +132,16 @@ public:
     }
 
 private:
+    // The formats' names and what each is, from the table.
+    static QString formatHelp()
+    {
+        QStringList rows;
+        for (const ExportFormat &format : exportFormats())
+            rows << QStringLiteral("%1 (%2)").arg(format.name, format.description);
+        return QStringLiteral("The format to write: %1; default %2.")
+                .arg(rows.join(QStringLiteral(", ")), exportFormats().first().name);
+    }
+
     // The slot asked for: the one slot of a font file, or the --slot of an
     // image or a folder.
     static bool chooseSlot(const QString &path, const QString &group, const QString &slot, SlotSource *source,
@@ -170,6 +188,7 @@ private:
     const QCommandLineOption m_output { { QStringLiteral("o"), QStringLiteral("output") },
                                         QStringLiteral("The BDF file to write."),
                                         QStringLiteral("FILE") };
+    const QCommandLineOption m_format { QStringLiteral("format"), formatHelp(), QStringLiteral("name") };
     const QCommandLineOption m_slot { QStringLiteral("slot"),
                                       QStringLiteral("The slot to write (e.g. c16), and that of a font file not "
                                                      "named as one."),

@@ -282,14 +282,8 @@ private:
                 return false;
             }
         }
-        settings->upperCodes = parser.value(m_upper);
-        QVector<char32_t> upper;
-        QString unusable;
-        if (parser.isSet(m_upper) && !upperCodeCharacters(settings->upperCodes, &upper, &unusable)) {
-            *problem = QStringLiteral("--upper-codes: ") + unusable;
-            return false;
-        }
-        return true;
+        // Decoded once, for every slot of the run.
+        return !parser.isSet(m_upper) || upperCodesOption(parser.value(m_upper), &settings->upperCodes, problem);
     }
 
     const QCommandLineOption m_output { { QStringLiteral("o"), QStringLiteral("output") },

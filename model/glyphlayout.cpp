@@ -2,6 +2,24 @@
 
 #include "model/fontslots.h"
 
+GlyphInkBox GlyphLayout::inkBox(const char *bits) const
+{
+    GlyphInkBox box;
+    box.left = width;
+    box.top = height;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!ink(bits, x, y))
+                continue;
+            box.left = qMin(box.left, x);
+            box.right = qMax(box.right, x);
+            box.top = qMin(box.top, y);
+            box.bottom = qMax(box.bottom, y);
+        }
+    }
+    return box.isEmpty() ? GlyphInkBox() : box;
+}
+
 namespace {
 
 // Each slot's glyph layout and byte range describe the same bytes: every slot's

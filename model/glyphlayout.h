@@ -3,6 +3,14 @@
 
 #include <QtGlobal>
 
+// The box that holds a glyph's ink, in cell pixels, inclusive; empty when
+// the glyph has none.
+struct GlyphInkBox
+{
+    int left = 0, top = 0, right = -1, bottom = -1;
+    bool isEmpty() const { return right < left; }
+};
+
 // How the glyphs of each slot are laid out. Every slot is a lattice font:
 // glyphs of a fixed cell, one after another from the slot's start. A glyph is
 // `height` rows of `bytesPerRow` bytes, top row first; in a row the leftmost
@@ -61,6 +69,9 @@ struct GlyphLayout
     {
         bits[y * bytesPerRow() + x / 8] = char(uchar(bits[y * bytesPerRow() + x / 8]) & ~(0x80 >> (x % 8)));
     }
+    // The box of the ink of a glyph's bits (or of several glyphs OR-ed
+    // together, which holds the ink of them all).
+    GlyphInkBox inkBox(const char *bits) const;
 };
 
 #endif // GLYPHLAYOUT_H

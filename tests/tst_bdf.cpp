@@ -1,4 +1,6 @@
+#include "actions/glyphs/charactermap.h"
 #include "model/fontslots.h"
+#include "model/gb2312set.h"
 #include "tests/testsupport.h"
 
 #include <QStandardPaths>
@@ -20,6 +22,8 @@ private slots:
     void refused();
     void renderGivesTheSameFontFileBack_data();
     void renderGivesTheSameFontFileBack();
+    void everyGlyphsCharacter_data();
+    void everyGlyphsCharacter();
 
 private:
     ProgramRun cli(const QStringList &args) { return saysWhy(runProgram(TYPELOOM_CLI, args, m_dir.path())); }
@@ -124,6 +128,13 @@ void TestBdf::exportedWhole_data()
     QTest::newRow("code slot, from a font file")
             << QStringList { "fonts/e16.DZK" } << codes << "out.bdf: 3 glyphs from e16.DZK, 92 empty left out\n"
             << "";
+    // BDF is the first format, and the default.
+    QTest::newRow("code slot, --format bdf") << QStringList { "fonts/e16.DZK", "--format", "bdf" } << codes
+                                             << "out.bdf: 3 glyphs from e16.DZK, 92 empty left out\n"
+                                             << "";
+    QTest::newRow("code slot, --format in capitals") << QStringList { "fonts/e16.DZK", "--format", "BDF" } << codes
+                                                     << "out.bdf: 3 glyphs from e16.DZK, 92 empty left out\n"
+                                                     << "";
     // A slot without codes above 0x7E has no use for upper codes.
     QTest::newRow("code slot, a codec for codes it lacks")
             << QStringList { "fonts/e16.DZK", "--upper-codes", "IBM037" } << codes
@@ -199,6 +210,13 @@ void TestBdf::refused_data()
                     + help;
     QTest::newRow("without -o") << QStringList { "fonts/e16.DZK" } << 2
                                 << "typeloom-cli: export needs -o FILE, the BDF file to write" + help;
+    QTest::newRow("an unknown format") << QStringList { "fonts/e16.DZK", "--format", "ttf", "-o", "out.bdf" } << 2
+                                       << "typeloom-cli: --format: ttf is no format; use bdf" + help;
+    QTest::newRow("an empty format") << QStringList { "fonts/e16.DZK", "--format=", "-o", "out.bdf" } << 2
+                                     << "typeloom-cli: --format: the name is empty; use bdf" + help;
+    QTest::newRow("two formats") << QStringList {
+        "fonts/e16.DZK", "--format", "bdf", "--format", "bdf", "-o", "out.bdf"
+    } << 2 << "typeloom-cli: --format given more than once" + help;
     QTest::newRow("a codec of several bytes")
             << QStringList { "fonts/e16.DZK", "--upper-codes", "UTF-8", "-o", "out.bdf" } << 2
             << "typeloom-cli: --upper-codes: UTF-8 is not a single-byte codec (byte 0xC2 alone is no character); "
@@ -311,6 +329,55 @@ void TestBdf::renderGivesTheSameFontFileBack()
     const QByteArray again = readFile(path("back/" + file));
     QCOMPARE(again.size(), drawn.size());
     QVERIFY2(again == drawn, "render from the exported BDF gave other bytes");
+}
+
+void TestBdf::everyGlyphsCharacter_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("codec");
+    for (const FontGroup *group : fontGroups()) {
+        for (int slot = 0; slot < group->slotCount; ++slot) {
+            const QString name = group->slot(slot).fontName();
+            QTest::newRow(qPrintable(name)) << name << QString();
+            if (group->slot(slot).layout.charset == GlyphLayout::Codes)
+                QTest::newRow(qPrintable(name + ", latin1")) << name << "latin1";
+        }
+    }
+}
+
+// The character each glyph is written under, and drawn for by render: a
+// code slot's codes up to 0x7E as themselves, 0x7F as none, and 0x80-0xFF
+// only with upper codes (in Latin-1, the C1 controls 0x80-0x9F none, the
+// rest their own number); in a Chinese slot every one of GB2312's
+// characters, each leading back to its glyph through GB2312's encoding.
+void TestBdf::everyGlyphsCharacter()
+{
+    QFETCH(QString, slot);
+    QFETCH(QString, codec);
+    const FontGroup *group = nullptr;
+    int number = 0;
+    QVERIFY(slotNamed(slot, &group, &number));
+    const GlyphLayout &layout = group->slot(number).layout;
+    QVector<char32_t> upper;
+    QString error;
+    QVERIFY2(codec.isEmpty() || upperCodesOption(codec, &upper, &error), qPrintable(error));
+    const SlotCharacters characters(layout, upper);
+    for (int index = 0; index < layout.glyphs(); ++index) {
+        const char32_t character = characters.at(index);
+        if (layout.charset == GlyphLayout::Codes) {
+            const int code = 0x20 + index;
+            const bool none = code == 0x7F || (code >= 0x80 && (codec.isEmpty() || code < 0xA0));
+            QCOMPARE(uint(character), none ? 0u : uint(code));
+            continue;
+        }
+        if (isGb2312Character(index))
+            QVERIFY2(character != 0, qPrintable(QString::number(index)));
+        if (character) {
+            GlyphKey key;
+            key.character = character;
+            QCOMPARE(glyphIndex(layout, key), index);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestBdf)

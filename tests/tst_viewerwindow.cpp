@@ -1164,6 +1164,14 @@ void TestViewerWindow::exportShownSlotAsBdf()
     QVERIFY(!window.exportBdf(m_dir.filePath("ziku48.bin"), &message));
     QCOMPARE(message, QStringLiteral("cannot write %1: the glyphs come from it").arg(m_dir.filePath("ziku48.bin")));
     QCOMPARE(readFile(m_dir.filePath("ziku48.bin")), image);
+
+    // File → Export as BDF…, one item per format.
+    QStringList exportItems;
+    for (const QAction *action : window.findChildren<QAction *>()) {
+        if (action->text().startsWith("Export as"))
+            exportItems << action->text();
+    }
+    QCOMPARE(exportItems, QStringList { "Export as &BDF…" });
 }
 
 void TestViewerWindow::toolsEachOneStep()

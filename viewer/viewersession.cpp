@@ -1,5 +1,6 @@
 #include "viewer/viewersession.h"
 
+#include "actions/export/exportformats.h"
 #include "actions/files/fileprobe.h"
 #include "actions/glyphs/charactermap.h"
 #include "actions/glyphs/glyphedit.h"
@@ -548,4 +549,22 @@ QString ViewerSession::verifiedText() const
                 << tr("its size (%1 bytes, where the base image has %2)").arg(verified.imageSize).arg(inputs.baseSize);
     return tr(" It differs from what the font files beside it and %1 build: %2.")
             .arg(base, differences.join(QStringLiteral("; ")));
+}
+
+bool ViewerSession::exportSlot(const ExportFormat &format, int source, const QString &target, QString *message)
+{
+    FontDocument &document = m_document->document();
+    ExportSummary summary;
+    if (!document.load(source, message)
+        || !format.write(document.slotGlyphs(source), ExportOptions(), target, &summary, message))
+        return false;
+    const QString fontName = document.sources().at(source).fontName();
+    *message = summary.written == 1 ? tr("%1: 1 glyph from %2").arg(target, fontName)
+                                    : tr("%1: %2 glyphs from %3").arg(target).arg(summary.written).arg(fontName);
+    if (summary.emptyLeftOut > 0)
+        *message += tr(", %1 empty left out").arg(summary.emptyLeftOut);
+    if (summary.withoutCharacter > 0)
+        *message += tr("; glyphs with ink left out, as no character stands for them: %1")
+                            .arg(summary.firstWithoutCharacter.join(QLatin1Char(' ')));
+    return true;
 }

@@ -16,6 +16,7 @@
 class EditableDocument;
 class GlyphModel;
 class QImage;
+struct ExportFormat;
 class QUndoStack;
 struct FontGroup;
 struct GlyphPlace;
@@ -128,6 +129,12 @@ public:
     // bytes long and is 100000 bytes now."). `shorter` says whether one is
     // shorter now.
     QString changedOnDiskText(const QString &said, bool *shorter) const;
+
+    // Writes slot `source` as held, edits included, as a file of `format`
+    // at `target` (ExportFormat::write: checked first, whole or not at all).
+    // `message` says what was written, in the viewer's language ("c16.bdf:
+    // 7445 glyphs from c16.DZK, 33 empty left out"), or why nothing was.
+    bool exportSlot(const ExportFormat &format, int source, const QString &target, QString *message);
 
 signals:
     // Something to tell the user, in passing.

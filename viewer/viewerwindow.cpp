@@ -1,6 +1,6 @@
 #include "viewer/viewerwindow.h"
 
-#include "actions/bdf/bdfexport.h"
+#include "actions/export/exportformats.h"
 #include "actions/files/fileprobe.h"
 #include "actions/glyphs/fontdocument.h"
 #include "actions/glyphs/glyphfinder.h"
@@ -194,7 +194,8 @@ void ViewerWindow::createMenus()
     });
     saveAction->setShortcut(QKeySequence::Save);
     file->addAction(tr("&Compare with…"), this, &ViewerWindow::chooseComparison);
-    file->addAction(tr("Export as &BDF…"), this, &ViewerWindow::chooseBdfTarget);
+    for (const ExportFormat &format : exportFormats())
+        file->addAction(tr("Export as &%1…").arg(format.title), this, [this, &format] { chooseExportTarget(format); });
     file->addAction(tr("Compare with a Fol&der…"), this, &ViewerWindow::chooseComparisonFolder);
     m_stopComparing = file->addAction(tr("S&top Comparing"), this, &ViewerWindow::endComparison);
     m_stopComparing->setEnabled(false);
@@ -766,51 +767,39 @@ void ViewerWindow::chooseFolder()
         openOrComplain(path);
 }
 
-bool ViewerWindow::exportBdf(const QString &target, QString *message)
+bool ViewerWindow::exportSlot(const ExportFormat &format, const QString &target, QString *message)
 {
     const int source = m_session->shownSlot();
-    FontDocument &document = m_session->document()->document();
     if (source < 0) {
         *message = tr("Open a font image or font file first.");
         return false;
     }
-    // The glyphs as shown, edits included.
-    BdfSummary summary;
-    QString error;
-    const SlotSource &slot = document.sources().at(source);
-    if (!document.load(source, &error)
-        || !::exportBdf(slot, document.bytes(source), document.present(source), target, BdfOptions(), &summary,
-                        &error)) {
-        *message = error;
-        statusBar()->showMessage(error);
-        return false;
-    }
-    *message = summary.written == 1 ? tr("%1: 1 glyph from %2").arg(target, slot.fontName())
-                                    : tr("%1: %2 glyphs from %3").arg(target).arg(summary.written).arg(slot.fontName());
-    if (summary.emptyLeftOut > 0)
-        *message += tr(", %1 empty left out").arg(summary.emptyLeftOut);
-    if (summary.withoutCharacter > 0)
-        *message += tr("; glyphs with ink left out, as no character stands for them: %1")
-                            .arg(summary.firstWithoutCharacter.join(QLatin1Char(' ')));
+    const bool written = m_session->exportSlot(format, source, target, message);
     statusBar()->showMessage(*message);
-    return true;
+    return written;
 }
 
-void ViewerWindow::chooseBdfTarget()
+bool ViewerWindow::exportBdf(const QString &target, QString *message)
+{
+    return exportSlot(*exportFormatNamed(QStringLiteral("bdf")), target, message);
+}
+
+void ViewerWindow::chooseExportTarget(const ExportFormat &format)
 {
     const int source = m_session->shownSlot();
     if (source < 0)
         return;
     const SlotSource &slot = m_session->document()->document().sources().at(source);
     const QString suggested = QFileInfo(QFileInfo(m_session->document()->document().path()).absolutePath(),
-                                        slot.fontName().section(QLatin1Char('.'), 0, 0) + QStringLiteral(".bdf"))
+                                        format.fileName(slot.fontName()))
                                       .filePath();
-    const QString target = QFileDialog::getSaveFileName(this, tr("Export %1 as BDF").arg(slot.fontName()), suggested,
-                                                        tr("BDF fonts (*.bdf);;All files (*)"));
+    const QString target = QFileDialog::getSaveFileName(
+            this, tr("Export %1 as %2").arg(slot.fontName(), format.title), suggested,
+            tr("%1 fonts (*.%2);;All files (*)").arg(format.title, format.extension));
     if (target.isEmpty())
         return;
     QString message;
-    if (!exportBdf(target, &message))
+    if (!exportSlot(format, target, &message))
         QMessageBox::warning(this, windowTitle(), message);
 }
 

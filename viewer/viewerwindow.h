@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QVector>
 
+struct ExportFormat;
 class DifferingGlyphFilter;
 class QAction;
 class EditableDocument;
@@ -61,9 +62,12 @@ public:
     // With unsaved changes, asks: save, discard or cancel. True when it may
     // go on.
     bool maybeSave();
-    // Writes the slot shown, as shown (edits included), as a BDF font at
-    // `target`: File → Export as BDF. `message` says what was written, or
-    // why nothing was.
+    // Writes the slot shown, as shown (edits included), as a file of
+    // `format` at `target` (ViewerSession::exportSlot()): File → Export as
+    // BDF and the like, one item per format. `message` says what was
+    // written, or why nothing was.
+    bool exportSlot(const ExportFormat &format, const QString &target, QString *message);
+    // The same as a BDF font.
     bool exportBdf(const QString &target, QString *message);
 
     void showSlot(int slot);
@@ -116,7 +120,7 @@ private:
     void chooseFile();
     void chooseFolder();
     void chooseComparison();
-    void chooseBdfTarget();
+    void chooseExportTarget(const ExportFormat &format);
     void chooseComparisonFolder();
     void fillRecentMenu();
     // Enter in the find field: finds, or opens the glyph found for editing.

@@ -217,6 +217,30 @@ bool upperCodeCharacters(const QString &codecName, QVector<char32_t> *characters
     return true;
 }
 
+bool upperCodesOption(const QString &codecName, QVector<char32_t> *characters, QString *error)
+{
+    QString problem;
+    if (upperCodeCharacters(codecName, characters, &problem))
+        return true;
+    characters->clear();
+    *error = QStringLiteral("--upper-codes: ") + problem;
+    return false;
+}
+
+SlotCharacters::SlotCharacters(const GlyphLayout &layout, const QVector<char32_t> &upperCodes)
+    : m_layout(layout),
+      m_upper(upperCodes)
+{
+}
+
+char32_t SlotCharacters::at(int index) const
+{
+    const int code = 0x20 + index;
+    if (m_layout.charset == GlyphLayout::Codes && code >= 0x80)
+        return m_upper.isEmpty() ? 0 : m_upper.at(code - 0x80);
+    return glyphCodePoint(m_layout, index);
+}
+
 char32_t otherSpelling(char32_t character)
 {
     switch (character) {

@@ -54,5 +54,27 @@ char32_t otherSpelling(char32_t character);
 // (UTF-8, UTF-16, GB18030: a byte alone is no character there), or when it
 // has a printable character for none of the codes.
 bool upperCodeCharacters(const QString &codecName, QVector<char32_t> *characters, QString *problem);
+// The same for the codec a run is asked for with --upper-codes, decoded
+// once for the whole run; false with "--upper-codes: " and the reason.
+bool upperCodesOption(const QString &codecName, QVector<char32_t> *characters, QString *error);
+
+// The character each glyph of a slot stands for, as render draws it and
+// export writes it: a Chinese slot's GB2312 character, a code slot's code
+// below 0x7F (glyphCodePoint()), and for codes 0x80-0xFF of a code slot the
+// character the upper codes give (upperCodeCharacters(), 128 of them; none
+// when empty). Made once for a slot of a run.
+class SlotCharacters
+{
+public:
+    SlotCharacters(const GlyphLayout &layout, const QVector<char32_t> &upperCodes);
+
+    const GlyphLayout &layout() const { return m_layout; }
+    // The character of glyph `index`, 0 where there is none.
+    char32_t at(int index) const;
+
+private:
+    GlyphLayout m_layout;
+    QVector<char32_t> m_upper;
+};
 
 #endif // CHARACTERMAP_H

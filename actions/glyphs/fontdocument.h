@@ -5,6 +5,7 @@
 #include "actions/files/writeset.h"
 #include "actions/glyphs/glyphreader.h"
 #include "actions/glyphs/pathslots.h"
+#include "actions/glyphs/slotglyphs.h"
 #include "actions/glyphs/slotinspector.h"
 
 #include <QByteArray>
@@ -50,6 +51,8 @@ public:
     SlotReport report(int source) const;
     // The glyphs the file has: those before its end.
     int present(int source) const { return m_slots.at(source).report.present(); }
+    // The slot as held: its bytes, edits included, and the glyphs the file has.
+    SlotGlyphs slotGlyphs(int source) const { return SlotGlyphs(m_sources.at(source), bytes(source), present(source)); }
 
     QByteArray glyph(int source, int index) const;
     // Only glyphs the file has can change: a file is never made longer.

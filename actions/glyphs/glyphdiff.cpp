@@ -21,8 +21,7 @@ bool diffDocuments(FontDocument &a, FontDocument &b, DocumentDiff *diff, QString
         ++diff->compared;
         if (!a.load(sa, error) || !b.load(sb, error))
             return false;
-        const QVector<int> differing = differingGlyphs(source.layout(), a.bytes(sa), a.present(sa), b.bytes(sb),
-                                                       b.present(sb));
+        const QVector<int> differing = differingGlyphs(a.slotGlyphs(sa), b.slotGlyphs(sb));
         for (int index : differing)
             diff->glyphs << GlyphDifference { sa, sb, index };
     }

@@ -59,3 +59,8 @@ QVector<int> differingGlyphs(const GlyphLayout &layout, const QByteArray &a, int
     }
     return differing;
 }
+
+QVector<int> differingGlyphs(const SlotGlyphs &a, const SlotGlyphs &b)
+{
+    return differingGlyphs(a.layout(), a.bytes(), a.present(), b.bytes(), b.present());
+}

@@ -1,7 +1,7 @@
 #ifndef GLYPHEDIT_H
 #define GLYPHEDIT_H
 
-#include "model/glyphlayout.h"
+#include "actions/glyphs/slotglyphs.h"
 
 #include <QByteArray>
 #include <QVector>
@@ -25,5 +25,7 @@ QVector<int> moveSlot(const GlyphLayout &layout, QByteArray *bytes, int glyphs, 
 // neither has it.
 QVector<int> differingGlyphs(const GlyphLayout &layout, const QByteArray &a, int presentA, const QByteArray &b,
                              int presentB);
+// The same for two slots of one layout (the first one's).
+QVector<int> differingGlyphs(const SlotGlyphs &a, const SlotGlyphs &b);
 
 #endif // GLYPHEDIT_H

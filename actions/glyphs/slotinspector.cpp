@@ -125,21 +125,11 @@ public:
         report.hasInk = report.empty < report.present();
         if (!report.hasInk)
             return;
-        const char *ink = reinterpret_cast<const char *>(m_together.data());
-        report.top = m_layout.height;
-        report.bottom = -1;
-        report.left = m_layout.width;
-        report.right = -1;
-        for (int y = 0; y < m_layout.height; ++y) {
-            for (int x = 0; x < m_layout.width; ++x) {
-                if (m_layout.ink(ink, x, y)) {
-                    report.top = qMin(report.top, y);
-                    report.bottom = y;
-                    report.left = qMin(report.left, x);
-                    report.right = qMax(report.right, x);
-                }
-            }
-        }
+        const GlyphInkBox box = m_layout.inkBox(reinterpret_cast<const char *>(m_together.data()));
+        report.left = box.left;
+        report.top = box.top;
+        report.right = box.right;
+        report.bottom = box.bottom;
     }
 
 private:

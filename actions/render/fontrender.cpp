@@ -78,16 +78,13 @@ QString tooBold(const RenderRequest &request, const FontChain &chain, const QVec
     std::vector<ChainFont> slotFonts;
     for (int font : fonts)
         slotFonts.push_back(chain.fonts()[size_t(font)]);
-    QVector<char32_t> upper;
     QString problem;
-    if (!request.settings.upperCodes.isEmpty())
-        upperCodeCharacters(request.settings.upperCodes, &upper, &problem);
     // The smallest size a font is fitted at, `pixels` bolder; -1 when none
     // is fitted or the plan fails (drawing names why).
     auto fittedSize = [&](int pixels) {
         RenderSettings settings = request.settings;
         settings.bold.insert(name, pixels);
-        SlotPlan plan(slotFonts, layout, name, settings, upper);
+        SlotPlan plan(slotFonts, layout, name, settings);
         return plan.make(&problem) ? plan.smallestFittedSize() : -1;
     };
     const auto belowHalf = [&](int pixels) { return pixels >= 0 && 2 * pixels < layout.height; };
@@ -162,10 +159,6 @@ bool renderFontFiles(const RenderRequest &request, FontChain &chain, QVector<Ren
     files->clear();
     if (usage)
         *usage = false;
-    SlotRenderer renderer(chain, request.settings);
-    if (!renderer.settingsValid(error))
-        return false;
-
     // The folder first: a typing error in -o must not cost a long render.
     const FileProbe folder = probeFile(request.outputDir);
     if (folder.kind == FileKind::Missing) {

@@ -10,12 +10,6 @@ bool redrawGlyphs(FontChain &chain, const RenderSettings &settings, const FontGr
 {
     glyphs->clear();
     const GlyphLayout &layout = glyphLayout(group, slot);
-    QVector<char32_t> upper;
-    QString problem;
-    if (!settings.upperCodes.isEmpty() && !upperCodeCharacters(settings.upperCodes, &upper, &problem)) {
-        *error = QStringLiteral("--upper-codes: ") + problem;
-        return false;
-    }
     for (int index : indexes) {
         if (index < 0 || index >= layout.glyphs()) {
             *error = QStringLiteral("%1 has no glyph %2").arg(group.slot(slot).fontName()).arg(index);
@@ -25,7 +19,7 @@ bool redrawGlyphs(FontChain &chain, const RenderSettings &settings, const FontGr
     // The whole slot is planned, as for its font file: the sizes and the
     // baseline depend on every character the slot holds, not only these.
     const std::vector<ChainFont> &fonts = chain.fonts();
-    SlotPlan plan(fonts, layout, group.slot(slot).fontName(), settings, upper);
+    SlotPlan plan(fonts, layout, group.slot(slot).fontName(), settings);
     if (!plan.make(error))
         return false;
 

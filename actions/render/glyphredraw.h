@@ -26,8 +26,8 @@ struct RedrawnGlyph
 // with the same settings: the slot's plan (which font draws it, at which
 // size, on which baseline, moved by the shift) and the same placement in
 // the cell. For taking a few glyphs from another font without drawing the
-// whole slot. False with the reason when a font cannot be set to its size,
-// the upper codes' codec is unknown or an index is no glyph of the slot.
+// whole slot. False with the reason when a font cannot be set to its size
+// or an index is no glyph of the slot.
 bool redrawGlyphs(FontChain &chain, const RenderSettings &settings, const FontGroup &group, int slot,
                   const QVector<int> &indexes, QVector<RedrawnGlyph> *glyphs, QString *error);
 

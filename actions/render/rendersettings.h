@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QPoint>
 #include <QString>
+#include <QVector>
 
 // How glyphs are drawn from outline and bitmap fonts into the slots' cells.
 struct RenderSettings
@@ -17,7 +18,9 @@ struct RenderSettings
     Hinting hinting = Hinting::Native;
     bool bitmaps = true; // embedded bitmap strikes, where the font has one at the size
     int threshold = 0;   // 1-255: render grey, ink where coverage reaches it; 0: monochrome
-    QString upperCodes;  // the codec for codes 0x80-0xFF of code slots; empty: left empty
+    // The characters of codes 0x80-0xFF of code slots, decoded once for the
+    // run (upperCodesOption()); empty: those codes are left empty.
+    QVector<char32_t> upperCodes;
     // Per font file name ("c16.DZK"): the pixel size, and a move of every
     // glyph by whole pixels (x right, y down).
     QHash<QString, int> sizes;

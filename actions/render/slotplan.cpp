@@ -25,25 +25,17 @@ quint64 failingKey(int font, unsigned glyph)
 } // namespace
 
 SlotPlan::SlotPlan(const std::vector<ChainFont> &fonts, const GlyphLayout &layout, const QString &fontName,
-                   const RenderSettings &settings, const QVector<char32_t> &upper)
+                   const RenderSettings &settings)
     : m_fonts(fonts),
       m_layout(layout),
       m_fontName(fontName),
       m_settings(settings),
-      m_upper(upper),
+      m_characters(layout, settings.upperCodes),
       m_sizeChoice(m_layout, m_settings, settings.sizes.value(fontName), settings.bold.value(fontName)),
       m_shift(settings.shifts.value(fontName)),
       m_bold(settings.bold.value(fontName)),
       m_fit(!settings.sizes.contains(fontName) && !settings.shifts.contains(fontName))
 {
-}
-
-char32_t SlotPlan::character(int index) const
-{
-    const int code = 0x20 + index;
-    if (m_layout.charset == GlyphLayout::Codes && code >= 0x80)
-        return m_upper.isEmpty() ? 0 : m_upper.at(code - 0x80);
-    return glyphCodePoint(m_layout, index);
 }
 
 GlyphOrigin SlotPlan::origin(char32_t character, int from) const

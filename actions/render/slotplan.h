@@ -1,6 +1,7 @@
 #ifndef SLOTPLAN_H
 #define SLOTPLAN_H
 
+#include "actions/glyphs/charactermap.h"
 #include "actions/render/glyphplacement.h"
 #include "actions/render/rendersettings.h"
 #include "actions/render/sizechoice.h"
@@ -34,10 +35,10 @@ struct GlyphOrigin
 class SlotPlan
 {
 public:
-    // `upper`: the characters of codes 0x80-0xFF of code slots; empty when
-    // they stay empty.
+    // The characters of codes 0x80-0xFF of code slots are the settings'
+    // upper codes.
     SlotPlan(const std::vector<ChainFont> &fonts, const GlyphLayout &layout, const QString &fontName,
-             const RenderSettings &settings, const QVector<char32_t> &upper);
+             const RenderSettings &settings);
 
     // Plans the slot; false with the reason when a font cannot be set to its
     // size. The glyphs of a code slot are drawn once at their font's size:
@@ -46,7 +47,7 @@ public:
     bool make(QString *error);
 
     // The character of glyph `index` of the slot, 0 where there is none.
-    char32_t character(int index) const;
+    char32_t character(int index) const { return m_characters.at(index); }
 
     // The first font of the chain from `from` on that has `character` (a
     // search goes on from the `next` of the origin it found before).
@@ -89,7 +90,7 @@ private:
     const GlyphLayout m_layout;
     const QString m_fontName;
     const RenderSettings m_settings;
-    const QVector<char32_t> m_upper;
+    const SlotCharacters m_characters;
     const SizeChoice m_sizeChoice;
     // Per font of the chain, its size; a font that can be set to none has
     // the reason in m_sizeFailures instead.

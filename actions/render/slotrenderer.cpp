@@ -13,15 +13,6 @@ SlotRenderer::SlotRenderer(FontChain &chain, const RenderSettings &settings)
     : m_chain(chain),
       m_settings(settings)
 {
-    if (!settings.upperCodes.isEmpty() && !upperCodeCharacters(settings.upperCodes, &m_upper, &m_upperProblem))
-        m_upper.clear();
-}
-
-bool SlotRenderer::settingsValid(QString *error) const
-{
-    if (!m_upperProblem.isEmpty())
-        *error = QStringLiteral("--upper-codes: ") + m_upperProblem;
-    return m_upperProblem.isEmpty();
 }
 
 qint64 SlotRenderer::fileSize(const FontGroup &group, int slot)
@@ -33,7 +24,7 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
 {
     const GlyphLayout &layout = glyphLayout(group, slot);
     const std::vector<ChainFont> &fonts = m_chain.fonts();
-    SlotPlan plan(fonts, layout, group.slot(slot).fontName(), m_settings, m_upper);
+    SlotPlan plan(fonts, layout, group.slot(slot).fontName(), m_settings);
     *report = SlotRenderReport();
     report->group = &group;
     report->slot = slot;

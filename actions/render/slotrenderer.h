@@ -74,9 +74,6 @@ class SlotRenderer
 public:
     SlotRenderer(FontChain &chain, const RenderSettings &settings);
 
-    // The upper codes' codec is one Qt knows (checked once, up front).
-    bool settingsValid(QString *error) const;
-
     // Writes the font file of `slot` to `out`; false with the reason when a
     // font cannot be set to its size or the file not written. A glyph that
     // fails to load is taken from the next font of the chain that has it.
@@ -88,8 +85,6 @@ public:
 private:
     FontChain &m_chain;
     RenderSettings m_settings;
-    QVector<char32_t> m_upper; // codes 0x80-0xFF, when asked
-    QString m_upperProblem;
 };
 
 #endif // SLOTRENDERER_H

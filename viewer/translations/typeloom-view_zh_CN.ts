@@ -465,6 +465,22 @@ missing: the file ends at 0x%1</source>
         <source> %1 was %2 bytes long and is %3 bytes now.</source>
         <translation>%1 原来长 %2 字节，现在长 %3 字节。</translation>
     </message>
+    <message>
+        <source>%1: 1 glyph from %2</source>
+        <translation>%1：来自 %2 的 1 个字形</translation>
+    </message>
+    <message>
+        <source>%1: %2 glyphs from %3</source>
+        <translation>%1：来自 %3 的 %2 个字形</translation>
+    </message>
+    <message>
+        <source>, %1 empty left out</source>
+        <translation>，略去 %1 个空字形</translation>
+    </message>
+    <message>
+        <source>; glyphs with ink left out, as no character stands for them: %1</source>
+        <translation>；略去了有笔画但不代表任何字符的字形：%1</translation>
+    </message>
 </context>
 <context>
     <name>ViewerWindow</name>
@@ -625,8 +641,8 @@ missing: the file ends at 0x%1</source>
         <translation>最近打开(&amp;R)</translation>
     </message>
     <message>
-        <source>Export as &amp;BDF…</source>
-        <translation>导出为 &amp;BDF…</translation>
+        <source>Export as &amp;%1…</source>
+        <translation>导出为 &amp;%1…</translation>
     </message>
     <message>
         <source>Compare with a Fol&amp;der…</source>
@@ -713,28 +729,12 @@ missing: the file ends at 0x%1</source>
         <translation>请先打开字库映像或字库文件。</translation>
     </message>
     <message>
-        <source>%1: 1 glyph from %2</source>
-        <translation>%1：来自 %2 的 1 个字形</translation>
+        <source>Export %1 as %2</source>
+        <translation>将 %1 导出为 %2</translation>
     </message>
     <message>
-        <source>%1: %2 glyphs from %3</source>
-        <translation>%1：来自 %3 的 %2 个字形</translation>
-    </message>
-    <message>
-        <source>, %1 empty left out</source>
-        <translation>，略去 %1 个空字形</translation>
-    </message>
-    <message>
-        <source>; glyphs with ink left out, as no character stands for them: %1</source>
-        <translation>；略去了有笔画但不代表任何字符的字形：%1</translation>
-    </message>
-    <message>
-        <source>Export %1 as BDF</source>
-        <translation>将 %1 导出为 BDF</translation>
-    </message>
-    <message>
-        <source>BDF fonts (*.bdf);;All files (*)</source>
-        <translation>BDF 字体 (*.bdf);;所有文件 (*)</translation>
+        <source>%1 fonts (*.%2);;All files (*)</source>
+        <translation>%1 字体 (*.%2);;所有文件 (*)</translation>
     </message>
     <message>
         <source>&amp;%1 %2</source>

@@ -1,4 +1,4 @@
-#include "actions/bdf/bdfwriter.h"
+#include "actions/export/bdfwriter.h"
 
 #include "actions/glyphs/charactermap.h"
 
@@ -11,33 +11,6 @@ namespace {
 
 constexpr int maxNamed = 8;
 constexpr int flushAt = 64 * 1024;
-
-// The ink box of one glyph, inclusive; empty when the glyph has no ink.
-struct InkBox
-{
-    int left = 0, top = 0, right = -1, bottom = -1;
-    bool isEmpty() const { return right < left; }
-};
-
-InkBox inkBox(const GlyphLayout &layout, const char *bits)
-{
-    InkBox box;
-    box.left = layout.width;
-    box.top = layout.height;
-    for (int y = 0; y < layout.height; ++y) {
-        for (int x = 0; x < layout.width; ++x) {
-            if (!layout.ink(bits, x, y))
-                continue;
-            box.left = qMin(box.left, x);
-            box.right = qMax(box.right, x);
-            box.top = qMin(box.top, y);
-            box.bottom = qMax(box.bottom, y);
-        }
-    }
-    if (box.isEmpty())
-        box = InkBox();
-    return box;
-}
 
 // Collects the text and hands it to the device in blocks; the first failed
 // write stops it.
@@ -81,16 +54,9 @@ QByteArray glyphName(char32_t character)
 
 } // namespace
 
-char32_t bdfCharacter(const GlyphLayout &layout, int index, const QVector<char32_t> &upperCodes)
+bool bdfCharactersOwn(const SlotCharacters &characters, QString *problem)
 {
-    const int code = 0x20 + index;
-    if (layout.charset == GlyphLayout::Codes && code >= 0x80)
-        return upperCodes.isEmpty() ? 0 : upperCodes.at(code - 0x80);
-    return glyphCodePoint(layout, index);
-}
-
-bool bdfCharactersOwn(const GlyphLayout &layout, const QVector<char32_t> &upperCodes, QString *problem)
-{
+    const GlyphLayout &layout = characters.layout();
     const auto code = [&](int index) {
         return layout.charset == GlyphLayout::Codes
                 ? QStringLiteral("code 0x%1").arg(0x20 + index, 2, 16, QLatin1Char('0'))
@@ -99,7 +65,7 @@ bool bdfCharactersOwn(const GlyphLayout &layout, const QVector<char32_t> &upperC
     std::map<char32_t, int> first; // character: the first glyph that stands for it
     int repeated = 0;
     for (int index = 0; index < layout.glyphs(); ++index) {
-        const char32_t character = bdfCharacter(layout, index, upperCodes);
+        const char32_t character = characters.at(index);
         if (!character)
             continue;
         const auto found = first.emplace(character, index);
@@ -125,8 +91,9 @@ bool bdfCharactersOwn(const GlyphLayout &layout, const QVector<char32_t> &upperC
     return repeated == 0;
 }
 
-int bdfAscent(const GlyphLayout &layout, const QByteArray &glyphs, int present)
+int bdfAscent(const SlotGlyphs &glyphs)
 {
+    const GlyphLayout &layout = glyphs.layout();
     // Capitals without a descender, and digits.
     QVector<char32_t> letters;
     for (char32_t c = 'A'; c <= 'Z'; ++c) {
@@ -140,9 +107,9 @@ int bdfAscent(const GlyphLayout &layout, const QByteArray &glyphs, int present)
         GlyphKey key;
         key.character = layout.charset == GlyphLayout::Codes ? letter : letter + 0xFEE0; // full width in GB2312
         const int index = glyphIndex(layout, key);
-        if (index < 0 || index >= present)
+        if (index < 0 || index >= glyphs.present())
             continue;
-        const InkBox box = inkBox(layout, glyphs.constData() + layout.glyphOffset(index));
+        const GlyphInkBox box = glyphs.inkBox(index);
         if (!box.isEmpty())
             ++ends[box.bottom];
     }
@@ -154,22 +121,22 @@ int bdfAscent(const GlyphLayout &layout, const QByteArray &glyphs, int present)
     return most->first + 1;
 }
 
-bool writeBdf(const SlotSource &source, const QByteArray &glyphs, int present, const BdfOptions &options,
-              QIODevice *device, BdfSummary *summary, QString *error)
+bool writeBdf(const SlotGlyphs &glyphs, const ExportOptions &options, QIODevice *device, ExportSummary *summary,
+              QString *error)
 {
-    const GlyphLayout &layout = source.layout();
-    *summary = BdfSummary();
-    present = qBound(0, present, layout.glyphs());
-    if (!bdfCharactersOwn(layout, options.upperCodes, error))
+    const SlotSource &source = glyphs.source();
+    const GlyphLayout &layout = glyphs.layout();
+    *summary = ExportSummary();
+    const SlotCharacters slotCharacters(layout, options.upperCodes);
+    if (!bdfCharactersOwn(slotCharacters, error))
         return false;
 
     // Every glyph under its character, in the order of the code points;
     // A1A4 and A1AA also under their other spelling.
     std::map<char32_t, int> characters;
-    for (int index = 0; index < present; ++index) {
-        const char *bits = glyphs.constData() + layout.glyphOffset(index);
-        const bool empty = inkBox(layout, bits).isEmpty();
-        const char32_t character = bdfCharacter(layout, index, options.upperCodes);
+    for (int index = 0; index < glyphs.present(); ++index) {
+        const bool empty = glyphs.inkBox(index).isEmpty();
+        const char32_t character = slotCharacters.at(index);
         if (!character) {
             if (!empty && summary->withoutCharacter++ < maxNamed)
                 summary->firstWithoutCharacter << glyphLabel(layout, index);
@@ -188,8 +155,7 @@ bool writeBdf(const SlotSource &source, const QByteArray &glyphs, int present, c
     }
 
     const int width = layout.width, height = layout.height;
-    const int ascent = bdfAscent(layout, glyphs, present);
-    summary->ascent = ascent;
+    const int ascent = bdfAscent(glyphs);
     const QByteArray family = source.fontName().section(QLatin1Char('.'), 0, 0).toLatin1();
     BlockWriter out(device);
     out.add("STARTFONT 2.1\n"
@@ -229,8 +195,8 @@ bool writeBdf(const SlotSource &source, const QByteArray &glyphs, int present, c
     const QByteArray widths = "SWIDTH " + number((width * 1000 + height / 2) / height) + " 0\nDWIDTH " + number(width)
             + " 0\n";
     for (const auto &entry : characters) {
-        const char *bits = glyphs.constData() + layout.glyphOffset(entry.second);
-        const InkBox box = inkBox(layout, bits);
+        const char *bits = glyphs.glyph(entry.second);
+        const GlyphInkBox box = layout.inkBox(bits);
         const int boxWidth = box.right - box.left + 1, boxHeight = box.bottom - box.top + 1;
         QByteArray glyph = "STARTCHAR " + glyphName(entry.first) + "\nENCODING " + number(int(entry.first)) + "\n"
                 + widths + "BBX " + number(boxWidth) + " " + number(boxHeight) + " "

@@ -1,6 +1,7 @@
-#include "actions/bdf/bdfexport.h"
+#include "actions/export/bdfexport.h"
 
 #include "actions/files/writeset.h"
+#include "actions/glyphs/charactermap.h"
 #include "actions/glyphs/targetnames.h"
 
 namespace {
@@ -12,13 +13,14 @@ QString glyphCount(int count)
 
 } // namespace
 
-bool exportBdf(const SlotSource &source, const QByteArray &glyphs, int present, const QString &target,
-               const BdfOptions &options, BdfSummary *summary, QString *error)
+bool exportBdf(const SlotGlyphs &glyphs, const ExportOptions &options, const QString &target, ExportSummary *summary,
+               QString *error)
 {
+    const SlotSource &source = glyphs.source();
     // Refused before the target is touched: what the summary counts is what
     // the file holds.
     QString repeated;
-    if (!bdfCharactersOwn(source.layout(), options.upperCodes, &repeated)) {
+    if (!bdfCharactersOwn(SlotCharacters(source.layout(), options.upperCodes), &repeated)) {
         *error = QStringLiteral("cannot write %1: %2").arg(target, repeated);
         return false;
     }
@@ -43,14 +45,14 @@ bool exportBdf(const SlotSource &source, const QByteArray &glyphs, int present, 
         return false;
     }
     ReplacingFile file(writes.target(0));
-    if (!file.open() || !writeBdf(source, glyphs, present, options, &file.device(), summary, error) || !file.commit()) {
+    if (!file.open() || !writeBdf(glyphs, options, &file.device(), summary, error) || !file.commit()) {
         *error = writeFailure(target, file.errorString());
         return false;
     }
     return true;
 }
 
-QString bdfSummaryText(const QString &target, const SlotSource &source, const BdfSummary &summary)
+QString bdfSummaryText(const QString &target, const SlotSource &source, const ExportSummary &summary)
 {
     QString text = QStringLiteral("%1: %2 from %3").arg(target, glyphCount(summary.written), source.fontName());
     if (summary.emptyLeftOut > 0)
@@ -58,7 +60,7 @@ QString bdfSummaryText(const QString &target, const SlotSource &source, const Bd
     return text;
 }
 
-QString bdfLeftOutText(const SlotSource &source, const BdfSummary &summary)
+QString bdfLeftOutText(const SlotSource &source, const ExportSummary &summary)
 {
     if (summary.withoutCharacter == 0)
         return QString();
