@@ -789,8 +789,8 @@ void ViewerWindow::chooseExportTarget(const ExportFormat &format)
     const int source = m_session->shownSlot();
     if (source < 0)
         return;
-    const SlotSource &slot = m_session->document()->document().sources().at(source);
-    const QString suggested = QFileInfo(QFileInfo(m_session->document()->document().path()).absolutePath(),
+    const SlotSource &slot = m_session->fontDocument().sources().at(source);
+    const QString suggested = QFileInfo(QFileInfo(m_session->fontDocument().path()).absolutePath(),
                                         format.fileName(slot.fontName()))
                                       .filePath();
     const QString target = QFileDialog::getSaveFileName(
