@@ -3,6 +3,7 @@
 #include "actions/glyphs/charactermap.h"
 #include "actions/render/fontchain.h"
 #include "actions/render/fontrender.h"
+#include "actions/render/renderoptions.h"
 #include "actions/render/renderreport.h"
 
 #include <QCommandLineParser>
@@ -149,8 +150,8 @@ public:
         if (parser.isSet(m_jobs)) {
             bool number = false;
             request.workers = parser.value(m_jobs).toInt(&number);
-            if (!number || request.workers < 1 || request.workers > 64)
-                return usageError(err, QStringLiteral("--jobs: use a whole number from 1 to 64"));
+            if (!number || !RenderOptions::jobsProblem(request.workers).isEmpty())
+                return usageError(err, QStringLiteral("--jobs: ") + RenderOptions::jobsProblem(0));
         }
 
         FontChain chain;
@@ -229,8 +230,8 @@ private:
                 return false;
             bool number = false;
             const int pixels = value.toInt(&number);
-            if (!number || pixels < 1 || pixels > 1000) {
-                *problem = QStringLiteral("--size %1: give the size in pixels, 1 to 1000").arg(given);
+            if (!number || !RenderOptions::sizeProblem(pixels).isEmpty()) {
+                *problem = QStringLiteral("--size %1: %2").arg(given, RenderOptions::sizeProblem(0));
                 return false;
             }
             settings->sizes.insert(fontName, pixels);
@@ -254,22 +255,15 @@ private:
                 return false;
             bool number = false;
             const int pixels = value.toInt(&number);
-            if (!number || pixels < 0 || pixels > 8) {
-                *problem = QStringLiteral("--bold %1: give the emboldening in whole pixels, 0 to 8").arg(given);
+            if (!number || !RenderOptions::boldProblem(pixels).isEmpty()) {
+                *problem = QStringLiteral("--bold %1: %2").arg(given, RenderOptions::boldProblem(-1));
                 return false;
             }
             settings->bold.insert(fontName, pixels);
         }
         if (parser.isSet(m_hinting)) {
-            const QString hinting = parser.value(m_hinting);
-            if (hinting == QLatin1String("native"))
-                settings->hinting = RenderSettings::Hinting::Native;
-            else if (hinting == QLatin1String("auto"))
-                settings->hinting = RenderSettings::Hinting::Auto;
-            else if (hinting == QLatin1String("none"))
-                settings->hinting = RenderSettings::Hinting::None;
-            else {
-                *problem = QStringLiteral("--hinting: use native, auto or none");
+            if (!RenderOptions::hintingNamed(parser.value(m_hinting), &settings->hinting)) {
+                *problem = QStringLiteral("--hinting: ") + RenderOptions::hintingRule();
                 return false;
             }
         }
@@ -277,15 +271,15 @@ private:
         if (parser.isSet(m_threshold)) {
             bool number = false;
             settings->threshold = parser.value(m_threshold).toInt(&number);
-            if (!number || settings->threshold < 1 || settings->threshold > 255) {
-                *problem = QStringLiteral("--threshold: use a whole number from 1 to 255");
+            if (!number || !RenderOptions::thresholdProblem(settings->threshold).isEmpty()) {
+                *problem = QStringLiteral("--threshold: ") + RenderOptions::thresholdProblem(0);
                 return false;
             }
         }
         settings->upperCodes = parser.value(m_upper);
-        QVector<char32_t> upper;
-        QString unusable;
-        if (parser.isSet(m_upper) && !upperCodeCharacters(settings->upperCodes, &upper, &unusable)) {
+        const QString unusable = parser.isSet(m_upper) ? RenderOptions::upperCodesProblem(settings->upperCodes)
+                                                       : QString();
+        if (!unusable.isEmpty()) {
             *problem = QStringLiteral("--upper-codes: ") + unusable;
             return false;
         }
