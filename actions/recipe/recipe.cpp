@@ -114,11 +114,30 @@ public:
     {
     }
 
-    QStringList problems;
+    struct Problem
+    {
+        toml::source_position at;
+        QString text;
+    };
+    QVector<Problem> problems;
 
     void problem(const toml::source_position &at, const QString &key, const QString &what)
     {
-        problems << QStringLiteral("%1:%2:%3: %4: %5").arg(m_file).arg(at.line).arg(at.column).arg(key, what);
+        problems << Problem {
+            at, QStringLiteral("%1:%2:%3: %4: %5").arg(m_file).arg(at.line).arg(at.column).arg(key, what)
+        };
+    }
+    // In the order of the file: a table's keys come in their own order.
+    QString text() const
+    {
+        QVector<Problem> sorted = problems;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const Problem &a, const Problem &b) {
+            return a.at.line != b.at.line ? a.at.line < b.at.line : a.at.column < b.at.column;
+        });
+        QStringList lines;
+        for (const Problem &problem : qAsConst(sorted))
+            lines << problem.text;
+        return lines.join(QLatin1Char('\n'));
     }
     void unknown(const toml::key &key, const QString &path, const QStringList &known)
     {
@@ -374,9 +393,14 @@ QString Recipe::outputFolder(const FontGroup &group) const
     return outputs[&group == &largeGroup() ? 1 : 0];
 }
 
+QString manifestName(const QString &recipe)
+{
+    return QFileInfo(recipe).completeBaseName() + QStringLiteral(".lock");
+}
+
 QString Recipe::manifestPath() const
 {
-    return QDir(folder).filePath(manifestName());
+    return QDir(folder).filePath(manifestName(file));
 }
 
 bool readRecipe(const QString &path, Recipe *recipe, QString *error)
@@ -488,7 +512,7 @@ bool readRecipe(const QString &path, Recipe *recipe, QString *error)
         }
     }
     if (!reader.problems.isEmpty()) {
-        *error = reader.problems.join(QLatin1Char('\n'));
+        *error = reader.text();
         return false;
     }
 

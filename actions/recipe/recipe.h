@@ -52,15 +52,15 @@ bool readRecipe(const QString &path, Recipe *recipe, QString *error);
 // typing error; else empty.
 QString nearestKey(const QString &key, const QStringList &known);
 
-// The recipe's name when none is given, and the manifest's.
+// The recipe's name when none is given.
 inline QString defaultRecipeName()
 {
     return QStringLiteral("typeloom.toml");
 }
-inline QString manifestName()
-{
-    return QStringLiteral("typeloom.lock");
-}
+// The manifest's name for the recipe at `recipe`: its name with .lock for
+// its extension (typeloom.lock), so that two recipes in one folder each
+// have their own.
+QString manifestName(const QString &recipe);
 
 // FreeType's version, "2.12.1", as the library in use says.
 QString freeTypeVersion();

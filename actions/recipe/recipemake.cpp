@@ -306,7 +306,8 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
         if (!QFileInfo::exists(made.path))
             made.why << QStringLiteral("the font file is missing");
         else if (!sameAsRecorded(then->file, made.path))
-            made.why << QStringLiteral("the font file was changed since the last make");
+            made.why << (check ? QStringLiteral("the font file was changed after the last make: edited by hand?")
+                               : QStringLiteral("the font file was changed since the last make"));
     }
 
     if (check) {
@@ -378,8 +379,18 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
                                              .arg(result.imageSize)
                                              .arg(result.inputs.baseSize);
                     const ImageRecord *then = haveManifest ? manifest.image(QLatin1String(image.group->name)) : nullptr;
+                    QStringList changedFiles;
+                    for (int i : slotsOfGroup(recipe, *image.group)) {
+                        const MadeSlot &made = report.slotFiles.at(i);
+                        const SlotRecord *record = haveManifest ? manifest.slot(made.name) : nullptr;
+                        if (record && !sameAsRecorded(record->file, made.path))
+                            changedFiles << made.name;
+                    }
                     if (then && !sameAsRecorded(then->file, image.path))
-                        image.why << QStringLiteral("the image was changed since the last make (edited by hand?)");
+                        image.why << QStringLiteral("the image was changed after the last make: edited by hand?");
+                    else if (then && !changedFiles.isEmpty())
+                        image.why << QStringLiteral("built before %1 changed")
+                                             .arg(changedFiles.join(QStringLiteral(", ")));
                     else if (then && !sameAsRecorded(then->base, recipe.baseImage(*image.group)))
                         image.why << QStringLiteral("the base image changed since the last make");
                     else
@@ -417,7 +428,7 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
                          { slot.fontName(), glyphLayout(*slot.choice.group, slot.choice.slot).largestFontFile() });
     for (const FontGroup *group : qAsConst(groups))
         writes.addTarget(imagePath(recipe, *group), { QLatin1String(group->imageName), -1 });
-    const int manifestTarget = writes.addTarget(report.manifestPath, { manifestName(), -1 });
+    const int manifestTarget = writes.addTarget(report.manifestPath, { manifestName(recipe.file), -1 });
     if (!writes.check()) {
         QStringList refused;
         for (int i = 0; i < writes.targetCount(); ++i) {
@@ -428,6 +439,10 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
             else if (refusal.kind != WriteRefusal::None)
                 refused << QStringLiteral("%1: %2").arg(recipe.file, refusal.message);
         }
+        // Nor the folders made for it.
+        for (auto folder = report.createdFolders.crbegin(); folder != report.createdFolders.crend(); ++folder)
+            QDir().rmdir(*folder);
+        report.createdFolders.clear();
         return refuse(refused.join(QLatin1Char('\n')) + QStringLiteral("; nothing written"));
     }
 
