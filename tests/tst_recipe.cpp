@@ -462,6 +462,10 @@ void TestRecipe::refusedWritesNothing_data()
                "there or name it with base = ...\n"
                "typeloom-cli: typeloom.toml: the large group's base image %1/nowhere/B3M.bin is missing; put it "
                "there or name it with base = ...\n";
+    QTest::newRow("emboldening that leaves no glyph, in a folder yet to be made")
+            << QByteArray("output = { small = \"new/small\" }\n[slot.e16]\nbold = 8\n")
+            << "typeloom-cli: typeloom.toml: --bold e16=8: with strokes 8 pixels thicker, the glyphs of e16.DZK fit "
+               "its 8x16 cell only at 1 px, below half its height; use --bold e16=2 or less\n";
     QTest::newRow("a font that cannot be found")
             << QByteArray("[slot.e96]\nfonts = [\"fonts/none.ttf\"]\n")
             << "typeloom-cli: typeloom.toml: %1/fonts/none.ttf: No such file or directory\n";

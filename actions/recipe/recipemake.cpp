@@ -407,15 +407,58 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
         return report;
     }
 
+    // The slots to draw, in runs of the same folder and settings: the
+    // renderer takes one folder and one set of them per run.
+    QMap<QString, QVector<int>> runs;
+    for (int i = 0; i < recipe.slotRecipes.size(); ++i) {
+        if (report.slotFiles.at(i).why.isEmpty())
+            continue;
+        const SlotRecipe &slot = recipe.slotRecipes.at(i);
+        const RenderSettings &s = slot.settings;
+        const QString key = QStringLiteral("%1\n%2\n%3\n%4\n%5")
+                                    .arg(recipe.outputFolder(*slot.choice.group), RenderOptions::hintingWord(s.hinting))
+                                    .arg(s.bitmaps)
+                                    .arg(s.threshold)
+                                    .arg(s.upperCodes);
+        runs[key] << i;
+    }
+    QVector<RenderRequest> requests;
+    for (const QVector<int> &run : qAsConst(runs)) {
+        RenderRequest request;
+        request.outputDir = recipe.outputFolder(*recipe.slotRecipes.at(run.first()).choice.group);
+        request.workers = recipe.jobs;
+        request.settings = recipe.slotRecipes.at(run.first()).settings;
+        for (int i : run) {
+            const SlotRecipe &slot = recipe.slotRecipes.at(i);
+            const QString name = slot.fontName();
+            request.chosen << slot.choice;
+            request.slotFonts << SlotFonts { { slot.choice }, slot.fonts };
+            if (slot.settings.sizes.contains(name))
+                request.settings.sizes.insert(name, slot.settings.sizes.value(name));
+            if (slot.settings.shifts.contains(name))
+                request.settings.shifts.insert(name, slot.settings.shifts.value(name));
+            if (slot.settings.bold.contains(name))
+                request.settings.bold.insert(name, slot.settings.bold.value(name));
+        }
+        // Emboldening the renderer refuses is refused before any run draws.
+        FontChain chain;
+        QString error;
+        if (!request.settings.bold.isEmpty() && !emboldeningUsable(request, chain, &error))
+            return refuse(QStringLiteral("%1: %2").arg(recipe.file, error));
+        requests << request;
+    }
+
     // Every file the make may write, checked together before the first is
     // written: none may be one of its inputs, or two of them one file.
     for (const FontGroup *group : qAsConst(groups)) {
         const QString folder = recipe.outputFolder(*group);
-        if (!QFileInfo(folder).isDir() && !QFileInfo::exists(folder)) {
-            if (!QDir().mkpath(folder))
-                return refuse(QStringLiteral("%1: the folder %2 cannot be made").arg(recipe.file, folder));
-            report.createdFolders << folder;
-        }
+        // Each folder made is named, the outermost first.
+        QStringList made;
+        for (QString up = folder; !QFileInfo::exists(up); up = QFileInfo(up).absolutePath())
+            made.prepend(up);
+        if (!made.isEmpty() && !QDir().mkpath(folder))
+            return refuse(QStringLiteral("%1: the folder %2 cannot be made").arg(recipe.file, folder));
+        report.createdFolders << made;
     }
     WriteSet writes;
     for (const ChainFont &font : fonts.all())
@@ -446,41 +489,11 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
         return refuse(refused.join(QLatin1Char('\n')) + QStringLiteral("; nothing written"));
     }
 
-    // The slots to draw, in runs of the same folder and settings: the
-    // renderer takes one folder and one set of them per run.
-    QMap<QString, QVector<int>> runs;
-    for (int i = 0; i < recipe.slotRecipes.size(); ++i) {
-        if (report.slotFiles.at(i).why.isEmpty())
-            continue;
-        const SlotRecipe &slot = recipe.slotRecipes.at(i);
-        const RenderSettings &s = slot.settings;
-        const QString key = QStringLiteral("%1\n%2\n%3\n%4\n%5")
-                                    .arg(recipe.outputFolder(*slot.choice.group), RenderOptions::hintingWord(s.hinting))
-                                    .arg(s.bitmaps)
-                                    .arg(s.threshold)
-                                    .arg(s.upperCodes);
-        runs[key] << i;
-    }
     QMap<int, QString> drawnHashes;
-    for (const QVector<int> &run : qAsConst(runs)) {
-        RenderRequest request;
-        request.outputDir = recipe.outputFolder(*recipe.slotRecipes.at(run.first()).choice.group);
-        request.workers = recipe.jobs;
-        request.settings = recipe.slotRecipes.at(run.first()).settings;
-        for (int i : run) {
-            const SlotRecipe &slot = recipe.slotRecipes.at(i);
-            request.chosen << slot.choice;
-            request.slotFonts << SlotFonts { { slot.choice }, slot.fonts };
-            const QString name = slot.fontName();
-            for (auto *map : { &request.settings.sizes, &request.settings.bold }) {
-                const QHash<QString, int> &own = map == &request.settings.sizes ? slot.settings.sizes
-                                                                                : slot.settings.bold;
-                if (own.contains(name))
-                    map->insert(name, own.value(name));
-            }
-            if (slot.settings.shifts.contains(name))
-                request.settings.shifts.insert(name, slot.settings.shifts.value(name));
-        }
+    const QList<QVector<int>> runList = runs.values();
+    for (int r = 0; r < requests.size(); ++r) {
+        const RenderRequest &request = requests.at(r);
+        const QVector<int> &run = runList.at(r);
         FontChain chain;
         QVector<RenderedFile> files;
         QString error;
