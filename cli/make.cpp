@@ -1,6 +1,8 @@
 #include "cli/make.h"
 
+#include "actions/files/fileprobe.h"
 #include "actions/recipe/recipe.h"
+#include "actions/recipe/recipeinit.h"
 #include "actions/recipe/recipemake.h"
 #include "cli/groupwords.h"
 #include "model/fontslots.h"
@@ -87,6 +89,9 @@ public:
                               "far as the manifest tells (a font changed, an option changed, a file edited\n"
                               "by hand, another version of the tool or of FreeType).\n"
                               "\n"
+                              "--init writes a first recipe instead, naming fonts installed here, for a\n"
+                              "folder that holds basefile/: typeloom-cli make --init && typeloom-cli make.\n"
+                              "\n"
                               "Example: typeloom-cli make && typeloom-cli make --check");
     }
     QString arguments() const override { return QStringLiteral("[RECIPE]"); }
@@ -98,12 +103,17 @@ public:
                               "  1  a file was not written or not verified (with --check: a file differs)\n"
                               "  2  usage error, or the recipe cannot be made: nothing written\n");
     }
-    void addOptions(QCommandLineParser &parser) override { parser.addOptions({ m_check, m_json }); }
+    void addOptions(QCommandLineParser &parser) override { parser.addOptions({ m_check, m_init, m_json }); }
     int run(const QCommandLineParser &parser, const QStringList &paths, QTextStream &out, QTextStream &err) override
     {
         if (paths.size() > 1)
             return usageError(err, QStringLiteral("unexpected argument '%1'").arg(paths.at(1)));
         const QString file = paths.isEmpty() ? defaultRecipeName() : paths.first();
+        if (parser.isSet(m_init)) {
+            if (parser.isSet(m_check) || parser.isSet(m_json))
+                return usageError(err, QStringLiteral("--init writes a recipe and nothing else: give it alone"));
+            return init(file, out, err);
+        }
         Recipe recipe;
         QString error;
         if (!readRecipe(file, &recipe, &error)) {
@@ -128,6 +138,24 @@ public:
     }
 
 private:
+    static int init(const QString &file, QTextStream &out, QTextStream &err)
+    {
+        if (fileKind(file) != FileKind::Missing) {
+            err << "typeloom-cli: " << file << " is there already; edit it, or name another file\n";
+            return ExitUsage;
+        }
+        QStringList missing;
+        QString error;
+        if (!writeStarterRecipe(file, &missing, &error)) {
+            err << "typeloom-cli: " << error << '\n';
+            return ExitFailed;
+        }
+        for (const QString &line : qAsConst(missing))
+            err << "warning: " << line << '\n';
+        out << file << ": written\n";
+        return ExitOk;
+    }
+
     static void printText(const MakeReport &report, const QDir &folder, QTextStream &out, QTextStream &err)
     {
         for (const QString &created : report.createdFolders)
@@ -262,6 +290,9 @@ private:
     const QCommandLineOption m_check { QStringLiteral("check"),
                                        QStringLiteral("Write nothing; compare the files on disk with what the "
                                                       "recipe makes.") };
+    const QCommandLineOption m_init { QStringLiteral("init"),
+                                      QStringLiteral("Write a first recipe, with fonts installed here, and "
+                                                     "nothing else.") };
     const QCommandLineOption m_json = jsonOption(QStringLiteral("the report"));
 };
 

@@ -29,6 +29,7 @@ private slots:
     void refusedWritesNothing_data();
     void refusedWritesNothing();
     void unwrittenFontFileKeepsItsImage();
+    void initThenMake();
 
 private:
     ProgramRun cli(const QStringList &args, const QString &dir = QString())
@@ -517,6 +518,33 @@ void TestRecipe::unwrittenFontFileKeepsItsImage()
              "e16.DZK=unchanged e48.DZK=unchanged c48.DZK=unchanged e72.DZK=unchanged "
              "e96.DZK=unchanged small=built large=unchanged manifest=written");
     QCOMPARE(cli({ "make", "--check" }).exitCode, 0);
+}
+
+// make --init and make: the shortest way from a folder holding basefile/ to
+// both images.
+void TestRecipe::initThenMake()
+{
+    QVERIFY(writeBaseImages(m_dir->path()));
+    const ProgramRun init = cli({ "make", "--init" });
+    QCOMPARE(init.exitCode, 0);
+    QCOMPARE(init.err, QString());
+    QCOMPARE(init.out, "typeloom.toml: written\n");
+    const QByteArray recipe = readFile(path("typeloom.toml"));
+    QVERIFY2(recipe.contains("\nfonts = [\"DejaVu Sans Mono\", \"WenQuanYi Micro Hei\"]\n"), recipe.constData());
+
+    const ProgramRun make = cli({ "make", "--json" });
+    QCOMPARE(make.exitCode, 0);
+    QCOMPARE(states(make),
+             "c16.DZK=drawn c24.DZK=drawn c32.DZK=drawn e32.DZK=drawn e24.DZK=drawn e16.DZK=drawn "
+             "e48.DZK=drawn c48.DZK=drawn e72.DZK=drawn e96.DZK=drawn small=built large=built "
+             "manifest=written");
+    QCOMPARE(cli({ "make", "--check" }).exitCode, 0);
+
+    // A recipe already there is never written over.
+    const ProgramRun again = cli({ "make", "--init" });
+    QCOMPARE(again.exitCode, 2);
+    QCOMPARE(again.err, "typeloom-cli: typeloom.toml is there already; edit it, or name another file\n");
+    QCOMPARE(readFile(path("typeloom.toml")), recipe);
 }
 
 QTEST_GUILESS_MAIN(TestRecipe)
