@@ -221,6 +221,8 @@ private:
                 break;
             }
         }
+        for (const QString &missing : report.missingCharacters)
+            err << missing << '\n';
         if (!report.manifestError.isEmpty())
             err << report.manifestError << '\n';
         else if (report.manifestWritten)
@@ -283,6 +285,8 @@ private:
                                  { QStringLiteral("slots"), slotArray },
                                  { QStringLiteral("images"), imageArray },
                                  { QStringLiteral("manifest"), manifest },
+                                 { QStringLiteral("missingCharacters"),
+                                   QJsonArray::fromStringList(report.missingCharacters) },
                                  { QStringLiteral("warnings"), QJsonArray::fromStringList(report.warnings) } };
         out << QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented));
     }

@@ -30,6 +30,7 @@ private slots:
     void refusedWritesNothing();
     void unwrittenFontFileKeepsItsImage();
     void initThenMake();
+    void firmwareTexts();
 
 private:
     ProgramRun cli(const QStringList &args, const QString &dir = QString())
@@ -467,6 +468,9 @@ void TestRecipe::refusedWritesNothing_data()
             << QByteArray("output = { small = \"new/small\" }\n[slot.e16]\nbold = 8\n")
             << "typeloom-cli: typeloom.toml: --bold e16=8: with strokes 8 pixels thicker, the glyphs of e16.DZK fit "
                "its 8x16 cell only at 1 px, below half its height; use --bold e16=2 or less\n";
+    QTest::newRow("a text file that is not UTF-8")
+            << QByteArray("texts = [\"latin1.txt\"]\n")
+            << "typeloom-cli: %1/latin1.txt:2: not UTF-8; save the file as UTF-8\n";
     QTest::newRow("a font that cannot be found")
             << QByteArray("[slot.e96]\nfonts = [\"fonts/none.ttf\"]\n")
             << "typeloom-cli: typeloom.toml: %1/fonts/none.ttf: No such file or directory\n";
@@ -479,6 +483,7 @@ void TestRecipe::refusedWritesNothing()
     QVERIFY(writeBaseImages(m_dir->path()));
     QVERIFY(QDir(m_dir->path()).mkpath("large"));
     QVERIFY(writeFile(path("large/ziku48.bin"), "old image"));
+    QVERIFY(writeFile(path("latin1.txt"), "caf\xc3\xa9\ncaf\xe9\n"));
     QVERIFY(writeFile(path("typeloom.toml"), QByteArray("fonts = [\"") + dejaVuSansMono + "\"]\n" + extra));
     const auto before = snapshot(m_dir->path());
     const ProgramRun run = cli({ "make" });
@@ -545,6 +550,35 @@ void TestRecipe::initThenMake()
     QCOMPARE(again.exitCode, 2);
     QCOMPARE(again.err, "typeloom-cli: typeloom.toml is there already; edit it, or name another file\n");
     QCOMPARE(readFile(path("typeloom.toml")), recipe);
+}
+
+// The characters of the firmware's texts must be in the images: drawn with
+// ink in every slot that has a place for them.
+void TestRecipe::firmwareTexts()
+{
+    QVERIFY(writeBaseImages(m_dir->path()));
+    QVERIFY(writeFile(path("test.bdf"), bdfFont()));
+    QVERIFY(QDir(m_dir->path()).mkpath("texts"));
+    // 啊 is in the test's font alone, which draws c16 and e16; 龘 is no
+    // GB2312 character; A is in every font.
+    QVERIFY(writeFile(path("texts/fw.txt"), "\xef\xbb\xbfmsgid \"A\"\nmsgstr \"\xe5\x95\x8a A\"\n\t\xe9\xbe\x98\n"));
+    QByteArray recipe = makeRecipe();
+    recipe.replace("# the test's recipe\n", "texts = [\"texts/fw.txt\"]\n");
+    QVERIFY(writeFile(path("typeloom.toml"), recipe));
+    const QString expected = "texts/fw.txt:2: 啊 (U+554A): blank in c24.DZK, c32.DZK, c48.DZK (in no font, or drawn "
+                             "blank)\n"
+                             "texts/fw.txt:3: 龘 (U+9F98): outside GB2312 and the code slots\n";
+    const ProgramRun make = cli({ "make" });
+    QCOMPARE(make.exitCode, 1);
+    QCOMPARE(make.err, expected);
+    QVERIFY(QFile::exists(path("small/ziku.bin")) && QFile::exists(path("large/ziku48.bin")));
+    const ProgramRun check = cli({ "make", "--check" });
+    QCOMPARE(check.exitCode, 1);
+    QCOMPARE(check.err, expected);
+
+    // Without the characters no font draws, the texts are held.
+    QVERIFY(writeFile(path("texts/fw.txt"), "msgid \"A\"\nmsgstr \"Ab\"\n"));
+    QCOMPARE(cli({ "make", "--check" }).exitCode, 0);
 }
 
 QTEST_GUILESS_MAIN(TestRecipe)

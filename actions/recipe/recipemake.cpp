@@ -7,6 +7,7 @@
 #include "actions/images/imageverifier.h"
 #include "actions/recipe/manifest.h"
 #include "actions/recipe/recipe.h"
+#include "actions/recipe/textcheck.h"
 #include "actions/render/fontchain.h"
 #include "actions/render/fontrender.h"
 #include "actions/render/jobrunner.h"
@@ -264,6 +265,9 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
     }
     if (!missing.isEmpty())
         return refuse(missing.join(QLatin1Char('\n')));
+    QVector<TextCharacter> characters;
+    if (!readTextCharacters(recipe.texts, &characters, &problem))
+        return refuse(problem);
 
     // The manifest of the last make, when there is one.
     Manifest manifest;
@@ -399,8 +403,10 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
             }
             report.images << image;
         }
-        const bool exact = std::all_of(report.slotFiles.begin(), report.slotFiles.end(),
-                                       [](const MadeSlot &s) { return s.state == MadeSlot::Exact; })
+        report.missingCharacters = missingCharacters(recipe, characters);
+        const bool exact = report.missingCharacters.isEmpty()
+                && std::all_of(report.slotFiles.begin(), report.slotFiles.end(),
+                               [](const MadeSlot &s) { return s.state == MadeSlot::Exact; })
                 && std::all_of(report.images.begin(), report.images.end(),
                                [](const MadeImage &i) { return i.state == MadeImage::Exact; });
         report.outcome = exact ? MakeReport::Done : MakeReport::Failed;
@@ -611,7 +617,8 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
             report.manifestWritten = true;
     }
 
-    const bool failed = !report.manifestError.isEmpty()
+    report.missingCharacters = missingCharacters(recipe, characters);
+    const bool failed = !report.manifestError.isEmpty() || !report.missingCharacters.isEmpty()
             || std::any_of(report.slotFiles.begin(), report.slotFiles.end(),
                            [](const MadeSlot &s) { return s.state == MadeSlot::Failed; })
             || std::any_of(report.images.begin(), report.images.end(), [](const MadeImage &i) {

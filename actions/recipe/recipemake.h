@@ -77,6 +77,9 @@ struct MakeReport
     bool manifestWritten = false;
     QString manifestError; // writing it failed
     QStringList warnings;
+    // Characters of the recipe's text files that the images do not hold,
+    // one a line as missingCharacters() gives them.
+    QStringList missingCharacters;
 
     // Whether the make wrote anything.
     bool wroteAnything() const;
