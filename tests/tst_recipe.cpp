@@ -54,7 +54,8 @@ const char dejaVuSansMono[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.t
 QByteArray bdfFont(const QByteArray &rowA = "F8")
 {
     QByteArray text = "STARTFONT 2.1\nFONT -test-Recipe-medium-r-normal--16-160-75-75-c-80-iso10646-1\n"
-                      "SIZE 16 75 75\nFONTBOUNDINGBOX 16 16 0 -2\nSTARTPROPERTIES 6\nFAMILY_NAME \"Recipe\"\n"
+                      "SIZE 16 75 75\nFONTBOUNDINGBOX 16 16 0 -2\nSTARTPROPERTIES 7\nFAMILY_NAME \"Recipe\"\n"
+                      "COPYRIGHT \"Copyright 2026 the recipe test\"\n"
                       "PIXEL_SIZE 16\nFONT_ASCENT 14\nFONT_DESCENT 2\nCHARSET_REGISTRY \"ISO10646\"\n"
                       "CHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS 2\n";
     text += "STARTCHAR A\nENCODING 65\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 5 4 1 0\nBITMAP\n" + rowA
@@ -306,6 +307,15 @@ void TestRecipe::makeEqualsRenderAndBuild()
     QCOMPARE(fonts[0]["size"].toInt(), bdfFont().size());
     QCOMPARE(fonts[0]["sha256"].toString(),
              QString(QCryptographicHash::hash(bdfFont(), QCryptographicHash::Sha256).toHex()));
+    // What each font says of its licence: a BDF font its COPYRIGHT, an
+    // outline font its name table and embedding permissions.
+    QCOMPARE(fonts[0]["copyright"].toString(), "Copyright 2026 the recipe test");
+    QCOMPARE(fonts[0]["embedding"].toString(), QString());
+    QVERIFY(fonts[0]["fsType"].isNull());
+    QCOMPARE(fonts[1]["path"].toString(), dejaVuSansMono);
+    QCOMPARE(fonts[1]["licenceUrl"].toString(), "http://dejavu.sourceforge.net/wiki/index.php/License");
+    QCOMPARE(fonts[1]["embedding"].toString(), "installable");
+    QCOMPARE(fonts[1]["fsType"].toInt(), 0);
     const QJsonArray slotArray = lock["slots"].toArray();
     QCOMPARE(slotArray.size(), 10);
     QCOMPARE(slotArray[1]["path"].toString(), "small/c24.DZK");

@@ -64,6 +64,11 @@ QByteArray Manifest::toJson() const
         QJsonObject object = fileJson(font.file);
         object.insert(QStringLiteral("asked"), font.asked);
         object.insert(QStringLiteral("face"), font.face);
+        object.insert(QStringLiteral("copyright"), font.copyright);
+        object.insert(QStringLiteral("licence"), font.licence);
+        object.insert(QStringLiteral("licenceUrl"), font.licenceUrl);
+        object.insert(QStringLiteral("embedding"), font.embedding);
+        object.insert(QStringLiteral("fsType"), font.fsType < 0 ? QJsonValue() : QJsonValue(font.fsType));
         fontArray << object;
     }
     QJsonArray slotArray;
@@ -103,8 +108,16 @@ bool Manifest::fromJson(const QByteArray &bytes, Manifest *manifest, QString *er
     manifest->freeType = top.value(QStringLiteral("freetype")).toString();
     for (const QJsonValue &value : top.value(QStringLiteral("fonts")).toArray()) {
         const QJsonObject object = value.toObject();
-        manifest->fonts << FontRecord { object.value(QStringLiteral("asked")).toString(),
-                                        object.value(QStringLiteral("face")).toInt(), fileFrom(object) };
+        FontRecord font;
+        font.asked = object.value(QStringLiteral("asked")).toString();
+        font.face = object.value(QStringLiteral("face")).toInt();
+        font.file = fileFrom(object);
+        font.copyright = object.value(QStringLiteral("copyright")).toString();
+        font.licence = object.value(QStringLiteral("licence")).toString();
+        font.licenceUrl = object.value(QStringLiteral("licenceUrl")).toString();
+        font.embedding = object.value(QStringLiteral("embedding")).toString();
+        font.fsType = object.value(QStringLiteral("fsType")).toInt(-1);
+        manifest->fonts << font;
     }
     for (const QJsonValue &value : top.value(QStringLiteral("slots")).toArray()) {
         const QJsonObject object = value.toObject();

@@ -24,6 +24,12 @@ struct FontRecord
     QString asked; // as the recipe names it
     int face = 0;
     FileRecord file;
+    // What the font says of itself (see FontLicence).
+    QString copyright;
+    QString licence;
+    QString licenceUrl;
+    QString embedding; // empty for a font without embedding permissions
+    int fsType = -1;
 };
 
 // A font file drawn by a make, and what it was drawn with.

@@ -5,6 +5,7 @@
 #include "actions/glyphs/charactermap.h"
 #include "actions/images/fontimagebuilder.h"
 #include "actions/images/imageverifier.h"
+#include "actions/recipe/fontlicence.h"
 #include "actions/recipe/manifest.h"
 #include "actions/recipe/recipe.h"
 #include "actions/recipe/textcheck.h"
@@ -95,7 +96,16 @@ public:
         auto known = m_records.find(font.asked);
         if (known != m_records.end())
             return known->second;
-        FontRecord record { font.asked, font.faceIndex, recordFile(font.file, folder, sha256Of(*font.bytes)) };
+        FontRecord record;
+        record.asked = font.asked;
+        record.face = font.faceIndex;
+        record.file = recordFile(font.file, folder, sha256Of(*font.bytes));
+        const FontLicence licence = fontLicence(font);
+        record.copyright = licence.copyright;
+        record.licence = licence.licence;
+        record.licenceUrl = licence.licenceUrl;
+        record.embedding = licence.embedding();
+        record.fsType = licence.fsType;
         return m_records[font.asked] = record;
     }
     // Why the font `asked` is not the one the manifest recorded; empty
@@ -122,10 +132,14 @@ public:
     {
         const FontRecord current = record(font, folder);
         const FontRecord *then = manifest ? manifest->font(font.asked) : nullptr;
-        if (then && then->file.path == current.file.path && then->face == current.face
-            && then->file.sha256 == current.file.sha256)
-            return *then;
-        return current;
+        if (!then || then->file.path != current.file.path || then->face != current.face
+            || then->file.sha256 != current.file.sha256)
+            return current;
+        // The same font: its stamps as recorded, what it says of itself as
+        // read now.
+        FontRecord kept = current;
+        kept.file = then->file;
+        return kept;
     }
 
 private:
@@ -265,6 +279,17 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
     }
     if (!missing.isEmpty())
         return refuse(missing.join(QLatin1Char('\n')));
+    if (!check) {
+        for (const ChainFont &font : fonts.all()) {
+            const FontLicence licence = fontLicence(font);
+            if (licence.restricted())
+                report.warnings << QStringLiteral("%1: its embedding permissions are restricted (OS/2 fsType %2): "
+                                                  "it may not be put into a device's images without its owner's "
+                                                  "permission")
+                                           .arg(font.fileLabel())
+                                           .arg(licence.fsType);
+        }
+    }
     QVector<TextCharacter> characters;
     if (!readTextCharacters(recipe.texts, &characters, &problem))
         return refuse(problem);
