@@ -1,6 +1,7 @@
 #include "cli/render.h"
 
 #include "actions/glyphs/charactermap.h"
+#include "actions/recipe/renderrecipe.h"
 #include "actions/render/fontchain.h"
 #include "actions/render/fontrender.h"
 #include "actions/render/renderoptions.h"
@@ -107,6 +108,7 @@ public:
                               "Example: typeloom-cli render DejaVuSansMono.ttf 'WenQuanYi Micro Hei' -o fonts");
     }
     QString arguments() const override { return QStringLiteral("[FONT...]"); }
+    QList<QCommandLineOption> pathOptions() const override { return { m_saveRecipe }; }
     QString exitStatus() const override
     {
         return QStringLiteral("  0  every file was written\n"
@@ -116,11 +118,12 @@ public:
     void addOptions(QCommandLineParser &parser) override
     {
         parser.addOptions({ m_output, m_slots, m_fonts, m_size, m_shift, m_bold, m_hinting, m_noBitmaps, m_threshold,
-                            m_upper, m_jobs, m_json });
+                            m_upper, m_jobs, m_saveRecipe, m_json });
     }
     int run(const QCommandLineParser &parser, const QStringList &fonts, QTextStream &out, QTextStream &err) override
     {
-        const QString repeated = repeatedOption(parser, { m_output, m_slots, m_hinting, m_threshold, m_upper, m_jobs });
+        const QString repeated = repeatedOption(
+                parser, { m_output, m_slots, m_hinting, m_threshold, m_upper, m_jobs, m_saveRecipe });
         if (!repeated.isEmpty())
             return usageError(err, repeated);
         if (fonts.isEmpty() && !parser.isSet(m_fonts))
@@ -170,6 +173,14 @@ public:
         else
             out << renderReportLines(files, chain).join(QLatin1Char('\n')) << '\n';
         int exitCode = ExitOk;
+        if (parser.isSet(m_saveRecipe)) {
+            if (!saveRenderRecipe(request, parser.value(m_saveRecipe), &error)) {
+                err << "typeloom-cli: the recipe was not saved: " << error << '\n';
+                exitCode = ExitFailed;
+            } else if (!parser.isSet(m_json)) {
+                out << parser.value(m_saveRecipe) << ": recipe saved\n";
+            }
+        }
         for (const RenderedFile &file : qAsConst(files)) {
             if (!file.error.isEmpty()) {
                 err << "typeloom-cli: " << file.error << '\n';
@@ -321,6 +332,10 @@ private:
     const QCommandLineOption m_upper { QStringLiteral("upper-codes"),
                                        QStringLiteral("What codes 0x80-0xFF stand for: a single-byte codec (latin1)."),
                                        QStringLiteral("codec") };
+    const QCommandLineOption m_saveRecipe { QStringLiteral("save-recipe"),
+                                            QStringLiteral("Also write the recipe of this command line, for "
+                                                           "typeloom-cli make."),
+                                            QStringLiteral("FILE") };
     const QCommandLineOption m_json = jsonOption(QStringLiteral("the report"));
 };
 

@@ -31,6 +31,7 @@ private slots:
     void unwrittenFontFileKeepsItsImage();
     void initThenMake();
     void firmwareTexts();
+    void renderSavesItsRecipe();
 
 private:
     ProgramRun cli(const QStringList &args, const QString &dir = QString())
@@ -589,6 +590,66 @@ void TestRecipe::firmwareTexts()
     // Without the characters no font draws, the texts are held.
     QVERIFY(writeFile(path("texts/fw.txt"), "msgid \"A\"\nmsgstr \"Ab\"\n"));
     QCOMPARE(cli({ "make", "--check" }).exitCode, 0);
+}
+
+// render --save-recipe writes the recipe of its command line: make draws
+// the same bytes from it.
+void TestRecipe::renderSavesItsRecipe()
+{
+    QVERIFY(writeBaseImages(m_dir->path()));
+    QVERIFY(writeFile(path("test.bdf"), bdfFont()));
+    QVERIFY(QDir(m_dir->path()).mkpath("out"));
+    const ProgramRun render = cli({ "render",
+                                    dejaVuSansMono,
+                                    "--fonts",
+                                    "c16,e16=test.bdf," + QString(dejaVuSansMono),
+                                    "--slots",
+                                    "c16,e16,e24,e48",
+                                    "--size",
+                                    "e24=20",
+                                    "--shift",
+                                    "e48=1,-2",
+                                    "--bold",
+                                    "e24=1",
+                                    "--hinting",
+                                    "auto",
+                                    "--threshold",
+                                    "100",
+                                    "--upper-codes",
+                                    "latin1",
+                                    "-o",
+                                    "out",
+                                    "--save-recipe",
+                                    "r.toml" });
+    QCOMPARE(render.exitCode, 0);
+    QVERIFY2(render.out.endsWith("r.toml: recipe saved\n"), qPrintable(render.out));
+    const QString dejaVu = QString("\"%1\"").arg(dejaVuSansMono);
+    QCOMPARE(QString::fromUtf8(readFile(path("r.toml"))),
+             "# The recipe of a typeloom-cli render command line: typeloom-cli make\n"
+             "# draws the same font files and builds both images from them.\n"
+             "fonts = ["
+                     + dejaVu
+                     + "]\n"
+                       "slots = \"c16,e16,e24,e48\"\n"
+                       "output = { small = \"out\", large = \"out\" }\n"
+                       "# base = \"basefile\"\n"
+                       "hinting = \"auto\"\n"
+                       "threshold = 100\n"
+                       "upper-codes = \"latin1\"\n"
+                       "\n[slot.c16]\nfonts = [\"test.bdf\", "
+                     + dejaVu + "]\n\n[slot.e16]\nfonts = [\"test.bdf\", " + dejaVu
+                     + "]\n\n[slot.e24]\nsize = 20\nbold = 1\n\n[slot.e48]\nshift = [1, -2]\n");
+    const auto rendered = snapshot(path("out"));
+    QCOMPARE(rendered.size(), 4);
+    for (const QString &name : rendered.keys())
+        QVERIFY(QFile::remove(path("out/" + name)));
+
+    const ProgramRun make = cli({ "make", "r.toml" });
+    QCOMPARE(make.exitCode, 0);
+    auto made = snapshot(path("out"));
+    QVERIFY(made.remove("ziku.bin") && made.remove("ziku48.bin"));
+    QCOMPARE(made, rendered);
+    QVERIFY(QFile::exists(path("r.lock")));
 }
 
 QTEST_GUILESS_MAIN(TestRecipe)
