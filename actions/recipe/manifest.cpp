@@ -149,11 +149,16 @@ QString sha256OfFile(const QString &path, QString *error)
     return QString::fromLatin1(hash.result().toHex());
 }
 
+QString recordedPath(const QString &path, const QString &folder)
+{
+    const QString relative = QDir(folder).relativeFilePath(path);
+    return relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative) ? path : relative;
+}
+
 FileRecord recordFile(const QString &path, const QString &folder, const QString &sha256)
 {
     FileRecord record;
-    const QString relative = QDir(folder).relativeFilePath(path);
-    record.path = relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative) ? path : relative;
+    record.path = recordedPath(path, folder);
     const FileStamp stamp = stampFile(path);
     record.size = stamp.size;
     record.modified = stamp.modified;

@@ -72,6 +72,10 @@ struct Manifest
 QString sha256Of(const QByteArray &bytes);
 QString sha256OfFile(const QString &path, QString *error = nullptr);
 
+// `path` as the manifest of a recipe in `folder` writes it: relative to
+// the folder where it is inside it, else whole.
+QString recordedPath(const QString &path, const QString &folder);
+
 // The record of the file at `path` as it is now, its path written relative
 // to `folder` where it is inside it; with `sha256` given, that is taken as
 // its hash instead of reading the file.

@@ -19,11 +19,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QMap>
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 
 namespace {
 
@@ -90,24 +92,40 @@ public:
     }
     const std::vector<ChainFont> &all() const { return m_chain.fonts(); }
 
-    // The record of a font as it is now.
-    FontRecord record(const ChainFont &font, const QString &folder)
+    // Whether `font` is the file the manifest recorded for it, with the
+    // same contents: told by its size and time of change, else by its hash.
+    bool same(const ChainFont &font, const FontRecord *then, const QString &folder)
     {
-        auto known = m_records.find(font.asked);
-        if (known != m_records.end())
+        if (!then || then->face != font.faceIndex || then->file.path != recordedPath(font.file, folder))
+            return false;
+        auto known = m_same.find(font.asked);
+        if (known != m_same.end())
             return known->second;
-        FontRecord record;
-        record.asked = font.asked;
-        record.face = font.faceIndex;
-        record.file = recordFile(font.file, folder, sha256Of(*font.bytes));
-        const FontLicence licence = fontLicence(font);
-        record.copyright = licence.copyright;
-        record.licence = licence.licence;
-        record.licenceUrl = licence.licenceUrl;
-        record.embedding = licence.embedding();
-        record.fsType = licence.fsType;
-        return m_records[font.asked] = record;
+        const FileStamp stamp = stampFile(font.file);
+        const bool same = (stamp.size == then->file.size && stamp.modified == then->file.modified)
+                || hash(font) == then->file.sha256;
+        return m_same[font.asked] = same;
     }
+
+    // The hashes of `unsettled` fonts and of each of `paths`, at once on
+    // the workers (the fonts' from the bytes the chain read); the files' by
+    // path.
+    QHash<QString, QString> hashWith(const QVector<const ChainFont *> &unsettled, const QStringList &paths, int workers)
+    {
+        const int fontCount = unsettled.size();
+        QVector<QString> hashes(fontCount + paths.size());
+        QString *out = hashes.data();
+        runJobs(hashes.size(), workers, [&](int i) {
+            out[i] = i < fontCount ? sha256Of(*unsettled.at(i)->bytes) : sha256OfFile(paths.at(i - fontCount));
+        });
+        for (int i = 0; i < fontCount; ++i)
+            m_hashes.insert(unsettled.at(i)->asked, hashes.at(i));
+        QHash<QString, QString> byPath;
+        for (int i = 0; i < paths.size(); ++i)
+            byPath.insert(paths.at(i), hashes.at(fontCount + i));
+        return byPath;
+    }
+
     // Why the font `asked` is not the one the manifest recorded; empty
     // when it is.
     QString change(const QString &asked, const Manifest &manifest, const QString &folder)
@@ -118,34 +136,57 @@ public:
             return QString();
         if (!then)
             return QStringLiteral("%1 was not used before").arg(asked);
-        const FontRecord current = record(*now, folder);
-        if (then->file.path != current.file.path || then->face != current.face)
+        if (then->file.path != recordedPath(now->file, folder) || then->face != now->faceIndex)
             return QStringLiteral("%1 is now %2").arg(asked, now->fileLabel());
-        // The chain read the font whole: its hash costs no second read.
-        if (then->file.sha256 != current.file.sha256)
+        if (!same(*now, then, folder))
             return QStringLiteral("the font %1 changed since the last make").arg(now->fileLabel());
         return QString();
     }
-    // The record to keep for a font: the manifest's while the contents
-    // are the same, so that a font merely touched writes no manifest.
-    FontRecord keep(const ChainFont &font, const Manifest *manifest, const QString &folder)
+
+    // The record of a font for the manifest: the file as recorded while it
+    // is the same (so that a font merely touched writes no manifest), what
+    // it says of itself as read now.
+    FontRecord record(const ChainFont &font, const Manifest *manifest, const QString &folder)
     {
-        const FontRecord current = record(font, folder);
         const FontRecord *then = manifest ? manifest->font(font.asked) : nullptr;
-        if (!then || then->file.path != current.file.path || then->face != current.face
-            || then->file.sha256 != current.file.sha256)
-            return current;
-        // The same font: its stamps as recorded, what it says of itself as
-        // read now.
-        FontRecord kept = current;
-        kept.file = then->file;
-        return kept;
+        FontRecord record;
+        record.asked = font.asked;
+        record.face = font.faceIndex;
+        record.file = same(font, then, folder) ? then->file : recordFile(font.file, folder, hash(font));
+        const FontLicence licence = fontLicence(font);
+        record.copyright = licence.copyright;
+        record.licence = licence.licence;
+        record.licenceUrl = licence.licenceUrl;
+        record.embedding = licence.embedding();
+        record.fsType = licence.fsType;
+        return record;
     }
 
 private:
+    QString hash(const ChainFont &font)
+    {
+        auto known = m_hashes.find(font.asked);
+        if (known == m_hashes.end())
+            known = m_hashes.insert(font.asked, sha256Of(*font.bytes));
+        return *known;
+    }
+
     FontChain m_chain;
-    std::map<QString, FontRecord> m_records;
+    QHash<QString, QString> m_hashes; // by the font as asked
+    std::map<QString, bool> m_same;   // by the font as asked
 };
+
+// The SHA-256 of each of `paths`, hashed at once on `workers` threads.
+QHash<QString, QString> hashesAtOnce(const QStringList &paths, int workers)
+{
+    QVector<QString> hashes(paths.size());
+    QString *out = hashes.data();
+    runJobs(paths.size(), workers, [&](int i) { out[i] = sha256OfFile(paths.at(i)); });
+    QHash<QString, QString> byPath;
+    for (int i = 0; i < paths.size(); ++i)
+        byPath.insert(paths.at(i), hashes.at(i));
+    return byPath;
+}
 
 // The glyphs in which `drawn` and `disk`, both font files of `group`'s
 // `slot`, differ.
@@ -343,7 +384,16 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
         // Every slot drawn in memory, one at a time per thread, and compared.
         const int workers = recipe.jobs > 0 ? recipe.jobs : workersForCores();
         MadeSlot *entries = report.slotFiles.data();
-        runJobs(recipe.slotRecipes.size(), workers, [&](int i) {
+        // Those of most glyphs first, as render starts them, so that the
+        // small ones fill the gaps at the end.
+        QVector<int> order(recipe.slotRecipes.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const SlotChoice &x = recipe.slotRecipes.at(a).choice, &y = recipe.slotRecipes.at(b).choice;
+            return glyphLayout(*x.group, x.slot).glyphs() > glyphLayout(*y.group, y.slot).glyphs();
+        });
+        runJobs(recipe.slotRecipes.size(), workers, [&](int job) {
+            const int i = order.at(job);
             const SlotRecipe &slot = recipe.slotRecipes.at(i);
             MadeSlot &made = entries[i];
             QByteArray drawn;
@@ -546,8 +596,21 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
                 made.error = files.at(k).error;
             } else {
                 made.state = MadeSlot::Drawn;
-                drawnHashes.insert(run.at(k), sha256OfFile(made.path));
             }
+        }
+    }
+    // The files drawn, hashed at once.
+    const int workers = recipe.jobs > 0 ? recipe.jobs : workersForCores();
+    {
+        QStringList drawn;
+        for (const MadeSlot &made : qAsConst(report.slotFiles)) {
+            if (made.state == MadeSlot::Drawn)
+                drawn << made.path;
+        }
+        const QHash<QString, QString> hashes = hashesAtOnce(drawn, workers);
+        for (int i = 0; i < report.slotFiles.size(); ++i) {
+            if (report.slotFiles.at(i).state == MadeSlot::Drawn)
+                drawnHashes.insert(i, hashes.value(report.slotFiles.at(i).path));
         }
     }
 
@@ -607,11 +670,26 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
 
     // The manifest: what this make read and wrote, written only when that
     // is not what it already says.
+    QStringList toHash;
+    for (const MadeImage &image : qAsConst(report.images)) {
+        const ImageRecord *then = haveManifest ? manifest.image(QLatin1String(image.group->name)) : nullptr;
+        if (image.state != MadeImage::Built)
+            continue;
+        toHash << image.path;
+        if (!then || !sameAsRecorded(then->base, recipe.baseImage(*image.group)))
+            toHash << recipe.baseImage(*image.group);
+    }
+    QVector<const ChainFont *> unsettled;
+    for (const ChainFont &font : fonts.all()) {
+        if (!fonts.same(font, haveManifest ? manifest.font(font.asked) : nullptr, recipe.folder))
+            unsettled << &font;
+    }
+    const QHash<QString, QString> hashes = fonts.hashWith(unsettled, toHash, workers);
     Manifest next;
     next.tool = toolVersion();
     next.freeType = freeTypeVersion();
     for (const ChainFont &font : fonts.all())
-        next.fonts << fonts.keep(font, haveManifest ? &manifest : nullptr, recipe.folder);
+        next.fonts << fonts.record(font, haveManifest ? &manifest : nullptr, recipe.folder);
     for (int i = 0; i < recipe.slotRecipes.size(); ++i) {
         const MadeSlot &made = report.slotFiles.at(i);
         const SlotRecord *then = haveManifest ? manifest.slot(made.name) : nullptr;
@@ -625,9 +703,10 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
         const ImageRecord *then = haveManifest ? manifest.image(QLatin1String(image.group->name)) : nullptr;
         if (image.state == MadeImage::Built) {
             const QString base = recipe.baseImage(*image.group);
-            next.images << ImageRecord { QLatin1String(image.group->name), recordFile(image.path, recipe.folder),
-                                         then && sameAsRecorded(then->base, base) ? then->base
-                                                                                  : recordFile(base, recipe.folder) };
+            next.images << ImageRecord { QLatin1String(image.group->name),
+                                         recordFile(image.path, recipe.folder, hashes.value(image.path)),
+                                         hashes.contains(base) ? recordFile(base, recipe.folder, hashes.value(base))
+                                                               : then->base };
         } else if (then) {
             next.images << *then;
         }
