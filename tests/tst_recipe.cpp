@@ -223,7 +223,8 @@ void TestRecipe::read_data()
                                   << "error: %1:2:9: slots: x16 is no slot; use small, large or names such as "
                                      "c16,e16.DZK";
     QTest::newRow("an empty font name") << QByteArray("fonts = [\"A\", \" \"]\n")
-                                        << "error: %1:1:15: fonts: fonts is empty";
+                                        << "error: %1:1:15: fonts: an empty name is no font";
+    QTest::newRow("an empty list") << QByteArray("fonts = []\n") << "error: %1:1:9: fonts: give at least one font";
     QTest::newRow("slots without fonts")
             << QByteArray("slots = \"e16,e24\"\n[slot.e16]\nfonts = [\"A\"]\n")
             << "error: %1: e24.DZK has no fonts: give fonts = [...] at the top, or in a [slot] table";

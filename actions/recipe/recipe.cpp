@@ -181,16 +181,17 @@ public:
         return node.as_boolean()->get();
     }
     // A list of text, none of it empty.
+    // `what` is "font" or "text file".
     std::optional<QStringList> texts(const toml::node &node, const QString &key, const QString &what)
     {
-        if (!typed(node, toml::node_type::array, key, QStringLiteral("a list of %1").arg(what)))
+        if (!typed(node, toml::node_type::array, key, QStringLiteral("a list of %1s").arg(what)))
             return std::nullopt;
         QStringList list;
         bool good = true;
         for (const toml::node &item : *node.as_array()) {
             const std::optional<QString> one = text(item, key);
             if (one && one->trimmed().isEmpty()) {
-                problem(item.source().begin, key, QStringLiteral("%1 is empty").arg(what));
+                problem(item.source().begin, key, QStringLiteral("an empty name is no %1").arg(what));
                 good = false;
             } else if (one) {
                 list << one->trimmed();
@@ -199,7 +200,7 @@ public:
             }
         }
         if (good && list.isEmpty()) {
-            problem(node.source().begin, key, QStringLiteral("give at least one of %1").arg(what));
+            problem(node.source().begin, key, QStringLiteral("give at least one %1").arg(what));
             return std::nullopt;
         }
         return good ? std::optional<QStringList>(list) : std::nullopt;
@@ -302,7 +303,7 @@ public:
             const QString word = fromToml(key.str());
             const QString full = table.key + QLatin1Char('.') + keyText(word);
             if (word == QLatin1String("fonts")) {
-                table.fonts = texts(value, full, QStringLiteral("fonts"));
+                table.fonts = texts(value, full, QStringLiteral("font"));
                 if (table.fonts) {
                     for (QString &font : *table.fonts)
                         font = this->font(font);
@@ -459,7 +460,7 @@ bool readRecipe(const QString &path, Recipe *recipe, QString *error)
     for (auto &&[key, node] : top) {
         const QString word = fromToml(key.str());
         if (word == QLatin1String("fonts")) {
-            if (const std::optional<QStringList> fonts = reader.texts(node, word, QStringLiteral("fonts"))) {
+            if (const std::optional<QStringList> fonts = reader.texts(node, word, QStringLiteral("font"))) {
                 for (const QString &font : *fonts)
                     recipe->fonts << reader.font(font);
             }
@@ -503,7 +504,7 @@ bool readRecipe(const QString &path, Recipe *recipe, QString *error)
         } else if (word == QLatin1String("jobs")) {
             recipe->jobs = reader.number(node, word, RenderOptions::jobsProblem).value_or(0);
         } else if (word == QLatin1String("texts")) {
-            if (const std::optional<QStringList> texts = reader.texts(node, word, QStringLiteral("text files"))) {
+            if (const std::optional<QStringList> texts = reader.texts(node, word, QStringLiteral("text file"))) {
                 for (const QString &text : *texts)
                     recipe->texts << reader.path(text);
             }
