@@ -29,8 +29,9 @@ SAMPLE_DIR ?= $(BUILD_DIR)/sample
 QT_PACKAGES_5 := qtbase5-dev qttools5-dev qttools5-dev-tools qttranslations5-l10n
 QT_PACKAGES_6 := qt6-base-dev qt6-5compat-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
 # FreeType draws font files from fonts, fontconfig finds installed fonts by
-# name. The sample set and the tests draw from DejaVu and WenQuanYi.
-PACKAGES := build-essential cmake libfreetype-dev libfontconfig-dev $(QT_PACKAGES_$(QT))
+# name, toml++ reads recipes (typeloom.toml). The sample set and the tests
+# draw from DejaVu and WenQuanYi.
+PACKAGES := build-essential cmake libfreetype-dev libfontconfig-dev libtomlplusplus-dev $(QT_PACKAGES_$(QT))
 FONT_PACKAGES := fonts-dejavu-core fonts-wqy-microhei
 BENCH_PACKAGES := libbenchmark-dev
 PACKAGE_PACKAGES := dpkg-dev file

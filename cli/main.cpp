@@ -5,6 +5,7 @@
 #include "cli/diff.h"
 #include "cli/export.h"
 #include "cli/inspect.h"
+#include "cli/make.h"
 #include "cli/render.h"
 #include "cli/show.h"
 #include "cli/verify.h"
@@ -92,12 +93,18 @@ int showInHelper(const GlyphRequest &, QTextStream &out, QTextStream &err)
     return runHelper(QStringLiteral("typeloom-picture"), QStringLiteral("draw pictures"), out, err);
 }
 
-// render as the list of commands shows it; the helper parses its options.
-class RenderInHelper : public Command
+// render and make as the list of commands shows them; the helper parses
+// their options.
+class InRenderHelper : public Command
 {
 public:
-    QString name() const override { return QStringLiteral("render"); }
-    QString summary() const override { return renderCommandSummary(); }
+    InRenderHelper(const QString &name, const QString &summary)
+        : m_name(name),
+          m_summary(summary)
+    {
+    }
+    QString name() const override { return m_name; }
+    QString summary() const override { return m_summary; }
     QString description() const override { return QString(); }
     QString exitStatus() const override { return QString(); }
     void addOptions(QCommandLineParser &) override { }
@@ -105,6 +112,10 @@ public:
     {
         return runHelper(QStringLiteral("typeloom-render"), QStringLiteral("render fonts"), out, err);
     }
+
+private:
+    QString m_name;
+    QString m_summary;
 };
 
 } // namespace
@@ -123,13 +134,16 @@ int main(int argc, char *argv[])
     commands.push_back(makeShowCommand(showInHelper));
     commands.push_back(makeDiffCommand());
     commands.push_back(makeExportCommand());
-    commands.push_back(std::make_unique<RenderInHelper>());
+    commands.push_back(std::make_unique<InRenderHelper>(QStringLiteral("render"), renderCommandSummary()));
+    commands.push_back(std::make_unique<InRenderHelper>(QStringLiteral("make"), makeCommandSummary()));
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (!argumentsKept(argc, argv, err))
         return ExitFailed;
     const QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (arguments.value(0) == QLatin1String("render"))
-        return commands.back()->run(QCommandLineParser(), arguments, out, err);
+    for (const auto &command : commands) {
+        if (dynamic_cast<InRenderHelper *>(command.get()) && arguments.value(0) == command->name())
+            return command->run(QCommandLineParser(), arguments, out, err);
+    }
     return runCommandLine(commands, arguments, out, err, &verboseTrace);
 }

@@ -1,8 +1,10 @@
 #include "cli/render.h"
 
 #include "actions/glyphs/charactermap.h"
+#include "actions/recipe/renderrecipe.h"
 #include "actions/render/fontchain.h"
 #include "actions/render/fontrender.h"
+#include "actions/render/renderoptions.h"
 #include "actions/render/renderreport.h"
 
 #include <QCommandLineParser>
@@ -106,6 +108,7 @@ public:
                               "Example: typeloom-cli render DejaVuSansMono.ttf 'WenQuanYi Micro Hei' -o fonts");
     }
     QString arguments() const override { return QStringLiteral("[FONT...]"); }
+    QList<QCommandLineOption> pathOptions() const override { return { m_saveRecipe }; }
     QString exitStatus() const override
     {
         return QStringLiteral("  0  every file was written\n"
@@ -115,11 +118,12 @@ public:
     void addOptions(QCommandLineParser &parser) override
     {
         parser.addOptions({ m_output, m_slots, m_fonts, m_size, m_shift, m_bold, m_hinting, m_noBitmaps, m_threshold,
-                            m_upper, m_jobs, m_json });
+                            m_upper, m_jobs, m_saveRecipe, m_json });
     }
     int run(const QCommandLineParser &parser, const QStringList &fonts, QTextStream &out, QTextStream &err) override
     {
-        const QString repeated = repeatedOption(parser, { m_output, m_slots, m_hinting, m_threshold, m_upper, m_jobs });
+        const QString repeated = repeatedOption(
+                parser, { m_output, m_slots, m_hinting, m_threshold, m_upper, m_jobs, m_saveRecipe });
         if (!repeated.isEmpty())
             return usageError(err, repeated);
         if (fonts.isEmpty() && !parser.isSet(m_fonts))
@@ -149,8 +153,8 @@ public:
         if (parser.isSet(m_jobs)) {
             bool number = false;
             request.workers = parser.value(m_jobs).toInt(&number);
-            if (!number || request.workers < 1 || request.workers > 64)
-                return usageError(err, QStringLiteral("--jobs: use a whole number from 1 to 64"));
+            if (!number || !RenderOptions::jobsProblem(request.workers).isEmpty())
+                return usageError(err, QStringLiteral("--jobs: ") + RenderOptions::jobsProblem(0));
         }
 
         FontChain chain;
@@ -169,6 +173,14 @@ public:
         else
             out << renderReportLines(files, chain).join(QLatin1Char('\n')) << '\n';
         int exitCode = ExitOk;
+        if (parser.isSet(m_saveRecipe)) {
+            if (!saveRenderRecipe(request, parser.value(m_saveRecipe), &error)) {
+                err << "typeloom-cli: the recipe was not saved: " << error << '\n';
+                exitCode = ExitFailed;
+            } else if (!parser.isSet(m_json)) {
+                out << parser.value(m_saveRecipe) << ": recipe saved\n";
+            }
+        }
         for (const RenderedFile &file : qAsConst(files)) {
             if (!file.error.isEmpty()) {
                 err << "typeloom-cli: " << file.error << '\n';
@@ -229,8 +241,8 @@ private:
                 return false;
             bool number = false;
             const int pixels = value.toInt(&number);
-            if (!number || pixels < 1 || pixels > 1000) {
-                *problem = QStringLiteral("--size %1: give the size in pixels, 1 to 1000").arg(given);
+            if (!number || !RenderOptions::sizeProblem(pixels).isEmpty()) {
+                *problem = QStringLiteral("--size %1: %2").arg(given, RenderOptions::sizeProblem(0));
                 return false;
             }
             settings->sizes.insert(fontName, pixels);
@@ -254,22 +266,15 @@ private:
                 return false;
             bool number = false;
             const int pixels = value.toInt(&number);
-            if (!number || pixels < 0 || pixels > 8) {
-                *problem = QStringLiteral("--bold %1: give the emboldening in whole pixels, 0 to 8").arg(given);
+            if (!number || !RenderOptions::boldProblem(pixels).isEmpty()) {
+                *problem = QStringLiteral("--bold %1: %2").arg(given, RenderOptions::boldProblem(-1));
                 return false;
             }
             settings->bold.insert(fontName, pixels);
         }
         if (parser.isSet(m_hinting)) {
-            const QString hinting = parser.value(m_hinting);
-            if (hinting == QLatin1String("native"))
-                settings->hinting = RenderSettings::Hinting::Native;
-            else if (hinting == QLatin1String("auto"))
-                settings->hinting = RenderSettings::Hinting::Auto;
-            else if (hinting == QLatin1String("none"))
-                settings->hinting = RenderSettings::Hinting::None;
-            else {
-                *problem = QStringLiteral("--hinting: use native, auto or none");
+            if (!RenderOptions::hintingNamed(parser.value(m_hinting), &settings->hinting)) {
+                *problem = QStringLiteral("--hinting: ") + RenderOptions::hintingRule();
                 return false;
             }
         }
@@ -277,13 +282,14 @@ private:
         if (parser.isSet(m_threshold)) {
             bool number = false;
             settings->threshold = parser.value(m_threshold).toInt(&number);
-            if (!number || settings->threshold < 1 || settings->threshold > 255) {
-                *problem = QStringLiteral("--threshold: use a whole number from 1 to 255");
+            if (!number || !RenderOptions::thresholdProblem(settings->threshold).isEmpty()) {
+                *problem = QStringLiteral("--threshold: ") + RenderOptions::thresholdProblem(0);
                 return false;
             }
         }
+        settings->upperCodec = parser.value(m_upper);
         // Decoded once, for every slot of the run.
-        return !parser.isSet(m_upper) || upperCodesOption(parser.value(m_upper), &settings->upperCodes, problem);
+        return !parser.isSet(m_upper) || upperCodesOption(settings->upperCodec, &settings->upperCodes, problem);
     }
 
     const QCommandLineOption m_output { { QStringLiteral("o"), QStringLiteral("output") },
@@ -321,6 +327,10 @@ private:
     const QCommandLineOption m_upper { QStringLiteral("upper-codes"),
                                        QStringLiteral("What codes 0x80-0xFF stand for: a single-byte codec (latin1)."),
                                        QStringLiteral("codec") };
+    const QCommandLineOption m_saveRecipe { QStringLiteral("save-recipe"),
+                                            QStringLiteral("Also write the recipe of this command line, for "
+                                                           "typeloom-cli make."),
+                                            QStringLiteral("FILE") };
     const QCommandLineOption m_json = jsonOption(QStringLiteral("the report"));
 };
 

@@ -1,7 +1,8 @@
-// typeloom-render: the command `typeloom-cli render`, which runs it with its
-// own arguments. It alone of the command-line programs loads FreeType and
-// fontconfig.
+// typeloom-render: the commands `typeloom-cli render` and `typeloom-cli make`,
+// which run it with their own arguments. It alone of the command-line
+// programs loads FreeType and fontconfig.
 #include "cli/command.h"
+#include "cli/make.h"
 #include "cli/render.h"
 #include "program/filenames.h"
 #include "program/programsetup.h"
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
 
     Commands commands;
     commands.push_back(makeRenderCommand());
+    commands.push_back(makeMakeCommand());
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (!argumentsKept(argc, argv, err))

@@ -68,3 +68,19 @@ hyperfine -N --warmup 2 --runs 10 \
     -n "render, ten files" "$cli render 'DejaVu Sans Mono' 'WenQuanYi Micro Hei' -o rendered" \
     -n "render, ten files, one thread" "$cli render 'DejaVu Sans Mono' 'WenQuanYi Micro Hei' -o rendered --jobs 1" \
     -n "ten runs of otf2bdf" "sh bdf/commands"
+
+# make against the commands it stands for, paired in one run: from nothing
+# against render and build, with nothing changed against build, and --check
+# against render of the same slots.
+mkdir recipe
+cp -r basefile recipe/
+printf '%s\n' 'fonts = ["DejaVu Sans Mono", "WenQuanYi Micro Hei"]' \
+    'output = { small = "fonts", large = "fonts" }' >recipe/typeloom.toml
+hyperfine -N --warmup 2 --runs 10 \
+    --prepare "rm -rf recipe/fonts recipe/typeloom.lock" -n "make, from nothing" "$cli make recipe/typeloom.toml" \
+    --prepare "true" -n "render and build" \
+    "sh -c '\"$cli\" render \"DejaVu Sans Mono\" \"WenQuanYi Micro Hei\" -o rendered >/dev/null && \"$cli\" build --small rendered --large rendered >/dev/null'" \
+    --prepare "$cli make recipe/typeloom.toml" -n "make, nothing changed" "$cli make recipe/typeloom.toml" \
+    --prepare "true" -n "build" "$cli build --small small --large large" \
+    --prepare "true" -n "make --check" "$cli make --check recipe/typeloom.toml" \
+    --prepare "true" -n "render, the same slots" "$cli render 'DejaVu Sans Mono' 'WenQuanYi Micro Hei' -o rendered"

@@ -112,6 +112,22 @@ QString tooBold(const RenderRequest &request, const FontChain &chain, const QVec
 
 } // namespace
 
+bool emboldeningUsable(const RenderRequest &request, FontChain &chain, QString *error)
+{
+    SlotChains chains;
+    if (!slotChains(request.fonts, request.slotFonts, request.chosen, &chains, error)
+        || !chain.open(chains.fonts, error))
+        return false;
+    QStringList tooThick;
+    for (int i = 0; i < request.chosen.size(); ++i) {
+        const QString problem = tooBold(request, chain, chains.chains.at(i), request.chosen.at(i));
+        if (!problem.isEmpty())
+            tooThick << problem;
+    }
+    *error = tooThick.join(QLatin1Char('\n'));
+    return tooThick.isEmpty();
+}
+
 QString slotFontName(const QString &name)
 {
     const FontGroup *group = nullptr;

@@ -45,6 +45,13 @@ struct RenderedFile
 bool renderFontFiles(const RenderRequest &request, FontChain &chain, QVector<RenderedFile> *files, QString *error,
                      bool *usage = nullptr);
 
+// Whether the request's --bold leaves every slot's glyphs at half its cell
+// or more, as renderFontFiles() requires before it draws: false with the
+// reasons, one a line (or why the fonts could not be opened), for a caller
+// that checks several requests before drawing any. Opens the fonts in
+// `chain`.
+bool emboldeningUsable(const RenderRequest &request, FontChain &chain, QString *error);
+
 // The slots named by a list such as "small", "large" or "c16,e16.DZK";
 // false with the name that is no slot (empty for an empty name, as "c16,"
 // or "," give).

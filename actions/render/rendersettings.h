@@ -18,8 +18,10 @@ struct RenderSettings
     Hinting hinting = Hinting::Native;
     bool bitmaps = true; // embedded bitmap strikes, where the font has one at the size
     int threshold = 0;   // 1-255: render grey, ink where coverage reaches it; 0: monochrome
-    // The characters of codes 0x80-0xFF of code slots, decoded once for the
-    // run (upperCodesOption()); empty: those codes are left empty.
+    // The codec codes 0x80-0xFF of code slots stand for, as named (for
+    // reports and recipes), and its characters, decoded once for the run
+    // (upperCodesOption()); empty: those codes are left empty.
+    QString upperCodec;
     QVector<char32_t> upperCodes;
     // Per font file name ("c16.DZK"): the pixel size, and a move of every
     // glyph by whole pixels (x right, y down).
