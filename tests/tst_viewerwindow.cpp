@@ -71,6 +71,8 @@ private slots:
     void saveSaysWhatVerifySays();
     void saveRefusedWhenThePathLeadsElsewhere();
     void saveFailureSaysWhy();
+    void saveAsWritesACopy_data();
+    void saveAsWritesACopy();
     void compareOnlyTheSameFontFile_data();
     void compareOnlyTheSameFontFile();
     void compareWithAFolder_data();
@@ -372,7 +374,11 @@ void TestViewerWindow::compareMarksTheDifferences()
     QString error;
     QVERIFY2(window.openImage(dir.filePath("a/ziku.bin"), &error), qPrintable(error));
     QVERIFY2(window.compareWith(dir.filePath("b/ziku.bin"), &error), qPrintable(error));
-    QCOMPARE(window.statusBar()->currentMessage(), "2 glyphs differ from " + dir.filePath("b/ziku.bin"));
+    // The count in the status bar's corner; the message says what to do
+    // next, not the same again.
+    QCOMPARE(window.comparisonText(), "2 glyphs differ from " + dir.filePath("b/ziku.bin"));
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QStringLiteral("F7 goes to the next glyph that differs, Shift+F7 to the one before."));
     GlyphModel *model = window.glyphModel();
     QCOMPARE(model->differing(), (QSet<int> { 15 * 94, 15 * 94 + 1 }));
     QVERIFY(model->index(15 * 94).data(GlyphModel::DiffersRole).toBool());
@@ -723,6 +729,85 @@ void TestViewerWindow::saveFailureSaysWhy()
     QCOMPARE(readFile(path), image);
 }
 
+void TestViewerWindow::saveAsWritesACopy_data()
+{
+    QTest::addColumn<QString>("target"); // "@" stands for the folder
+    QTest::addColumn<QString>("error");  // empty when the copy is written
+
+    QTest::newRow("a new file") << "@/copy.bin" << QString();
+    QTest::newRow("over another file") << "@/other.bin" << QString();
+    QTest::newRow("the file open") << "@/ziku.bin"
+                                   << "@/ziku.bin is the file open: save it with Save";
+    QTest::newRow("a link to the file open") << "@/link.bin"
+                                             << "@/link.bin is the file open: save it with Save";
+    QTest::newRow("a missing folder") << "@/missing/copy.bin"
+                                      << "writing @/missing/copy.bin failed: No such file or directory";
+    QTest::newRow("a folder where a file is expected") << "@/folder"
+                                                       << "@/folder is not a regular file";
+    QTest::newRow("the file open changed on disk")
+            << "@/copy.bin"
+            << "@/ziku.bin has been changed on disk since it was opened or last saved here: nothing was written "
+               "to @/copy.bin";
+}
+
+void TestViewerWindow::saveAsWritesACopy()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, error);
+
+    QTemporaryDir dir;
+    target.replace("@", dir.path());
+    error.replace("@", dir.path());
+    const QString path = dir.filePath("ziku.bin");
+    const QByteArray image = patternBytes(smallGroup().sampleBaseSize, 18);
+    const QByteArray other = patternBytes(1000, 19);
+    QVERIFY(writeFile(path, image));
+    QVERIFY(writeFile(dir.filePath("other.bin"), other));
+    QVERIFY(QFile::link(path, dir.filePath("link.bin")));
+    QVERIFY(QDir(dir.path()).mkpath("folder"));
+    ViewerWindow window;
+    QString reason;
+    QVERIFY2(window.openImage(path, &reason), qPrintable(reason));
+    // 啊 cleared: the copy has it cleared, and every other byte as the file.
+    QVERIFY(window.find("B0A1"));
+    window.editGlyph(window.glyphView()->currentIndex());
+    window.editor()->clearGlyph();
+    QByteArray expected = image;
+    expected.replace(15 * 94 * 32, 32, QByteArray(32, '\0'));
+    QByteArray changedOnDisk = image;
+    if (QTest::currentDataTag() == QByteArray("the file open changed on disk")) {
+        // Another program made it a byte longer.
+        changedOnDisk += '\x5a';
+        QVERIFY(writeFile(path, changedOnDisk));
+    }
+    const QByteArray targetBefore = QFileInfo(target).isFile() ? readFile(target) : QByteArray();
+
+    const bool saved = window.saveAs(target, &reason);
+    if (!error.isEmpty()) {
+        QVERIFY(!saved);
+        QCOMPARE(reason, error);
+        QCOMPARE(window.statusBar()->currentMessage(), error);
+        QCOMPARE(readFile(path), changedOnDisk);
+        if (QFileInfo(target).isFile() && !QFileInfo(target).isSymLink())
+            QCOMPARE(readFile(target), targetBefore);
+        QVERIFY(window.isWindowModified());
+        QCOMPARE(window.session()->fontDocument().path(), path);
+        return;
+    }
+    QVERIFY2(saved, qPrintable(reason));
+    QCOMPARE(readFile(target), expected);
+    QCOMPARE(readFile(path), image);
+    QCOMPARE(window.statusBar()->currentMessage(), "Saved " + path + " as " + target + "; " + path + " is as it was.");
+    QVERIFY(!window.isWindowModified());
+    QCOMPARE(window.windowTitle(), QFileInfo(target).fileName() + "[*] — Typeloom Viewer");
+    // The copy is the file open now: saving writes it, not the first.
+    window.editor()->transformGlyph(GlyphTransform::Invert);
+    QVERIFY(window.save(&reason));
+    expected.replace(15 * 94 * 32, 32, QByteArray(32, '\xff'));
+    QCOMPARE(readFile(target), expected);
+    QCOMPARE(readFile(path), image);
+}
+
 void TestViewerWindow::compareOnlyTheSameFontFile_data()
 {
     QTest::addColumn<QString>("opened");
@@ -772,7 +857,11 @@ void TestViewerWindow::compareOnlyTheSameFontFile()
     QCOMPARE(window.compareWith(dir.filePath(compared), &reason), error.isEmpty());
     if (error.isEmpty()) {
         QCOMPARE(window.comparisonText(), QString(message).replace("@", dir.path()));
-        QCOMPARE(window.statusBar()->currentMessage(), window.comparisonText());
+        // The count only in the corner, never twice.
+        QCOMPARE(window.statusBar()->currentMessage(),
+                 message.startsWith("No glyph")
+                         ? QString()
+                         : QStringLiteral("F7 goes to the next glyph that differs, Shift+F7 to the one before."));
     } else {
         QCOMPARE(reason, QString(error).replace("@", dir.path()));
         QCOMPARE(window.comparisonText(), QString());
@@ -1571,16 +1660,21 @@ void TestViewerWindow::stepThroughTheDifferences()
     QCOMPARE(window.comparisonText(), "4 glyphs differ from " + dir.filePath("b/ziku48.bin"));
 
     // F7 on, round to the first; Shift+F7 back. Each opens beside its copy.
+    // Each says which of the four it is.
     const QVector<QPair<QString, QPair<int, int>>> steps {
         { "F7", { 0, 0x21 } }, { "F7", { 1, 15 * 94 } },    { "F7", { 1, 15 * 94 + 1 } },       { "F7", { 3, 0x21 } },
         { "F7", { 0, 0x21 } }, { "Shift+F7", { 3, 0x21 } }, { "Shift+F7", { 1, 15 * 94 + 1 } },
     };
-    for (const auto &step : steps) {
+    const QStringList said { "1 of 4: A", "2 of 4: 啊 (B0A1)", "3 of 4: 阿 (B0A2)", "4 of 4: A",
+                             "1 of 4: A", "4 of 4: A",         "3 of 4: 阿 (B0A2)" };
+    for (int i = 0; i < steps.size(); ++i) {
+        const auto &step = steps.at(i);
         QTest::keySequence(&window, QKeySequence(step.first));
         QCOMPARE(window.slotList()->currentRow(), step.second.first);
         QCOMPARE(window.glyphView()->currentIndex().row(), step.second.second);
         QCOMPARE(window.editor()->source(), step.second.first);
         QCOMPARE(window.editor()->index(), step.second.second);
+        QCOMPARE(window.statusBar()->currentMessage().section(QLatin1Char(';'), 0, 0), said.at(i));
     }
 
     // 阿 mended to match: the next from 啊 is A of e96.

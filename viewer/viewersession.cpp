@@ -476,6 +476,17 @@ FontDocument::SaveResult ViewerSession::save(QString *error, FontDocument::SaveM
     return result;
 }
 
+FontDocument::SaveResult ViewerSession::saveAs(const QString &target, QString *error)
+{
+    const QString from = fontDocument().path();
+    const FontDocument::SaveResult result = m_document->saveAs(target, error);
+    if (result != FontDocument::SaveResult::Saved)
+        return result;
+    m_undo->setClean();
+    emit message(tr("Saved %1 as %2; %1 is as it was.").arg(from, fontDocument().path()));
+    return result;
+}
+
 QString ViewerSession::changedOnDiskText(const QString &said, bool *shorter) const
 {
     *shorter = false;

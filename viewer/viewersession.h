@@ -123,6 +123,9 @@ public:
     // compares with the font files and base image beside it, as verify
     // compares it (verifiedText()), where they are there.
     FontDocument::SaveResult save(QString *error, FontDocument::SaveMode mode);
+    // FontDocument::saveAs(): the document open is then the copy written,
+    // its undo steps kept and the stack clean; what was written is said.
+    FontDocument::SaveResult saveAs(const QString &target, QString *error);
     // The question when saving finds files changed on disk (`said` is what
     // the document said), in the viewer's language: which files, and how the
     // size of each changed since it was read or saved here ("It was 2752512

@@ -193,12 +193,17 @@ void ViewerWindow::createMenus()
             QMessageBox::warning(this, windowTitle(), error);
     });
     saveAction->setShortcut(QKeySequence::Save);
+    m_saveAs = file->addAction(tr("Save &As…"), this, &ViewerWindow::chooseSaveAsTarget);
+    m_saveAs->setShortcut(QKeySequence::SaveAs);
+    m_saveAs->setEnabled(false);
+    file->addSeparator();
     file->addAction(tr("&Compare with…"), this, &ViewerWindow::chooseComparison);
-    for (const ExportFormat &format : exportFormats())
-        file->addAction(tr("Export as &%1…").arg(format.title), this, [this, &format] { chooseExportTarget(format); });
     file->addAction(tr("Compare with a Fol&der…"), this, &ViewerWindow::chooseComparisonFolder);
     m_stopComparing = file->addAction(tr("S&top Comparing"), this, &ViewerWindow::endComparison);
     m_stopComparing->setEnabled(false);
+    file->addSeparator();
+    for (const ExportFormat &format : exportFormats())
+        file->addAction(tr("Export as &%1…").arg(format.title), this, [this, &format] { chooseExportTarget(format); });
     file->addSeparator();
     QAction *quit = file->addAction(tr("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
@@ -361,6 +366,8 @@ bool ViewerWindow::openPath(const QString &path, const QString &group, const QSt
     m_foundSource = m_foundIndex = -1;
     RecentFiles::add(path);
     updateTitle();
+    // One file is saved as another; a folder's files each where they are.
+    m_saveAs->setEnabled(m_session->fontDocument().kind() != FontDocument::Kind::Folder);
     const QSignalBlocker blocker(m_slots);
     m_slots->clear();
     for (int source = 0; source < m_session->fontDocument().sources().size(); ++source)
@@ -485,14 +492,16 @@ bool ViewerWindow::nextDifference(bool forward)
         return false;
     }
     GlyphPlace place;
-    if (!m_session->comparison().next({ m_session->shownSlot(), currentGlyph() }, forward, &place)) {
-        statusBar()->showMessage(m_session->comparison().text());
+    int number = 0, count = 0;
+    if (!m_session->comparison().next({ m_session->shownSlot(), currentGlyph() }, forward, &place, &number, &count)) {
+        // The count is in the status bar's corner already.
+        statusBar()->showMessage(tr("No glyph differs now."));
         return false;
     }
     goToGlyph(place.source, place.index);
     const QString glyph = statusBar()->currentMessage();
     editGlyph(m_view->currentIndex());
-    statusBar()->showMessage(glyph);
+    statusBar()->showMessage(tr("%1 of %2: %3").arg(number).arg(count).arg(glyph));
     return true;
 }
 
@@ -659,7 +668,18 @@ bool ViewerWindow::compareWith(const QString &path, QString *error)
     if (!m_session->compareWith(path, error))
         return false;
     updateComparison();
-    statusBar()->showMessage(m_comparison->text());
+    // The glyph selected stays in sight, the grid laid out at once as when
+    // zooming.
+    if (m_view->currentIndex().isValid()) {
+        m_view->setLayoutMode(QListView::SinglePass);
+        m_view->doItemsLayout();
+        m_view->setLayoutMode(QListView::Batched);
+        m_view->scrollTo(m_view->currentIndex(), QAbstractItemView::PositionAtCenter);
+    }
+    // The count stays in the status bar's corner; this says what to do next.
+    statusBar()->showMessage(m_comparison->text().isEmpty() || m_session->comparison().count() == 0
+                                     ? QString()
+                                     : tr("F7 goes to the next glyph that differs, Shift+F7 to the one before."));
     return true;
 }
 
@@ -694,6 +714,31 @@ bool ViewerWindow::save(QString *error)
         return false;
     }
     return true;
+}
+
+bool ViewerWindow::saveAs(const QString &target, QString *error)
+{
+    if (m_session->saveAs(target, error) != FontDocument::SaveResult::Saved) {
+        statusBar()->showMessage(*error);
+        return false;
+    }
+    RecentFiles::add(m_session->fontDocument().path());
+    updateTitle();
+    return true;
+}
+
+void ViewerWindow::chooseSaveAsTarget()
+{
+    const QString path = m_session->fontDocument().path();
+    if (path.isEmpty())
+        return;
+    // The dialog asks before replacing a file that is there.
+    const QString target = QFileDialog::getSaveFileName(this, tr("Save %1 as").arg(QFileInfo(path).fileName()), path);
+    if (target.isEmpty())
+        return;
+    QString error;
+    if (!saveAs(target, &error))
+        QMessageBox::warning(this, windowTitle(), error);
 }
 
 bool ViewerWindow::askSaveOverChanges(const QString &why, bool shorter)

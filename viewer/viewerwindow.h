@@ -59,6 +59,10 @@ public:
     // the reason, when nothing was saved, or with an empty one when the
     // user said no.
     bool save(QString *error);
+    // File → Save As: the file open, as held, written to `target`
+    // (ViewerSession::saveAs()), which is then the file open. False, with
+    // the reason, when nothing was written.
+    bool saveAs(const QString &target, QString *error);
     // With unsaved changes, asks: save, discard or cancel. True when it may
     // go on.
     bool maybeSave();
@@ -119,6 +123,7 @@ private:
     void showPointer(const QPoint &pixel);
     void chooseFile();
     void chooseFolder();
+    void chooseSaveAsTarget();
     void chooseComparison();
     void chooseExportTarget(const ExportFormat &format);
     void chooseComparisonFolder();
@@ -157,6 +162,7 @@ private:
     QLabel *m_comparison; // how many glyphs differ
     QLabel *m_pointer;    // the glyph pixel under the pointer in the editing pane
     QAction *m_stopComparing = nullptr;
+    QAction *m_saveAs = nullptr;
     QMenu *m_recent = nullptr; // File → Open Recent, filled as it opens
     // What the find field last found, so that Enter on it opens it.
     QString m_foundQuery;
