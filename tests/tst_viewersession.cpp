@@ -116,7 +116,7 @@ void TestViewerSession::editorOnlySaysWhatWasDrawn()
     editor.clearGlyph();
     QCOMPARE(edited.count(), 3);
     QCOMPARE(edited.at(1), (QVariantList { 0, 0x21, e16Bits({ { 2, 2 } }), QStringLiteral("Move the glyph") }));
-    QCOMPARE(edited.at(2), (QVariantList { 0, 0x21, e16Bits({}), QStringLiteral("Clear the glyph") }));
+    QCOMPARE(edited.at(2), (QVariantList { 0, 0x21, e16Bits({}), QStringLiteral("Clear Glyph") }));
     QCOMPARE(document.document().glyph(0, 0x21), e16Bits({ { 1, 2 } }));
 }
 

@@ -7,6 +7,7 @@
 #include "viewer/editabledocument.h"
 #include "viewer/glypheditor.h"
 #include "viewer/glyphmodel.h"
+#include "viewer/glyphtooltable.h"
 #include "viewer/recentfiles.h"
 #include "viewer/sampletextpane.h"
 #include "viewer/takeglyphdialog.h"
@@ -18,6 +19,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -36,8 +38,12 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 #include <QUndoStack>
+#include <QUndoView>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -91,6 +97,7 @@ private slots:
     void exportShownSlotAsBdf();
     void toolsEachOneStep();
     void toolKeysOnlyInTheEditor();
+    void keyboardShortcutsAreTheMenus();
     void zoomAboutThePointer();
     void gridZoomKeepsTheSelectionInView();
     void messageAboutAnEditGoesWithIt();
@@ -1345,8 +1352,16 @@ void TestViewerWindow::toolsEachOneStep()
     for (int i = 0; i < undo->count(); ++i)
         steps << undo->text(i);
     QCOMPARE(steps,
-             (QStringList { "Draw a line", "Erase a filled rectangle", "Flip the glyph", "Erase", "Draw a rectangle",
-                            "Fill with ink", "Mirror the glyph", "Invert the glyph" }));
+             (QStringList { "Draw a line", "Erase a filled rectangle", "Flip Top and Bottom", "Erase",
+                            "Draw a rectangle", "Fill with ink", "Mirror Left and Right", "Invert" }));
+    // Edit → Undo says it in the menu's words.
+    QAction *undoAction = nullptr;
+    for (QAction *action : window.findChildren<QAction *>()) {
+        if (action->shortcut() == QKeySequence(QKeySequence::Undo))
+            undoAction = action;
+    }
+    QVERIFY(undoAction);
+    QCOMPARE(undoAction->text(), QStringLiteral("&Undo Invert"));
     undo->undo();
     QCOMPARE(glyph(),
              e16Bits({ { 7, 0 },
@@ -1401,6 +1416,84 @@ void TestViewerWindow::toolKeysOnlyInTheEditor()
              (QStringList { "&Pencil B", "&Eraser E", "&Line L", "&Rectangle U", "F&illed Rectangle Shift+U",
                             "&Flood Fill G", "In&vert Ctrl+I", "&Mirror Left and Right Shift+H",
                             "Flip &Top and Bottom Shift+V" }));
+
+    // The tool bar has the same items, the tool chosen by its key shown
+    // pressed there.
+    auto *bar = window.findChild<QToolBar *>(QStringLiteral("toolBar"));
+    QVERIFY(bar);
+    QStringList onBar;
+    for (QAction *tool : bar->actions()) {
+        if (!tool->isSeparator())
+            onBar << tool->text() + " " + tool->shortcut().toString();
+    }
+    QCOMPARE(onBar, menu);
+    const auto pressed = [&] {
+        QStringList down;
+        for (QAction *tool : bar->actions()) {
+            auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(tool));
+            if (button && button->isChecked())
+                down << tool->text();
+        }
+        return down;
+    };
+    QCOMPARE(pressed(), QStringList { "F&illed Rectangle" });
+    QTest::keyClick(window.editor(), Qt::Key_G);
+    QCOMPARE(pressed(), QStringList { "&Flood Fill" });
+}
+
+void TestViewerWindow::keyboardShortcutsAreTheMenus()
+{
+    // Help → Keyboard Shortcuts lists every item of the menus that has keys,
+    // with those keys, and the tools as their table has them.
+    ViewerWindow window;
+    const QVector<KeyboardShortcut> listed = window.keyboardShortcuts();
+    int withKeys = 0;
+    std::function<void(const QList<QAction *> &)> walk = [&](const QList<QAction *> &actions) {
+        for (QAction *action : actions) {
+            if (action->menu()) {
+                walk(action->menu()->actions());
+            } else if (!action->shortcuts().isEmpty()) {
+                ++withKeys;
+                QStringList keys;
+                for (const QKeySequence &key : action->shortcuts())
+                    keys << key.toString(QKeySequence::NativeText);
+                const auto row = std::find_if(listed.begin(), listed.end(), [&](const KeyboardShortcut &shortcut) {
+                    return shortcut.keys == keys.join(", ") && shortcut.what.startsWith(stepName(action->text()));
+                });
+                QVERIFY2(row != listed.end(), qPrintable(action->text()));
+            }
+        }
+    };
+    for (QAction *menu : window.menuBar()->actions())
+        walk(menu->menu()->actions());
+    QVERIFY(withKeys > 20);
+    for (const DrawingTool &tool : drawingTools()) {
+        const KeyboardShortcut row { "Tools", stepName(toolText(tool.text)) + " (in the editing pane)",
+                                     QKeySequence(QLatin1String(tool.keys)).toString(QKeySequence::NativeText) };
+        QVERIFY2(listed.contains(row), tool.text);
+    }
+    for (const WholeGlyphChange &change : wholeGlyphChanges()) {
+        const KeyboardShortcut row { "Tools", stepName(toolText(change.text)) + " (in the editing pane)",
+                                     QKeySequence(QLatin1String(change.keys)).toString(QKeySequence::NativeText) };
+        QVERIFY2(listed.contains(row), change.text);
+    }
+    QVERIFY(listed.contains(KeyboardShortcut { "View", "Next Difference", "F7" }));
+    QVERIFY(listed.contains(KeyboardShortcut { "Edit → Move Every Glyph of the Slot", "Left", "Ctrl+Shift+Left" }));
+    QVERIFY(listed.contains(KeyboardShortcut { "The editing pane", "Move the glyph by a pixel", "Arrow keys" }));
+
+    // The window shows them all, a line each under its heading.
+    window.showKeyboardShortcuts();
+    auto *tree = window.findChild<QDialog *>("keyboardShortcuts")->findChild<QTreeWidget *>();
+    QVERIFY(tree);
+    int lines = 0;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        lines += tree->topLevelItem(i)->text(1).isEmpty() ? 0 : 1;
+    QCOMPARE(lines, listed.size());
+
+    // The undo history is Qt's list of the steps.
+    auto *history = window.findChild<QUndoView *>();
+    QVERIFY(history);
+    QCOMPARE(history->stack(), window.undoStack());
 }
 
 void TestViewerWindow::zoomAboutThePointer()

@@ -159,9 +159,10 @@ QVector<GlyphEditor::LegendEntry> GlyphEditor::legend(int top) const
     const QFontMetrics metrics = fontMetrics();
     const int swatch = qMax(6, metrics.height() - 4), space = metrics.horizontalAdvance(QLatin1Char(' ')) * 3;
     const int room = qMax(1, width() - 2 * margin);
-    // In rows, each centred; an entry wider than the pane has a row to itself.
+    // In rows, each centred; an entry wider than the pane has a row to
+    // itself, its words wrapped.
     QVector<LegendEntry> laidOut;
-    int rowStart = 0, x = 0, y = top;
+    int rowStart = 0, x = 0, y = top, rowHeight = metrics.height();
     const auto centreRow = [&](int end) {
         const int shift = qMax(0, (room - x) / 2) + margin;
         for (int i = rowStart; i < end; ++i) {
@@ -170,21 +171,25 @@ QVector<GlyphEditor::LegendEntry> GlyphEditor::legend(int top) const
         }
     };
     for (const auto &entry : entries) {
-        const int wide = swatch + 4 + metrics.horizontalAdvance(entry.second);
+        const int words = qMin(metrics.horizontalAdvance(entry.second), qMax(1, room - swatch - 4));
+        const int wide = swatch + 4 + words;
         if (x > 0 && x + space + wide > room) {
             centreRow(laidOut.size());
             rowStart = laidOut.size();
             x = 0;
-            y += metrics.height() + 2;
+            y += rowHeight + 2;
+            rowHeight = metrics.height();
         }
         if (x > 0)
             x += space;
         LegendEntry laid;
         laid.ink = entry.first;
         laid.swatch = QRect(x, y + (metrics.height() - swatch) / 2, swatch, swatch);
-        laid.words = QRect(x + swatch + 4, y, wide - swatch - 4, metrics.height());
+        const int high = metrics.boundingRect(QRect(0, 0, words, 100000), Qt::TextWordWrap, entry.second).height();
+        laid.words = QRect(x + swatch + 4, y, words, high);
         laid.text = entry.second;
         laidOut << laid;
+        rowHeight = qMax(rowHeight, high);
         x += wide;
     }
     centreRow(laidOut.size());
@@ -196,7 +201,10 @@ int GlyphEditor::captionHeight() const
     int height = 4 + textHeight(glyphCaption());
     if (comparing()) {
         height += 2 + qMax(textHeight(sidesCaption(true)), textHeight(sidesCaption(false)));
-        height += 2 + legend(0).last().words.bottom() + 1;
+        int bottom = 0;
+        for (const LegendEntry &entry : legend(0))
+            bottom = qMax(bottom, entry.words.bottom() + 1);
+        height += 2 + bottom;
     }
     return height;
 }
@@ -343,7 +351,7 @@ void GlyphEditor::paintEvent(QPaintEvent *)
     y += 2 + qMax(textHeight(sidesCaption(true)), textHeight(sidesCaption(false))) + 2;
     for (const LegendEntry &entry : legend(y)) {
         painter.fillRect(entry.swatch, compareInkColour(entry.ink));
-        painter.drawText(entry.words, Qt::AlignLeft | Qt::AlignVCenter, entry.text);
+        painter.drawText(entry.words, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, entry.text);
     }
 }
 
@@ -479,7 +487,7 @@ void GlyphEditor::clearGlyph()
     if (m_stroke) {
         changeMidStroke(after); // part of the stroke's edit
     } else {
-        emit glyphEdited(m_source, m_index, after, tr("Clear the glyph"));
+        emit glyphEdited(m_source, m_index, after, tr("Clear Glyph"));
     }
 }
 
@@ -495,7 +503,7 @@ void GlyphEditor::transformGlyph(GlyphTransform transform)
         changeMidStroke(after); // part of the stroke's edit
         return;
     }
-    emit glyphEdited(m_source, m_index, after, toolText(wholeGlyphChange(transform).step));
+    emit glyphEdited(m_source, m_index, after, stepName(toolText(wholeGlyphChange(transform).text)));
 }
 
 void GlyphEditor::keyPressEvent(QKeyEvent *event)

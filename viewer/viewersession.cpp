@@ -274,7 +274,7 @@ void ViewerSession::pasteGlyph(int source, int index)
         return;
     }
     m_undo->push(new SetGlyphCommand(m_document, source, index, document.glyph(source, index), m_clipboard,
-                                     tr("Paste a glyph")));
+                                     tr("Paste Glyph")));
 }
 
 void ViewerSession::sayAboutLastStep(const QString &text)

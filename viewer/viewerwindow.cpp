@@ -20,6 +20,9 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -37,11 +40,15 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QToolBar>
+#include <QTreeWidget>
 #include <QUndoStack>
+#include <QUndoView>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -281,7 +288,21 @@ void ViewerWindow::createMenus()
     nextDiff->setShortcut(QKeySequence(Qt::Key_F7));
     QAction *previousDiff = view->addAction(tr("Previous Differen&ce"), this, [this] { nextDifference(false); });
     previousDiff->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F7));
+    view->addSeparator();
+    // Every step since the document was opened, the one it is at marked:
+    // choosing one undoes or redoes up to it.
+    auto *history = new QDockWidget(tr("Undo History"), this);
+    history->setObjectName(QStringLiteral("undoHistory"));
+    auto *steps = new QUndoView(m_session->undoStack());
+    steps->setEmptyLabel(tr("As opened"));
+    history->setWidget(steps);
+    addDockWidget(Qt::RightDockWidgetArea, history);
+    resizeDocks({ history }, { 180 }, Qt::Horizontal);
+    QAction *showHistory = history->toggleViewAction();
+    showHistory->setText(tr("&Undo History"));
+    view->addAction(showHistory);
     createToolsMenu();
+    createHelpMenu();
 }
 
 // The editing pane's tools, as their table lists them (glyphtooltable.h),
@@ -290,27 +311,118 @@ void ViewerWindow::createMenus()
 void ViewerWindow::createToolsMenu()
 {
     QMenu *tools = menuBar()->addMenu(tr("&Tools"));
+    // The same items on a tool bar, the tool chosen shown pressed.
+    QToolBar *bar = addToolBar(tr("Tools"));
+    bar->setObjectName(QStringLiteral("toolBar"));
+    bar->setMovable(false);
     auto *group = new QActionGroup(this);
     for (const DrawingTool &row : drawingTools()) {
         const GlyphTool tool = row.tool;
-        QAction *action = tools->addAction(toolText(row.text), this, [this, tool] { m_editor->setTool(tool); });
+        QAction *action = tools->addAction(toolIcon(row.icon), toolText(row.text), this,
+                                           [this, tool] { m_editor->setTool(tool); });
         action->setObjectName(QStringLiteral("tool%1").arg(int(tool)));
         action->setCheckable(true);
         action->setChecked(tool == m_editor->tool());
         action->setShortcut(QKeySequence(QLatin1String(row.keys)));
         action->setShortcutContext(Qt::WidgetShortcut);
+        action->setToolTip(
+                tr("%1 (%2)").arg(stepName(action->text()), action->shortcut().toString(QKeySequence::NativeText)));
         group->addAction(action);
         m_editor->addAction(action);
+        bar->addAction(action);
     }
     tools->addSeparator();
+    bar->addSeparator();
     for (const WholeGlyphChange &row : wholeGlyphChanges()) {
         const GlyphTransform transform = row.transform;
-        QAction *action = tools->addAction(toolText(row.text), this,
+        QAction *action = tools->addAction(toolIcon(row.icon), toolText(row.text), this,
                                            [this, transform] { m_editor->transformGlyph(transform); });
         action->setShortcut(QKeySequence(QLatin1String(row.keys)));
         action->setShortcutContext(Qt::WidgetShortcut);
+        action->setToolTip(
+                tr("%1 (%2)").arg(stepName(action->text()), action->shortcut().toString(QKeySequence::NativeText)));
         m_editor->addAction(action);
+        bar->addAction(action);
     }
+}
+
+void ViewerWindow::createHelpMenu()
+{
+    QMenu *help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(tr("&Keyboard Shortcuts"), this, &ViewerWindow::showKeyboardShortcuts);
+}
+
+QVector<KeyboardShortcut> ViewerWindow::keyboardShortcuts() const
+{
+    QVector<KeyboardShortcut> keys;
+    // The menus' items with keys, submenus by their path.
+    std::function<void(const QString &, const QList<QAction *> &)> walk = [&](const QString &where,
+                                                                              const QList<QAction *> &actions) {
+        for (QAction *action : actions) {
+            if (action->menu()) {
+                walk(where + QStringLiteral(" → ") + stepName(action->text()), action->menu()->actions());
+                continue;
+            }
+            QStringList spelled;
+            for (const QKeySequence &key : action->shortcuts())
+                spelled << key.toString(QKeySequence::NativeText);
+            if (spelled.isEmpty())
+                continue;
+            const QString what = action->shortcutContext() == Qt::WidgetShortcut
+                    ? tr("%1 (in the editing pane)").arg(stepName(action->text()))
+                    : stepName(action->text());
+            keys.append({ where, what, spelled.join(QStringLiteral(", ")) });
+        }
+    };
+    for (QAction *menu : menuBar()->actions()) {
+        if (menu->menu())
+            walk(stepName(menu->text()), menu->menu()->actions());
+    }
+    // What no menu item does.
+    const QString grid = tr("The grid"), pane = tr("The editing pane");
+    keys.append({ grid, tr("Edit the glyph"), tr("Enter, or a double-click") });
+    keys.append({ grid, tr("Go to a glyph by its label"), tr("Typing the label") });
+    keys.append({ grid, tr("Zoom"), tr("Ctrl+wheel") });
+    keys.append({ pane, tr("Draw ink with the tool"), tr("Left button") });
+    keys.append({ pane, tr("Draw paper with the tool"), tr("Right button, or Alt+left button") });
+    keys.append({ pane, tr("Move the glyph by a pixel"), tr("Arrow keys") });
+    keys.append({ pane, tr("Zoom about the pointer"), tr("Ctrl+wheel") });
+    keys.append({ pane, tr("Scroll, zoomed in"), tr("Wheel; Shift+wheel sideways") });
+    return keys;
+}
+
+void ViewerWindow::showKeyboardShortcuts()
+{
+    auto *dialog = findChild<QDialog *>(QStringLiteral("keyboardShortcuts"));
+    if (!dialog) {
+        dialog = new QDialog(this);
+        dialog->setObjectName(QStringLiteral("keyboardShortcuts"));
+        dialog->setWindowTitle(tr("Keyboard Shortcuts"));
+        auto *tree = new QTreeWidget;
+        tree->setColumnCount(2);
+        tree->setHeaderLabels({ tr("Action"), tr("Keys") });
+        tree->setRootIsDecorated(false);
+        QTreeWidgetItem *section = nullptr;
+        for (const KeyboardShortcut &key : keyboardShortcuts()) {
+            if (!section || section->text(0) != key.where) {
+                section = new QTreeWidgetItem(tree, { key.where });
+                QFont bold = section->font(0);
+                bold.setBold(true);
+                section->setFont(0, bold);
+                section->setFirstColumnSpanned(true);
+            }
+            new QTreeWidgetItem(tree, { QStringLiteral("    ") + key.what, key.keys });
+        }
+        tree->resizeColumnToContents(0);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+        connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
+        auto *layout = new QVBoxLayout(dialog);
+        layout->addWidget(tree);
+        layout->addWidget(buttons);
+        dialog->resize(620, 640);
+    }
+    dialog->show();
+    dialog->raise();
 }
 
 void ViewerWindow::showPointer(const QPoint &pixel)

@@ -27,6 +27,21 @@ class QListWidget;
 class QSpinBox;
 class QUndoStack;
 
+// A key the viewer knows, as Help → Keyboard Shortcuts lists it: where it
+// acts (a menu, or a pane for keys of no menu), what it does and its keys
+// in the platform's spelling.
+struct KeyboardShortcut
+{
+    QString where;
+    QString what;
+    QString keys;
+
+    bool operator==(const KeyboardShortcut &other) const
+    {
+        return where == other.where && what == other.what && keys == other.keys;
+    }
+};
+
 // The keys of Edit → Redo: Ctrl+Shift+Z, Ctrl+Y and the platform's own
 // (QKeySequence::keyBindings(QKeySequence::Redo)), each once.
 QList<QKeySequence> redoKeys(const QList<QKeySequence> &platform);
@@ -98,6 +113,13 @@ public:
     // Enter does.
     void editGlyph(const QModelIndex &index);
 
+    // Every key the viewer knows: those of the menus' items, read from the
+    // menus themselves (the tools' from their table), then the keys and
+    // buttons of the grid and the editing pane that no menu has.
+    QVector<KeyboardShortcut> keyboardShortcuts() const;
+    // Help → Keyboard Shortcuts: the list above in a window of its own.
+    void showKeyboardShortcuts();
+
     ViewerSession *session() const { return m_session; }
     GlyphModel *glyphModel() const;
     QListWidget *slotList() const { return m_slots; }
@@ -120,6 +142,7 @@ protected:
 private:
     void createMenus();
     void createToolsMenu();
+    void createHelpMenu();
     void showPointer(const QPoint &pixel);
     void chooseFile();
     void chooseFolder();
