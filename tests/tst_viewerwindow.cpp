@@ -98,6 +98,7 @@ private slots:
     void toolsEachOneStep();
     void toolKeysOnlyInTheEditor();
     void keyboardShortcutsAreTheMenus();
+    void summaryFollowsEditsUndoAndRedo();
     void zoomAboutThePointer();
     void gridZoomKeepsTheSelectionInView();
     void messageAboutAnEditGoesWithIt();
@@ -1439,6 +1440,34 @@ void TestViewerWindow::toolKeysOnlyInTheEditor()
     QCOMPARE(pressed(), QStringList { "F&illed Rectangle" });
     QTest::keyClick(window.editor(), Qt::Key_G);
     QCOMPARE(pressed(), QStringList { "&Flood Fill" });
+}
+
+void TestViewerWindow::summaryFollowsEditsUndoAndRedo()
+{
+    // The line above the grid sums up the slot as it is now.
+    QTemporaryDir dir;
+    ViewerWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(openLetterA(window, dir.filePath("e16.DZK")));
+    const QString opened = window.summaryText();
+    QVERIFY2(opened.contains(", 95 glyphs, 95 empty (") && opened.endsWith("...); no ink"), qPrintable(opened));
+
+    QTest::mouseClick(window.editor(), Qt::LeftButton, Qt::NoModifier, window.editor()->pointOf(3, 4));
+    const QString drawn = window.summaryText();
+    QVERIFY2(drawn.contains(", 95 glyphs, 94 empty (")
+                     && drawn.endsWith("...); ink x 3-3, y 4-4; margins left 3, right 4, top 4, bottom 11"),
+             qPrintable(drawn));
+    window.moveSlot(1, 0);
+    QVERIFY2(window.summaryText().endsWith("; ink x 4-4, y 4-4; margins left 4, right 3, top 4, bottom 11"),
+             qPrintable(window.summaryText()));
+    window.undoStack()->undo();
+    QCOMPARE(window.summaryText(), drawn);
+    window.undoStack()->undo();
+    QCOMPARE(window.summaryText(), opened);
+    window.undoStack()->redo();
+    QCOMPARE(window.summaryText(), drawn);
 }
 
 void TestViewerWindow::keyboardShortcutsAreTheMenus()

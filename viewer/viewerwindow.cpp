@@ -142,6 +142,9 @@ ViewerWindow::ViewerWindow(QWidget *parent)
             statusBar()->clearMessage();
     });
     connect(m_sample, &SampleTextPane::message, this, say);
+    // The slot's summary follows every edit, undo and redo.
+    connect(m_session->glyphModel(), &GlyphModel::reportChanged, this,
+            [this] { m_summary->setText(slotSummary(m_session->glyphModel()->report())); });
 
     // The slot's summary on a line of its own: it is long.
     m_summary->setWordWrap(true);
@@ -742,6 +745,11 @@ void ViewerWindow::differencesChanged()
                                       m_slots->sizeHintForColumn(0) + 2 * m_slots->frameWidth()
                                               + m_slots->verticalScrollBar()->sizeHint().width()));
     }
+}
+
+QString ViewerWindow::summaryText() const
+{
+    return m_summary->text();
 }
 
 QString ViewerWindow::comparisonText() const

@@ -127,6 +127,8 @@ public:
     GlyphEditor *editor() const { return m_editor; }
     QUndoStack *undoStack() const;
     EditableDocument *document() const;
+    // The line above the grid that sums up the slot shown.
+    QString summaryText() const;
     // The count of glyphs that differ from those compared with, as shown.
     QString comparisonText() const;
     // The glyph pixel under the pointer, as the status bar shows it.
