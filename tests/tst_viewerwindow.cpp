@@ -12,6 +12,7 @@
 #include "viewer/sampletextpane.h"
 #include "viewer/takeglyphdialog.h"
 #include "viewer/viewersession.h"
+#include "viewer/viewersettings.h"
 #include "viewer/viewerwindow.h"
 
 #include <QAbstractItemModelTester>
@@ -109,6 +110,7 @@ private slots:
     void stepThroughTheDifferences();
     void slotListCountsFollowEdits();
     void takeGlyphsFromAFont();
+    void takeStartsFromTheFontThatDrewTheSlot();
     void recentFilesInTheFileMenu();
 
 private:
@@ -1901,7 +1903,7 @@ void TestViewerWindow::takeGlyphsFromAFont()
     QCOMPARE(window.selectedGlyphs(), (QVector<int> { first, first + 1 }));
 
     // A font that cannot be opened: said, and nothing can be taken.
-    QString said, unknownSaid;
+    QString said, unknownSaid, clippedSaid;
     bool takeOff = false, previewed = false;
     QTimer::singleShot(0, this, [&] {
         auto *dialog = qobject_cast<TakeGlyphDialog *>(QApplication::activeModalWidget());
@@ -1916,6 +1918,11 @@ void TestViewerWindow::takeGlyphsFromAFont()
         QVERIFY(!dialog->preview());
         unknownSaid = dialog->said();
         takeOff = !dialog->findChild<QPushButton *>("take")->isEnabled();
+        // Moved far to the right, the ink is cut off at the cell's edge:
+        // said.
+        dialog->setChoice(wqy, 14, QPoint(12, 0));
+        QVERIFY(dialog->preview());
+        clippedSaid = dialog->said();
         dialog->setChoice(wqy, 14, QPoint(1, 0));
         previewed = dialog->preview();
         said = dialog->said();
@@ -1925,7 +1932,12 @@ void TestViewerWindow::takeGlyphsFromAFont()
     QVERIFY(!unknownSaid.isEmpty());
     QVERIFY(takeOff);
     QVERIFY(previewed);
-    QCOMPARE(said, QString());
+    // The file the font was found in, and its size.
+    QCOMPARE(clippedSaid,
+             "Drawn from " + wqy
+                     + ":0 at 14 px.\nMoved 12 px right and 0 px down, ink of 啊 (B0A1), "
+                       "阿 (B0A2) falls outside the cell and is cut off.");
+    QCOMPARE(said, "Drawn from " + wqy + ":0 at 14 px.");
 
     // One step for both.
     QUndoStack *undo = window.undoStack();
@@ -1940,6 +1952,39 @@ void TestViewerWindow::takeGlyphsFromAFont()
     QCOMPARE(document.glyph(0, first + 1), image.mid((first + 1) * 32, 32));
     undo->redo();
     QCOMPARE(document.glyph(0, first + 1), rendered.mid((first + 1) * 32, 32));
+
+    // The next time, in this session or another, it starts from that
+    // choice for a c16 slot.
+    TakeGlyphDialog again(window.session(), 0, { first }, &window);
+    again.startFromLikeliestChoice();
+    QCOMPARE(again.fontName(), wqy);
+    QCOMPARE(again.pixels(), 14);
+    QCOMPARE(again.shift(), QPoint(1, 0));
+}
+
+void TestViewerWindow::takeStartsFromTheFontThatDrewTheSlot()
+{
+    // c16.DZK drawn by render from WenQuanYi Micro Hei, fitted to the cell:
+    // with no choice kept for c16, the dialog starts from that font and
+    // says the size it was fitted at.
+    QTemporaryDir dir;
+    const ProgramRun run = saysWhy(
+            runProgram(TYPELOOM_CLI, { "render", "WenQuanYi Micro Hei", "-o", ".", "--slots", "c16" }, dir.path()));
+    QCOMPARE(run.exitCode, 0);
+    ViewerSettings().remove("takeFromFont/c16.DZK");
+    ViewerWindow window;
+    QString error;
+    QVERIFY2(window.openPath(dir.filePath("c16.DZK"), QString(), QString(), &error), qPrintable(error));
+    TakeGlyphDialog dialog(window.session(), 0, { 15 * 94 }, &window);
+    dialog.startFromLikeliestChoice();
+    QCOMPARE(dialog.fontName(), QStringLiteral("WenQuanYi Micro Hei"));
+    QCOMPARE(dialog.pixels(), 0);
+    QVERIFY(dialog.preview());
+    QVERIFY2(QRegularExpression("^Drawn from /usr/share/fonts/truetype/wqy/wqy-microhei.ttc:0 at 1[0-9] px, the size "
+                                "fitted to the cell.$")
+                     .match(dialog.said())
+                     .hasMatch(),
+             qPrintable(dialog.said()));
 }
 
 void TestViewerWindow::recentFilesInTheFileMenu()

@@ -648,15 +648,12 @@ void ViewerWindow::takeFromFont()
     }
     TakeGlyphDialog dialog(m_session, source, glyphs, this);
     dialog.setObjectName(QStringLiteral("takeFromFont"));
-    if (!m_takeFont.isEmpty())
-        dialog.setChoice(m_takeFont, m_takePixels, m_takeShift);
+    dialog.startFromLikeliestChoice();
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_takeFont = dialog.fontName();
-    m_takePixels = dialog.pixels();
-    m_takeShift = dialog.shift();
+    dialog.rememberChoice();
     QString error;
-    if (!m_session->takeFromFont(source, glyphs, m_takeFont, m_takePixels, m_takeShift, &error))
+    if (!m_session->takeFromFont(source, glyphs, dialog.fontName(), dialog.pixels(), dialog.shift(), &error))
         QMessageBox::warning(this, windowTitle(), error);
 }
 

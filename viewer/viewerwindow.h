@@ -193,10 +193,6 @@ private:
     QString m_foundQuery;
     int m_foundSource = -1;
     int m_foundIndex = -1;
-    // The last font, size and shift glyphs were taken from.
-    QString m_takeFont;
-    int m_takePixels = 0;
-    QPoint m_takeShift;
 };
 
 #endif // VIEWERWINDOW_H
