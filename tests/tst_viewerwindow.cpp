@@ -1511,6 +1511,14 @@ void TestViewerWindow::keyboardShortcutsAreTheMenus()
     QVERIFY(listed.contains(KeyboardShortcut { "View", "Next Difference", "F7" }));
     QVERIFY(listed.contains(KeyboardShortcut { "Edit → Move Every Glyph of the Slot", "Left", "Ctrl+Shift+Left" }));
     QVERIFY(listed.contains(KeyboardShortcut { "The editing pane", "Move the glyph by a pixel", "Arrow keys" }));
+    // Each heading once, its lines together.
+    QStringList headings;
+    for (const KeyboardShortcut &key : listed) {
+        if (headings.isEmpty() || headings.last() != key.where) {
+            QVERIFY2(!headings.contains(key.where), qPrintable(key.where));
+            headings << key.where;
+        }
+    }
 
     // The window shows them all, a line each under its heading.
     window.showKeyboardShortcuts();

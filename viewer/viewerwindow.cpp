@@ -204,7 +204,9 @@ void ViewerWindow::createMenus()
     });
     saveAction->setShortcut(QKeySequence::Save);
     m_saveAs = file->addAction(tr("Save &As…"), this, &ViewerWindow::chooseSaveAsTarget);
-    m_saveAs->setShortcut(QKeySequence::SaveAs);
+    // Not every platform has keys for it: Ctrl+Shift+S as most programs.
+    m_saveAs->setShortcuts(distinctKeys(QKeySequence::keyBindings(QKeySequence::SaveAs)
+                                        + QList<QKeySequence> { QKeySequence(QStringLiteral("Ctrl+Shift+S")) }));
     m_saveAs->setEnabled(false);
     file->addSeparator();
     file->addAction(tr("&Compare with…"), this, &ViewerWindow::chooseComparison);
@@ -359,11 +361,14 @@ QVector<KeyboardShortcut> ViewerWindow::keyboardShortcuts() const
 {
     QVector<KeyboardShortcut> keys;
     // The menus' items with keys, submenus by their path.
+    // A menu's own items first, then those of its submenus under their
+    // path, so that each heading comes once.
     std::function<void(const QString &, const QList<QAction *> &)> walk = [&](const QString &where,
                                                                               const QList<QAction *> &actions) {
+        QList<QAction *> submenus;
         for (QAction *action : actions) {
             if (action->menu()) {
-                walk(where + QStringLiteral(" → ") + stepName(action->text()), action->menu()->actions());
+                submenus << action;
                 continue;
             }
             QStringList spelled;
@@ -376,6 +381,8 @@ QVector<KeyboardShortcut> ViewerWindow::keyboardShortcuts() const
                     : stepName(action->text());
             keys.append({ where, what, spelled.join(QStringLiteral(", ")) });
         }
+        for (QAction *submenu : qAsConst(submenus))
+            walk(where + QStringLiteral(" → ") + stepName(submenu->text()), submenu->menu()->actions());
     };
     for (QAction *menu : menuBar()->actions()) {
         if (menu->menu())

@@ -25,6 +25,13 @@
     </message>
 </context>
 <context>
+    <name>GlyphDiff</name>
+    <message>
+        <source>%1 and %2 have nothing in common: no slot of one is in the other</source>
+        <translation>%1 与 %2 没有共同之处：一方的字库槽都不在另一方中</translation>
+    </message>
+</context>
+<context>
     <name>GlyphEditor</name>
     <message>
         <source>Double-click a glyph, or press Enter on it, to edit it here.</source>
@@ -65,6 +72,37 @@
     <message>
         <source>Clear Glyph</source>
         <translation>清空字形</translation>
+    </message>
+</context>
+<context>
+    <name>GlyphFinder</name>
+    <message>
+        <source>no glyph of %1 is at offset 0x%2</source>
+        <translation>%1 中没有位于偏移 0x%2 的字形</translation>
+    </message>
+    <message>
+        <source>nothing is open</source>
+        <translation>没有打开任何内容</translation>
+    </message>
+    <message>
+        <source>%1 holds GB2312 characters, not codes: type B0A1 or 啊</source>
+        <translation>%1 存放的是 GB2312 字符而不是编码：请键入 B0A1 或 啊</translation>
+    </message>
+    <message>
+        <source>%1 has no glyph for code 0x%2</source>
+        <translation>%1 中没有编码 0x%2 的字形</translation>
+    </message>
+    <message>
+        <source>%1 has no GB2312 position %2</source>
+        <translation>%1 中没有 GB2312 位置 %2</translation>
+    </message>
+    <message>
+        <source>find one character (啊), a GB2312 code (B0A1), a code (0x41) or an offset (0xb040)</source>
+        <translation>请查找一个字符（啊）、一个 GB2312 编码（B0A1）、一个编码（0x41）或一个偏移（0xb040）</translation>
+    </message>
+    <message>
+        <source>%1 has no glyph for %2</source>
+        <translation>%1 中没有 %2 的字形</translation>
     </message>
 </context>
 <context>
