@@ -46,6 +46,9 @@
 #include <QUndoStack>
 #include <QUndoView>
 
+#include <algorithm>
+#include <functional>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
