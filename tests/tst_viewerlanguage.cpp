@@ -54,6 +54,7 @@ void TestViewerLanguage::language_data()
     QTest::addColumn<QStringList>("changed");  // the question when the file was cut short meanwhile
     QTest::addColumn<QStringList>("tools");    // the Tools menu
     QTest::addColumn<QString>("step");         // a stroke of the pencil, as Edit → Undo names it
+    QTest::addColumn<QStringList>("core");     // texts the core makes: the slot's summary, a path not there
 
     const QStringList englishMenus { "&File", "&Edit", "&View" };
     const QStringList englishQuestion { "e16.DZK has unsaved changes.", "Save them before going on?", "Save", "Discard",
@@ -87,15 +88,31 @@ void TestViewerLanguage::language_data()
     const QStringList chineseTools { "工具(&T)",     "铅笔(&P)", "橡皮擦(&E)", "直线(&L)",     "矩形(&R)",
                                      "实心矩形(&I)", "填充(&F)", "反色(&V)",   "左右镜像(&M)", "上下翻转(&T)" };
 
+    const QStringList englishCore {
+        "slot 5 (e16.DZK), 8x16, 95 glyphs, 94 empty (0x20, !, \", #, $, ...); ink x 3-3, y 4-4; margins left 3, "
+        "right 4, top 4, bottom 11",
+        "@/gone.bin: no such file or folder"
+    };
+    const QStringList chineseCore {
+        "字库槽 5（e16.DZK），8×16，95 个字形，94 个空白 (0x20, !, \", #, $, ...)；墨点范围 x 3-3，y 4-4；边距 左 3，"
+        "右 4，上 4，下 11",
+        "@/gone.bin：没有这个文件或文件夹"
+    };
+
     QTest::newRow("English") << "en_US" << englishMenus << englishQuestion << englishGroups << englishChanged
-                             << englishTools << "Draw";
+                             << englishTools << "Draw" << englishCore;
     QTest::newRow("C") << "C" << englishMenus << englishQuestion << englishGroups << englishChanged << englishTools
-                       << "Draw";
+                       << "Draw" << englishCore;
     QTest::newRow("Chinese") << "zh_CN" << chineseMenus << chineseQuestion << chineseGroups << chineseChanged
-                             << chineseTools << "绘制";
+                             << chineseTools << "绘制" << chineseCore;
+    // Every Chinese locale gets the Chinese window there is.
+    QTest::newRow("Chinese, Taiwan") << "zh_TW" << chineseMenus << chineseQuestion << chineseGroups << chineseChanged
+                                     << chineseTools << "绘制" << chineseCore;
+    QTest::newRow("Chinese, Hong Kong") << "zh_HK" << chineseMenus << chineseQuestion << chineseGroups << chineseChanged
+                                        << chineseTools << "绘制" << chineseCore;
     // Qt has German buttons, the viewer has no German texts: all English.
-    QTest::newRow("German, untranslated")
-            << "de_DE" << englishMenus << englishQuestion << englishGroups << englishChanged << englishTools << "Draw";
+    QTest::newRow("German, untranslated") << "de_DE" << englishMenus << englishQuestion << englishGroups
+                                          << englishChanged << englishTools << "Draw" << englishCore;
 }
 
 void TestViewerLanguage::language()
@@ -107,9 +124,10 @@ void TestViewerLanguage::language()
     QFETCH(QStringList, changed);
     QFETCH(QStringList, tools);
     QFETCH(QString, step);
+    QFETCH(QStringList, core);
 
     const QLocale::Language spoken = installViewerTranslation(*qApp, QLocale(locale));
-    QCOMPARE(spoken, locale == "zh_CN" ? QLocale::Chinese : QLocale::English);
+    QCOMPARE(spoken, locale.startsWith("zh_") ? QLocale::Chinese : QLocale::English);
 
     QTemporaryDir dir;
     const QString path = dir.filePath("e16.DZK");
@@ -144,6 +162,11 @@ void TestViewerLanguage::language()
     QTest::mouseClick(editor, Qt::LeftButton, Qt::NoModifier, editor->pointOf(3, 4));
     QVERIFY(window.isWindowModified());
     QCOMPARE(window.undoStack()->undoText(), step);
+
+    // The core's texts the window shows, in its language too.
+    QCOMPARE(window.summaryText(), core.at(0));
+    QVERIFY(!window.openPath(dir.filePath("gone.bin"), QString(), QString(), &error));
+    QCOMPARE(error, QString(core.at(1)).replace("@", dir.path()));
 
     // The editing pane's tools, from their table, in the window's language.
     QStringList shownTools;

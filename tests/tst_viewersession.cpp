@@ -33,6 +33,8 @@ private slots:
     void editorOnlySaysWhatWasDrawn();
     void sessionWithoutAWindow();
     void editorFillsItsPane();
+    void comparedInkInThreeColours_data();
+    void comparedInkInThreeColours();
     void pictureThreshold_data();
     void pictureThreshold();
     void readPictureForTheCell_data();
@@ -114,7 +116,7 @@ void TestViewerSession::editorOnlySaysWhatWasDrawn()
     editor.clearGlyph();
     QCOMPARE(edited.count(), 3);
     QCOMPARE(edited.at(1), (QVariantList { 0, 0x21, e16Bits({ { 2, 2 } }), QStringLiteral("Move the glyph") }));
-    QCOMPARE(edited.at(2), (QVariantList { 0, 0x21, e16Bits({}), QStringLiteral("Clear the glyph") }));
+    QCOMPARE(edited.at(2), (QVariantList { 0, 0x21, e16Bits({}), QStringLiteral("Clear Glyph") }));
     QCOMPARE(document.document().glyph(0, 0x21), e16Bits({ { 1, 2 } }));
 }
 
@@ -196,13 +198,72 @@ void TestViewerSession::editorFillsItsPane()
     editor.showGlyph(0, 0x21);
     QVERIFY(editor.fits());
     QCOMPARE(editor.zoom(), (330 - 16) / 8);
+    QCOMPARE(editor.captionHeight(), editor.fontMetrics().height() + 4); // the glyph's label
     editor.setComparison(e16Bits({ { 1, 1 } }));
-    const int text = editor.fontMetrics().height() + 4;
+    // Compared, the caption also says which copy is which and what the
+    // colours mean, on lines of their own.
+    int text = editor.captionHeight();
+    QVERIFY(text >= 3 * editor.fontMetrics().height());
     QCOMPARE(editor.zoom(), qMin((330 - 16) / 8, (1000 - 16 - text - 16) / 32));           // one above the other
     QCOMPARE(editor.pointOf(0, 0).x() - editor.zoom() / 2, (330 - 8 * editor.zoom()) / 2); // centred
     editor.resize(1000, 330);
+    text = editor.captionHeight();
     QCOMPARE(editor.zoom(), qMin((1000 - 16 - 16) / 16, (330 - 16 - text) / 16)); // side by side
     QCOMPARE(editor.pixelAt(editor.pointOf(7, 15)), QPoint(7, 15));
+    // A narrow pane wraps the caption onto more lines rather than cut it.
+    editor.resize(170, 1000);
+    QVERIFY(editor.captionHeight() > text);
+}
+
+void TestViewerSession::comparedInkInThreeColours_data()
+{
+    // A pixel with ink in this file, in the file compared with, in both or
+    // in neither: how each copy paints it, exactly.
+    QTest::addColumn<bool>("here");
+    QTest::addColumn<bool>("there");
+    QTest::addColumn<QColor>("thisSide");
+    QTest::addColumn<QColor>("comparedSide");
+
+    const QColor paper(Qt::white), black(Qt::black), blue(0, 100, 230), orange(230, 110, 0);
+    QTest::newRow("ink in both: black in both") << true << true << black << black;
+    QTest::newRow("ink only here: blue here, paper there") << true << false << blue << paper;
+    QTest::newRow("ink only there: paper here, orange there") << false << true << paper << orange;
+    QTest::newRow("ink in neither: paper in both") << false << false << paper << paper;
+}
+
+void TestViewerSession::comparedInkInThreeColours()
+{
+    QFETCH(bool, here);
+    QFETCH(bool, there);
+    QFETCH(QColor, thisSide);
+    QFETCH(QColor, comparedSide);
+
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("e16.DZK"), QByteArray(2032, '\0')));
+    EditableDocument document;
+    QString error;
+    QVERIFY2(document.document().open(dir.filePath("e16.DZK"), QString(), QString(), &error), qPrintable(error));
+    // A glyph with ink at (0, 0) in both, and at (3, 4) as the row says.
+    QVector<QPoint> ink { { 0, 0 } }, inkThere { { 0, 0 } };
+    if (here)
+        ink.append({ 3, 4 });
+    if (there)
+        inkThere.append({ 3, 4 });
+    GlyphModel model;
+    QVERIFY2(model.setSlot(&document, 0, &error), qPrintable(error));
+    document.setGlyph(0, 0x21, e16Bits(ink));
+    GlyphEditor editor(&model);
+    editor.resize(600, 400);
+    editor.showGlyph(0, 0x21);
+    editor.setComparison(e16Bits(inkThere));
+    const QImage painted = editor.grab().toImage();
+    const auto colourAt = [&](const QPoint &point) {
+        return QColor(painted.pixel(point * painted.devicePixelRatio()));
+    };
+    QCOMPARE(colourAt(editor.pointOf(3, 4)), thisSide);
+    QCOMPARE(colourAt(editor.comparedPointOf(3, 4)), comparedSide);
+    QCOMPARE(colourAt(editor.pointOf(0, 0)), QColor(Qt::black));
+    QCOMPARE(colourAt(editor.comparedPointOf(0, 0)), QColor(Qt::black));
 }
 
 void TestViewerSession::pictureThreshold_data()

@@ -7,10 +7,12 @@
 #include "viewer/editabledocument.h"
 #include "viewer/glypheditor.h"
 #include "viewer/glyphmodel.h"
+#include "viewer/glyphtooltable.h"
 #include "viewer/recentfiles.h"
 #include "viewer/sampletextpane.h"
 #include "viewer/takeglyphdialog.h"
 #include "viewer/viewersession.h"
+#include "viewer/viewersettings.h"
 #include "viewer/viewerwindow.h"
 
 #include <QAbstractItemModelTester>
@@ -18,6 +20,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QImage>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -36,8 +39,15 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 #include <QUndoStack>
+#include <QUndoView>
+
+#include <algorithm>
+#include <functional>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -71,6 +81,8 @@ private slots:
     void saveSaysWhatVerifySays();
     void saveRefusedWhenThePathLeadsElsewhere();
     void saveFailureSaysWhy();
+    void saveAsWritesACopy_data();
+    void saveAsWritesACopy();
     void compareOnlyTheSameFontFile_data();
     void compareOnlyTheSameFontFile();
     void compareWithAFolder_data();
@@ -89,6 +101,8 @@ private slots:
     void exportShownSlotAsBdf();
     void toolsEachOneStep();
     void toolKeysOnlyInTheEditor();
+    void keyboardShortcutsAreTheMenus();
+    void summaryFollowsEditsUndoAndRedo();
     void zoomAboutThePointer();
     void gridZoomKeepsTheSelectionInView();
     void messageAboutAnEditGoesWithIt();
@@ -99,6 +113,7 @@ private slots:
     void stepThroughTheDifferences();
     void slotListCountsFollowEdits();
     void takeGlyphsFromAFont();
+    void takeStartsFromTheFontThatDrewTheSlot();
     void recentFilesInTheFileMenu();
 
 private:
@@ -372,7 +387,11 @@ void TestViewerWindow::compareMarksTheDifferences()
     QString error;
     QVERIFY2(window.openImage(dir.filePath("a/ziku.bin"), &error), qPrintable(error));
     QVERIFY2(window.compareWith(dir.filePath("b/ziku.bin"), &error), qPrintable(error));
-    QCOMPARE(window.statusBar()->currentMessage(), "2 glyphs differ from " + dir.filePath("b/ziku.bin"));
+    // The count in the status bar's corner; the message says what to do
+    // next, not the same again.
+    QCOMPARE(window.comparisonText(), "2 glyphs differ from " + dir.filePath("b/ziku.bin"));
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QStringLiteral("F7 goes to the next glyph that differs, Shift+F7 to the one before."));
     GlyphModel *model = window.glyphModel();
     QCOMPARE(model->differing(), (QSet<int> { 15 * 94, 15 * 94 + 1 }));
     QVERIFY(model->index(15 * 94).data(GlyphModel::DiffersRole).toBool());
@@ -723,6 +742,85 @@ void TestViewerWindow::saveFailureSaysWhy()
     QCOMPARE(readFile(path), image);
 }
 
+void TestViewerWindow::saveAsWritesACopy_data()
+{
+    QTest::addColumn<QString>("target"); // "@" stands for the folder
+    QTest::addColumn<QString>("error");  // empty when the copy is written
+
+    QTest::newRow("a new file") << "@/copy.bin" << QString();
+    QTest::newRow("over another file") << "@/other.bin" << QString();
+    QTest::newRow("the file open") << "@/ziku.bin"
+                                   << "@/ziku.bin is the file open: save it with Save";
+    QTest::newRow("a link to the file open") << "@/link.bin"
+                                             << "@/link.bin is the file open: save it with Save";
+    QTest::newRow("a missing folder") << "@/missing/copy.bin"
+                                      << "writing @/missing/copy.bin failed: No such file or directory";
+    QTest::newRow("a folder where a file is expected") << "@/folder"
+                                                       << "@/folder is not a regular file";
+    QTest::newRow("the file open changed on disk")
+            << "@/copy.bin"
+            << "@/ziku.bin has been changed on disk since it was opened or last saved here: nothing was written "
+               "to @/copy.bin";
+}
+
+void TestViewerWindow::saveAsWritesACopy()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, error);
+
+    QTemporaryDir dir;
+    target.replace("@", dir.path());
+    error.replace("@", dir.path());
+    const QString path = dir.filePath("ziku.bin");
+    const QByteArray image = patternBytes(smallGroup().sampleBaseSize, 18);
+    const QByteArray other = patternBytes(1000, 19);
+    QVERIFY(writeFile(path, image));
+    QVERIFY(writeFile(dir.filePath("other.bin"), other));
+    QVERIFY(QFile::link(path, dir.filePath("link.bin")));
+    QVERIFY(QDir(dir.path()).mkpath("folder"));
+    ViewerWindow window;
+    QString reason;
+    QVERIFY2(window.openImage(path, &reason), qPrintable(reason));
+    // 啊 cleared: the copy has it cleared, and every other byte as the file.
+    QVERIFY(window.find("B0A1"));
+    window.editGlyph(window.glyphView()->currentIndex());
+    window.editor()->clearGlyph();
+    QByteArray expected = image;
+    expected.replace(15 * 94 * 32, 32, QByteArray(32, '\0'));
+    QByteArray changedOnDisk = image;
+    if (QTest::currentDataTag() == QByteArray("the file open changed on disk")) {
+        // Another program made it a byte longer.
+        changedOnDisk += '\x5a';
+        QVERIFY(writeFile(path, changedOnDisk));
+    }
+    const QByteArray targetBefore = QFileInfo(target).isFile() ? readFile(target) : QByteArray();
+
+    const bool saved = window.saveAs(target, &reason);
+    if (!error.isEmpty()) {
+        QVERIFY(!saved);
+        QCOMPARE(reason, error);
+        QCOMPARE(window.statusBar()->currentMessage(), error);
+        QCOMPARE(readFile(path), changedOnDisk);
+        if (QFileInfo(target).isFile() && !QFileInfo(target).isSymLink())
+            QCOMPARE(readFile(target), targetBefore);
+        QVERIFY(window.isWindowModified());
+        QCOMPARE(window.session()->fontDocument().path(), path);
+        return;
+    }
+    QVERIFY2(saved, qPrintable(reason));
+    QCOMPARE(readFile(target), expected);
+    QCOMPARE(readFile(path), image);
+    QCOMPARE(window.statusBar()->currentMessage(), "Saved " + path + " as " + target + "; " + path + " is as it was.");
+    QVERIFY(!window.isWindowModified());
+    QCOMPARE(window.windowTitle(), QFileInfo(target).fileName() + "[*] — Typeloom Viewer");
+    // The copy is the file open now: saving writes it, not the first.
+    window.editor()->transformGlyph(GlyphTransform::Invert);
+    QVERIFY(window.save(&reason));
+    expected.replace(15 * 94 * 32, 32, QByteArray(32, '\xff'));
+    QCOMPARE(readFile(target), expected);
+    QCOMPARE(readFile(path), image);
+}
+
 void TestViewerWindow::compareOnlyTheSameFontFile_data()
 {
     QTest::addColumn<QString>("opened");
@@ -772,7 +870,11 @@ void TestViewerWindow::compareOnlyTheSameFontFile()
     QCOMPARE(window.compareWith(dir.filePath(compared), &reason), error.isEmpty());
     if (error.isEmpty()) {
         QCOMPARE(window.comparisonText(), QString(message).replace("@", dir.path()));
-        QCOMPARE(window.statusBar()->currentMessage(), window.comparisonText());
+        // The count only in the corner, never twice.
+        QCOMPARE(window.statusBar()->currentMessage(),
+                 message.startsWith("No glyph")
+                         ? QString()
+                         : QStringLiteral("F7 goes to the next glyph that differs, Shift+F7 to the one before."));
     } else {
         QCOMPARE(reason, QString(error).replace("@", dir.path()));
         QCOMPARE(window.comparisonText(), QString());
@@ -1256,8 +1358,16 @@ void TestViewerWindow::toolsEachOneStep()
     for (int i = 0; i < undo->count(); ++i)
         steps << undo->text(i);
     QCOMPARE(steps,
-             (QStringList { "Draw a line", "Erase a filled rectangle", "Flip the glyph", "Erase", "Draw a rectangle",
-                            "Fill with ink", "Mirror the glyph", "Invert the glyph" }));
+             (QStringList { "Draw a line", "Erase a filled rectangle", "Flip Top and Bottom", "Erase",
+                            "Draw a rectangle", "Fill with ink", "Mirror Left and Right", "Invert" }));
+    // Edit → Undo says it in the menu's words.
+    QAction *undoAction = nullptr;
+    for (QAction *action : window.findChildren<QAction *>()) {
+        if (action->shortcut() == QKeySequence(QKeySequence::Undo))
+            undoAction = action;
+    }
+    QVERIFY(undoAction);
+    QCOMPARE(undoAction->text(), QStringLiteral("&Undo Invert"));
     undo->undo();
     QCOMPARE(glyph(),
              e16Bits({ { 7, 0 },
@@ -1312,6 +1422,120 @@ void TestViewerWindow::toolKeysOnlyInTheEditor()
              (QStringList { "&Pencil B", "&Eraser E", "&Line L", "&Rectangle U", "F&illed Rectangle Shift+U",
                             "&Flood Fill G", "In&vert Ctrl+I", "&Mirror Left and Right Shift+H",
                             "Flip &Top and Bottom Shift+V" }));
+
+    // The tool bar has the same items, the tool chosen by its key shown
+    // pressed there.
+    auto *bar = window.findChild<QToolBar *>(QStringLiteral("toolBar"));
+    QVERIFY(bar);
+    QStringList onBar;
+    for (QAction *tool : bar->actions()) {
+        if (!tool->isSeparator())
+            onBar << tool->text() + " " + tool->shortcut().toString();
+    }
+    QCOMPARE(onBar, menu);
+    const auto pressed = [&] {
+        QStringList down;
+        for (QAction *tool : bar->actions()) {
+            auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(tool));
+            if (button && button->isChecked())
+                down << tool->text();
+        }
+        return down;
+    };
+    QCOMPARE(pressed(), QStringList { "F&illed Rectangle" });
+    QTest::keyClick(window.editor(), Qt::Key_G);
+    QCOMPARE(pressed(), QStringList { "&Flood Fill" });
+}
+
+void TestViewerWindow::summaryFollowsEditsUndoAndRedo()
+{
+    // The line above the grid sums up the slot as it is now.
+    QTemporaryDir dir;
+    ViewerWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(openLetterA(window, dir.filePath("e16.DZK")));
+    const QString opened = window.summaryText();
+    QVERIFY2(opened.contains(", 95 glyphs, 95 empty (") && opened.endsWith("...); no ink"), qPrintable(opened));
+
+    QTest::mouseClick(window.editor(), Qt::LeftButton, Qt::NoModifier, window.editor()->pointOf(3, 4));
+    const QString drawn = window.summaryText();
+    QVERIFY2(drawn.contains(", 95 glyphs, 94 empty (")
+                     && drawn.endsWith("...); ink x 3-3, y 4-4; margins left 3, right 4, top 4, bottom 11"),
+             qPrintable(drawn));
+    window.moveSlot(1, 0);
+    QVERIFY2(window.summaryText().endsWith("; ink x 4-4, y 4-4; margins left 4, right 3, top 4, bottom 11"),
+             qPrintable(window.summaryText()));
+    window.undoStack()->undo();
+    QCOMPARE(window.summaryText(), drawn);
+    window.undoStack()->undo();
+    QCOMPARE(window.summaryText(), opened);
+    window.undoStack()->redo();
+    QCOMPARE(window.summaryText(), drawn);
+}
+
+void TestViewerWindow::keyboardShortcutsAreTheMenus()
+{
+    // Help → Keyboard Shortcuts lists every item of the menus that has keys,
+    // with those keys, and the tools as their table has them.
+    ViewerWindow window;
+    const QVector<KeyboardShortcut> listed = window.keyboardShortcuts();
+    int withKeys = 0;
+    std::function<void(const QList<QAction *> &)> walk = [&](const QList<QAction *> &actions) {
+        for (QAction *action : actions) {
+            if (action->menu()) {
+                walk(action->menu()->actions());
+            } else if (!action->shortcuts().isEmpty()) {
+                ++withKeys;
+                QStringList keys;
+                for (const QKeySequence &key : action->shortcuts())
+                    keys << key.toString(QKeySequence::NativeText);
+                const auto row = std::find_if(listed.begin(), listed.end(), [&](const KeyboardShortcut &shortcut) {
+                    return shortcut.keys == keys.join(", ") && shortcut.what.startsWith(stepName(action->text()));
+                });
+                QVERIFY2(row != listed.end(), qPrintable(action->text()));
+            }
+        }
+    };
+    for (QAction *menu : window.menuBar()->actions())
+        walk(menu->menu()->actions());
+    QVERIFY(withKeys > 20);
+    for (const DrawingTool &tool : drawingTools()) {
+        const KeyboardShortcut row { "Tools", stepName(toolText(tool.text)) + " (in the editing pane)",
+                                     QKeySequence(QLatin1String(tool.keys)).toString(QKeySequence::NativeText) };
+        QVERIFY2(listed.contains(row), tool.text);
+    }
+    for (const WholeGlyphChange &change : wholeGlyphChanges()) {
+        const KeyboardShortcut row { "Tools", stepName(toolText(change.text)) + " (in the editing pane)",
+                                     QKeySequence(QLatin1String(change.keys)).toString(QKeySequence::NativeText) };
+        QVERIFY2(listed.contains(row), change.text);
+    }
+    QVERIFY(listed.contains(KeyboardShortcut { "View", "Next Difference", "F7" }));
+    QVERIFY(listed.contains(KeyboardShortcut { "Edit → Move Every Glyph of the Slot", "Left", "Ctrl+Shift+Left" }));
+    QVERIFY(listed.contains(KeyboardShortcut { "The editing pane", "Move the glyph by a pixel", "Arrow keys" }));
+    // Each heading once, its lines together.
+    QStringList headings;
+    for (const KeyboardShortcut &key : listed) {
+        if (headings.isEmpty() || headings.last() != key.where) {
+            QVERIFY2(!headings.contains(key.where), qPrintable(key.where));
+            headings << key.where;
+        }
+    }
+
+    // The window shows them all, a line each under its heading.
+    window.showKeyboardShortcuts();
+    auto *tree = window.findChild<QDialog *>("keyboardShortcuts")->findChild<QTreeWidget *>();
+    QVERIFY(tree);
+    int lines = 0;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        lines += tree->topLevelItem(i)->text(1).isEmpty() ? 0 : 1;
+    QCOMPARE(lines, listed.size());
+
+    // The undo history is Qt's list of the steps.
+    auto *history = window.findChild<QUndoView *>();
+    QVERIFY(history);
+    QCOMPARE(history->stack(), window.undoStack());
 }
 
 void TestViewerWindow::zoomAboutThePointer()
@@ -1571,16 +1795,21 @@ void TestViewerWindow::stepThroughTheDifferences()
     QCOMPARE(window.comparisonText(), "4 glyphs differ from " + dir.filePath("b/ziku48.bin"));
 
     // F7 on, round to the first; Shift+F7 back. Each opens beside its copy.
+    // Each says which of the four it is.
     const QVector<QPair<QString, QPair<int, int>>> steps {
         { "F7", { 0, 0x21 } }, { "F7", { 1, 15 * 94 } },    { "F7", { 1, 15 * 94 + 1 } },       { "F7", { 3, 0x21 } },
         { "F7", { 0, 0x21 } }, { "Shift+F7", { 3, 0x21 } }, { "Shift+F7", { 1, 15 * 94 + 1 } },
     };
-    for (const auto &step : steps) {
+    const QStringList said { "1 of 4: A", "2 of 4: 啊 (B0A1)", "3 of 4: 阿 (B0A2)", "4 of 4: A",
+                             "1 of 4: A", "4 of 4: A",         "3 of 4: 阿 (B0A2)" };
+    for (int i = 0; i < steps.size(); ++i) {
+        const auto &step = steps.at(i);
         QTest::keySequence(&window, QKeySequence(step.first));
         QCOMPARE(window.slotList()->currentRow(), step.second.first);
         QCOMPARE(window.glyphView()->currentIndex().row(), step.second.second);
         QCOMPARE(window.editor()->source(), step.second.first);
         QCOMPARE(window.editor()->index(), step.second.second);
+        QCOMPARE(window.statusBar()->currentMessage().section(QLatin1Char(';'), 0, 0), said.at(i));
     }
 
     // 阿 mended to match: the next from 啊 is A of e96.
@@ -1685,7 +1914,7 @@ void TestViewerWindow::takeGlyphsFromAFont()
     QCOMPARE(window.selectedGlyphs(), (QVector<int> { first, first + 1 }));
 
     // A font that cannot be opened: said, and nothing can be taken.
-    QString said, unknownSaid;
+    QString said, unknownSaid, clippedSaid;
     bool takeOff = false, previewed = false;
     QTimer::singleShot(0, this, [&] {
         auto *dialog = qobject_cast<TakeGlyphDialog *>(QApplication::activeModalWidget());
@@ -1700,6 +1929,11 @@ void TestViewerWindow::takeGlyphsFromAFont()
         QVERIFY(!dialog->preview());
         unknownSaid = dialog->said();
         takeOff = !dialog->findChild<QPushButton *>("take")->isEnabled();
+        // Moved far to the right, the ink is cut off at the cell's edge:
+        // said.
+        dialog->setChoice(wqy, 14, QPoint(12, 0));
+        QVERIFY(dialog->preview());
+        clippedSaid = dialog->said();
         dialog->setChoice(wqy, 14, QPoint(1, 0));
         previewed = dialog->preview();
         said = dialog->said();
@@ -1709,7 +1943,12 @@ void TestViewerWindow::takeGlyphsFromAFont()
     QVERIFY(!unknownSaid.isEmpty());
     QVERIFY(takeOff);
     QVERIFY(previewed);
-    QCOMPARE(said, QString());
+    // The file the font was found in, and its size.
+    QCOMPARE(clippedSaid,
+             "Drawn from " + wqy
+                     + ":0 at 14 px.\nMoved 12 px right and 0 px down, ink of 啊 (B0A1), "
+                       "阿 (B0A2) falls outside the cell and is cut off.");
+    QCOMPARE(said, "Drawn from " + wqy + ":0 at 14 px.");
 
     // One step for both.
     QUndoStack *undo = window.undoStack();
@@ -1724,6 +1963,39 @@ void TestViewerWindow::takeGlyphsFromAFont()
     QCOMPARE(document.glyph(0, first + 1), image.mid((first + 1) * 32, 32));
     undo->redo();
     QCOMPARE(document.glyph(0, first + 1), rendered.mid((first + 1) * 32, 32));
+
+    // The next time, in this session or another, it starts from that
+    // choice for a c16 slot.
+    TakeGlyphDialog again(window.session(), 0, { first }, &window);
+    again.startFromLikeliestChoice();
+    QCOMPARE(again.fontName(), wqy);
+    QCOMPARE(again.pixels(), 14);
+    QCOMPARE(again.shift(), QPoint(1, 0));
+}
+
+void TestViewerWindow::takeStartsFromTheFontThatDrewTheSlot()
+{
+    // c16.DZK drawn by render from WenQuanYi Micro Hei, fitted to the cell:
+    // with no choice kept for c16, the dialog starts from that font and
+    // says the size it was fitted at.
+    QTemporaryDir dir;
+    const ProgramRun run = saysWhy(
+            runProgram(TYPELOOM_CLI, { "render", "WenQuanYi Micro Hei", "-o", ".", "--slots", "c16" }, dir.path()));
+    QCOMPARE(run.exitCode, 0);
+    ViewerSettings().remove("takeFromFont/c16.DZK");
+    ViewerWindow window;
+    QString error;
+    QVERIFY2(window.openPath(dir.filePath("c16.DZK"), QString(), QString(), &error), qPrintable(error));
+    TakeGlyphDialog dialog(window.session(), 0, { 15 * 94 }, &window);
+    dialog.startFromLikeliestChoice();
+    QCOMPARE(dialog.fontName(), QStringLiteral("WenQuanYi Micro Hei"));
+    QCOMPARE(dialog.pixels(), 0);
+    QVERIFY(dialog.preview());
+    QVERIFY2(QRegularExpression("^Drawn from /usr/share/fonts/truetype/wqy/wqy-microhei.ttc:0 at 1[0-9] px, the size "
+                                "fitted to the cell.$")
+                     .match(dialog.said())
+                     .hasMatch(),
+             qPrintable(dialog.said()));
 }
 
 void TestViewerWindow::recentFilesInTheFileMenu()

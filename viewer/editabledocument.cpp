@@ -37,3 +37,15 @@ FontDocument::SaveResult EditableDocument::save(QString *message, FontDocument::
     }
     return result;
 }
+
+FontDocument::SaveResult EditableDocument::saveAs(const QString &target, QString *message)
+{
+    const FontDocument::SaveResult result = m_document.saveAs(target, message);
+    if (result == FontDocument::SaveResult::Saved) {
+        for (int source = 0; source < m_document.sources().size(); ++source) {
+            if (m_document.isLoaded(source))
+                emit slotChanged(source);
+        }
+    }
+    return result;
+}

@@ -46,6 +46,9 @@ public:
     void setGlyphs(int source, const QVector<GlyphChange> &changes, bool undoing);
     // FontDocument::save(); the slots that it read again are said changed.
     FontDocument::SaveResult save(QString *message, FontDocument::SaveMode mode);
+    // FontDocument::saveAs(); every slot held is said changed, as it now
+    // comes from another file.
+    FontDocument::SaveResult saveAs(const QString &target, QString *message);
 
 signals:
     void glyphChanged(int source, int index);

@@ -120,7 +120,7 @@ bool GlyphComparison::comparedGlyph(int source, int index, QByteArray *bits) con
     return true;
 }
 
-bool GlyphComparison::next(const GlyphPlace &from, bool forward, GlyphPlace *place) const
+bool GlyphComparison::next(const GlyphPlace &from, bool forward, GlyphPlace *place, int *number, int *count) const
 {
     // Gathered afresh each time: the sets follow every edit, and even a
     // slot whose every glyph differs is a few thousand places.
@@ -134,6 +134,10 @@ bool GlyphComparison::next(const GlyphPlace &from, bool forward, GlyphPlace *pla
     if (places.isEmpty())
         return false;
     *place = stepPlace(places, from, forward);
+    if (number)
+        *number = int(places.indexOf(*place)) + 1;
+    if (count)
+        *count = places.size();
     return true;
 }
 

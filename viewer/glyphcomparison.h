@@ -48,8 +48,10 @@ public:
     // false when there is none to compare with.
     bool comparedGlyph(int source, int index, QByteArray *bits) const;
     // The glyph that differs after `from` (or before it), in any slot,
-    // round at either end; false when none differs.
-    bool next(const GlyphPlace &from, bool forward, GlyphPlace *place) const;
+    // round at either end; `number` and `count` say which of how many that
+    // differ it is. False when none differs.
+    bool next(const GlyphPlace &from, bool forward, GlyphPlace *place, int *number = nullptr,
+              int *count = nullptr) const;
 
     // Glyph `index` of slot `source` of `document` changed: only it can
     // have come to differ, or stopped differing. False when that slot is

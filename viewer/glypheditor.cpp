@@ -98,7 +98,7 @@ bool GlyphEditor::comparing() const
 int GlyphEditor::fitZoomFor(bool stacked) const
 {
     const GlyphLayout layout = this->layout();
-    const int w = width() - 2 * margin, h = height() - 2 * margin - (fontMetrics().height() + 4);
+    const int w = width() - 2 * margin, h = height() - 2 * margin - captionHeight();
     if (!comparing())
         return qMin(w / layout.width, h / layout.height);
     if (stacked)
@@ -124,7 +124,89 @@ QSize GlyphEditor::drawingSize(int zoom) const
         else
             size.rwidth() = 2 * size.width() + gap;
     }
-    return size + QSize(0, fontMetrics().height() + 4);
+    return size + QSize(0, captionHeight());
+}
+
+// Under the glyph, across the pane: its label, and while comparing which
+// copy is which and what the colours mean, each wrapped to the pane's
+// width rather than cut.
+QString GlyphEditor::glyphCaption() const
+{
+    return fact(Qt::DisplayRole).toString()
+            + (editable() ? QString() : tr("  (past the end of the file: cannot be edited)"));
+}
+
+QString GlyphEditor::sidesCaption(bool stacked) const
+{
+    return stacked ? tr("Top: this file. Bottom: the file compared with.")
+                   : tr("Left: this file. Right: the file compared with.");
+}
+
+int GlyphEditor::textHeight(const QString &text) const
+{
+    return fontMetrics()
+            .boundingRect(QRect(0, 0, qMax(1, width() - 2 * margin), 100000), Qt::AlignHCenter | Qt::TextWordWrap, text)
+            .height();
+}
+
+QVector<GlyphEditor::LegendEntry> GlyphEditor::legend(int top) const
+{
+    const QVector<QPair<CompareInk, QString>> entries {
+        { CompareInk::Both, tr("ink in both") },
+        { CompareInk::OnlyThisFile, tr("ink only in this file") },
+        { CompareInk::OnlyCompared, tr("ink only in the file compared with") },
+    };
+    const QFontMetrics metrics = fontMetrics();
+    const int swatch = qMax(6, metrics.height() - 4), space = metrics.horizontalAdvance(QLatin1Char(' ')) * 3;
+    const int room = qMax(1, width() - 2 * margin);
+    // In rows, each centred; an entry wider than the pane has a row to
+    // itself, its words wrapped.
+    QVector<LegendEntry> laidOut;
+    int rowStart = 0, x = 0, y = top, rowHeight = metrics.height();
+    const auto centreRow = [&](int end) {
+        const int shift = qMax(0, (room - x) / 2) + margin;
+        for (int i = rowStart; i < end; ++i) {
+            laidOut[i].swatch.translate(shift, 0);
+            laidOut[i].words.translate(shift, 0);
+        }
+    };
+    for (const auto &entry : entries) {
+        const int words = qMin(metrics.horizontalAdvance(entry.second), qMax(1, room - swatch - 4));
+        const int wide = swatch + 4 + words;
+        if (x > 0 && x + space + wide > room) {
+            centreRow(laidOut.size());
+            rowStart = laidOut.size();
+            x = 0;
+            y += rowHeight + 2;
+            rowHeight = metrics.height();
+        }
+        if (x > 0)
+            x += space;
+        LegendEntry laid;
+        laid.ink = entry.first;
+        laid.swatch = QRect(x, y + (metrics.height() - swatch) / 2, swatch, swatch);
+        const int high = metrics.boundingRect(QRect(0, 0, words, 100000), Qt::TextWordWrap, entry.second).height();
+        laid.words = QRect(x + swatch + 4, y, words, high);
+        laid.text = entry.second;
+        laidOut << laid;
+        rowHeight = qMax(rowHeight, high);
+        x += wide;
+    }
+    centreRow(laidOut.size());
+    return laidOut;
+}
+
+int GlyphEditor::captionHeight() const
+{
+    int height = 4 + textHeight(glyphCaption());
+    if (comparing()) {
+        height += 2 + qMax(textHeight(sidesCaption(true)), textHeight(sidesCaption(false)));
+        int bottom = 0;
+        for (const LegendEntry &entry : legend(0))
+            bottom = qMax(bottom, entry.words.bottom() + 1);
+        height += 2 + bottom;
+    }
+    return height;
 }
 
 int GlyphEditor::fitZoom() const
@@ -211,6 +293,13 @@ QPoint GlyphEditor::pointOf(int x, int y) const
     return QPoint(cell.left() + x * zoom() + zoom() / 2, cell.top() + y * zoom() + zoom() / 2);
 }
 
+QPoint GlyphEditor::comparedPointOf(int x, int y) const
+{
+    const QRect cell = cellRect();
+    const QPoint step = stacked() ? QPoint(0, cell.height() + gap) : QPoint(cell.width() + gap, 0);
+    return pointOf(x, y) + step;
+}
+
 QSize GlyphEditor::sizeHint() const
 {
     return QSize(320, 320);
@@ -232,17 +321,12 @@ void GlyphEditor::paintEvent(QPaintEvent *)
     const bool comparing = this->comparing();
     const QPoint step = stacked() ? QPoint(0, cell.height() + gap) : QPoint(cell.width() + gap, 0);
     for (int side = 0; side < (comparing ? 2 : 1); ++side) {
-        const QByteArray &shown = side == 0 ? bits : m_comparison;
         painter.fillRect(cell, editable() || side == 1 ? Qt::white : QColor(235, 235, 235));
-        paintGlyphBits(&painter, layout, shown, cell.topLeft(), z);
         if (comparing) {
-            painter.setPen(QPen(QColor(220, 0, 0), 2));
-            for (int y = 0; y < layout.height; ++y) {
-                for (int x = 0; x < layout.width; ++x) {
-                    if (layout.ink(bits.constData(), x, y) != layout.ink(m_comparison.constData(), x, y))
-                        painter.drawRect(QRect(cell.left() + x * z, cell.top() + y * z, z, z).adjusted(1, 1, -1, -1));
-                }
-            }
+            paintComparedBits(&painter, layout, bits, m_comparison,
+                              side == 0 ? CompareSide::ThisFile : CompareSide::Compared, cell.topLeft(), z);
+        } else {
+            paintGlyphBits(&painter, layout, bits, cell.topLeft(), z);
         }
         painter.setPen(QColor(210, 210, 210));
         for (int x = 0; x <= layout.width; ++x)
@@ -251,16 +335,24 @@ void GlyphEditor::paintEvent(QPaintEvent *)
             painter.drawLine(cell.left(), cell.top() + y * z, cell.right(), cell.top() + y * z);
         cell.translate(step);
     }
+    // The caption under the glyphs, over the pane's width.
+    const QSize glyphs = drawingSize(z) - QSize(0, captionHeight());
+    const int room = qMax(1, width() - 2 * margin);
+    const int flags = Qt::AlignHCenter | Qt::TextWordWrap;
+    int y = origin().y() + glyphs.height() + 4;
     painter.setPen(palette().text().color());
-    const QString label = fact(Qt::DisplayRole).toString()
-            + (!comparing          ? QString()
-                       : stacked() ? tr("  (top: this file; bottom: compared with)")
-                                   : tr("  (left: this file; right: compared with)"))
-            + (editable() ? QString() : tr("  (past the end of the file: cannot be edited)"));
-    const QRect drawing(origin(), drawingSize(z));
-    painter.drawText(QRect(drawing.left(), drawing.bottom() - fontMetrics().height(),
-                           qMax(drawing.width(), width() - drawing.left() - margin), fontMetrics().height()),
-                     Qt::AlignLeft, label);
+    const QString label = glyphCaption();
+    painter.drawText(QRect(margin, y, room, textHeight(label)), flags, label);
+    y += textHeight(label);
+    if (!comparing)
+        return;
+    const QString sides = sidesCaption(stacked());
+    painter.drawText(QRect(margin, y + 2, room, textHeight(sides)), flags, sides);
+    y += 2 + qMax(textHeight(sidesCaption(true)), textHeight(sidesCaption(false))) + 2;
+    for (const LegendEntry &entry : legend(y)) {
+        painter.fillRect(entry.swatch, compareInkColour(entry.ink));
+        painter.drawText(entry.words, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, entry.text);
+    }
 }
 
 void GlyphEditor::extendStroke(const QPoint &pixel)
@@ -395,7 +487,7 @@ void GlyphEditor::clearGlyph()
     if (m_stroke) {
         changeMidStroke(after); // part of the stroke's edit
     } else {
-        emit glyphEdited(m_source, m_index, after, tr("Clear the glyph"));
+        emit glyphEdited(m_source, m_index, after, tr("Clear Glyph"));
     }
 }
 
@@ -411,7 +503,7 @@ void GlyphEditor::transformGlyph(GlyphTransform transform)
         changeMidStroke(after); // part of the stroke's edit
         return;
     }
-    emit glyphEdited(m_source, m_index, after, toolText(wholeGlyphChange(transform).step));
+    emit glyphEdited(m_source, m_index, after, stepName(toolText(wholeGlyphChange(transform).text)));
 }
 
 void GlyphEditor::keyPressEvent(QKeyEvent *event)

@@ -3,6 +3,7 @@
 
 #include "actions/glyphs/glyphtools.h"
 #include "model/glyphlayout.h"
+#include "viewer/glyphpainter.h"
 
 #include <QByteArray>
 #include <QVector>
@@ -19,8 +20,8 @@ class GlyphModel;
 // glyphEdited() with the glyph's new bits, and one that changes nothing is
 // not said. Everything it shows comes from the model's roles. With a glyph
 // to compare with, both are shown, side by side or one above the other,
-// whichever shows them larger, and the pixels that differ are marked in
-// both.
+// whichever shows them larger, their ink coloured by which copy has it
+// (paintComparedBits()), with a legend.
 class GlyphEditor : public QWidget
 {
     Q_OBJECT
@@ -37,8 +38,13 @@ public:
 
     // The cell pixel under a point of the widget; (-1, -1) outside.
     QPoint pixelAt(const QPoint &position) const;
-    // Where a cell pixel is drawn, its centre: for tests and the like.
+    // Where a cell pixel is drawn, its centre: for tests and the like; and
+    // the same pixel of the copy compared with.
     QPoint pointOf(int x, int y) const;
+    QPoint comparedPointOf(int x, int y) const;
+    // The height of the text under the glyphs: its label and, comparing,
+    // which copy is which and the colours' legend, wrapped to the pane.
+    int captionHeight() const;
 
     void moveGlyph(int dx, int dy);
     void clearGlyph();
@@ -86,6 +92,17 @@ private:
     int fitZoom() const;
     bool stacked() const;
     QSize drawingSize(int zoom) const;
+    struct LegendEntry
+    {
+        CompareInk ink;
+        QRect swatch, words;
+        QString text;
+    };
+    QString glyphCaption() const;
+    QString sidesCaption(bool stacked) const;
+    int textHeight(const QString &text) const;
+    // The colours' legend laid out from `top` down.
+    QVector<LegendEntry> legend(int top) const;
     QPoint origin() const;
     void keepInSight();
     QRect cellRect() const;

@@ -64,6 +64,7 @@ void GlyphModel::glyphChanged(int source, int row)
         emit dataChanged(index(0), index(rowCount() - 1));
     else
         emit dataChanged(index(row), index(row));
+    emit reportChanged();
 }
 
 void GlyphModel::slotChanged(int source)
@@ -72,6 +73,7 @@ void GlyphModel::slotChanged(int source)
         return;
     m_report = m_document->document().report(source);
     emit dataChanged(index(0), index(rowCount() - 1));
+    emit reportChanged();
 }
 
 GlyphLayout GlyphModel::layout() const

@@ -47,6 +47,11 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
+signals:
+    // report() follows a change of the slot shown: an edit, an undo or a
+    // redo.
+    void reportChanged();
+
 private:
     void glyphChanged(int source, int index);
     void slotChanged(int source);

@@ -17,4 +17,19 @@ class QPainter;
 void paintGlyphBits(QPainter *painter, const GlyphLayout &layout, const QByteArray &bits, const QPoint &corner,
                     int scale, const QColor &ink = Qt::black);
 
+// The colours of a glyph compared with its copy: ink both have, ink only
+// the file open has, and ink only the file compared with has.
+enum class CompareInk { Both, OnlyThisFile, OnlyCompared };
+QColor compareInkColour(CompareInk ink);
+
+// Which copy a comparison paints: the file open's, or the one compared with.
+enum class CompareSide { ThisFile, Compared };
+
+// The ink of one copy of a glyph compared with the other, as
+// paintGlyphBits() paints it but coloured: ink the other copy also has in
+// the colour of CompareInk::Both, ink it alone has in its side's own colour.
+// Either bits shorter than a glyph paint nothing.
+void paintComparedBits(QPainter *painter, const GlyphLayout &layout, const QByteArray &thisFile,
+                       const QByteArray &compared, CompareSide side, const QPoint &corner, int scale);
+
 #endif // GLYPHPAINTER_H

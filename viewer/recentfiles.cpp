@@ -1,22 +1,12 @@
 #include "viewer/recentfiles.h"
 
+#include "viewer/viewersettings.h"
+
 #include <QFileInfo>
-#include <QSettings>
 
 namespace {
 
 const char recentKey[] = "recentFiles";
-
-// Named here, not by the application, so that tests read what the program
-// writes (in test mode, under the test's own settings).
-class ViewerSettings : public QSettings
-{
-public:
-    ViewerSettings()
-        : QSettings(QStringLiteral("Typeloom"), QStringLiteral("typeloom-view"))
-    {
-    }
-};
 
 } // namespace
 

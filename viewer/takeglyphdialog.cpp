@@ -5,6 +5,7 @@
 #include "actions/render/glyphredraw.h"
 #include "viewer/glyphpainter.h"
 #include "viewer/viewersession.h"
+#include "viewer/viewersettings.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -20,14 +21,6 @@
 namespace {
 
 constexpr int shownAtMost = 16; // glyphs in the preview
-
-// The installed families that write the slot's characters, as the lookup
-// that draws from them takes their names (Qt's own list adds a foundry to
-// some, "C059 [UKWN]", which no lookup finds).
-QStringList familiesFor(const GlyphLayout &layout)
-{
-    return installedFamilies(layout.charset == GlyphLayout::Gb2312 ? QStringLiteral("zh-cn") : QStringLiteral("en"));
-}
 
 // Two rows of glyphs, ink black on white, each pixel a square of `scale`.
 QImage rowsPicture(const GlyphLayout &layout, const QVector<QByteArray> &top, const QVector<QByteArray> &bottom,
@@ -73,15 +66,17 @@ TakeGlyphDialog::TakeGlyphDialog(ViewerSession *session, int source, const QVect
 
     m_font->setObjectName(QStringLiteral("font"));
     m_font->setEditable(true);
-    m_font->addItems(familiesFor(layout));
+    // Only what the lookup finds by name: Qt's own list adds a foundry to
+    // some ("C059 [UKWN]"), which no lookup finds.
+    m_font->addItems(session->fontChoices(source));
     m_font->setMinimumWidth(260);
-    m_font->setToolTip(tr("An installed font's name, or a font file (TrueType, OpenType, PCF or BDF; "
-                          "file.ttc:N for face N of a collection)."));
+    m_font->setToolTip(tr("An installed font's name, or a font file (TrueType, OpenType, OpenType bitmap, PCF or "
+                          "BDF; file.ttc:N for face N of a collection)."));
     auto *chooseFile = new QPushButton(tr("File…"));
     connect(chooseFile, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getOpenFileName(
                 this, tr("Draw from a font file"), QString(),
-                tr("Fonts (*.ttf *.ttc *.otf *.otc *.pcf *.pcf.gz *.bdf);;All files (*)"));
+                tr("Fonts (*.ttf *.ttc *.otf *.otc *.otb *.pcf *.pcf.gz *.bdf);;All files (*)"));
         if (!path.isEmpty())
             m_font->setEditText(path);
     });
@@ -165,6 +160,40 @@ void TakeGlyphDialog::setChoice(const QString &font, int pixels, const QPoint &s
     m_dy->setValue(shift.y());
 }
 
+namespace {
+
+QString choiceKey(const QString &fontName)
+{
+    return QStringLiteral("takeFromFont/") + fontName;
+}
+
+} // namespace
+
+void TakeGlyphDialog::startFromLikeliestChoice()
+{
+    const QString fontName = m_session->fontDocument().sources().at(m_source).fontName();
+    ViewerSettings settings;
+    settings.beginGroup(choiceKey(fontName));
+    const QString font = settings.value(QStringLiteral("font")).toString();
+    if (!font.isEmpty()) {
+        setChoice(font, settings.value(QStringLiteral("pixels")).toInt(),
+                  settings.value(QStringLiteral("shift")).toPoint());
+        return;
+    }
+    const QString drew = m_session->fontThatDrew(m_source);
+    if (!drew.isEmpty())
+        setChoice(drew, 0, QPoint());
+}
+
+void TakeGlyphDialog::rememberChoice() const
+{
+    ViewerSettings settings;
+    settings.beginGroup(choiceKey(m_session->fontDocument().sources().at(m_source).fontName()));
+    settings.setValue(QStringLiteral("font"), fontName());
+    settings.setValue(QStringLiteral("pixels"), pixels());
+    settings.setValue(QStringLiteral("shift"), shift());
+}
+
 QString TakeGlyphDialog::said() const
 {
     return m_said->text();
@@ -181,26 +210,46 @@ bool TakeGlyphDialog::preview()
         before << document.glyph(m_source, index);
     QVector<RedrawnGlyph> glyphs;
     QString error;
+    RedrawnFrom from;
     const bool drawn = !fontName().isEmpty()
-            && m_session->drawFromFont(m_source, shown, fontName(), pixels(), shift(), &glyphs, &error);
-    QStringList lacking;
+            && m_session->drawFromFont(m_source, shown, fontName(), pixels(), shift(), &glyphs, &error, &from);
+    QStringList lacking, clipped;
     for (const RedrawnGlyph &glyph : qAsConst(glyphs)) {
         after << (glyph.drawn ? glyph.bits : before.at(after.size()));
         if (!glyph.drawn)
             lacking << glyphLabel(layout, glyph.index);
+        else if (glyph.clipped)
+            clipped << glyphLabel(layout, glyph.index);
     }
     // About 200 pixels tall, the row no wider than about 900.
     const int scale = qBound(1, qMin(192 / layout.height, 900 / (qMax(1, shown.size()) * (layout.width + 2))), 8);
     m_picture->setPixmap(QPixmap::fromImage(rowsPicture(layout, before, after, scale)));
-    if (!drawn)
+    if (!drawn) {
         m_said->setText(fontName().isEmpty() ? tr("Name a font or choose a font file.") : error);
-    else if (!lacking.isEmpty())
-        m_said->setText(
-                tr("%1 has no glyph for %2: it stays as it is.").arg(fontName(), lacking.join(QStringLiteral(", "))));
-    else
-        m_said->setText(m_indexes.size() > shown.size()
-                                ? tr("The first %1 of %2 glyphs shown.").arg(shown.size()).arg(m_indexes.size())
-                                : QString());
+    } else {
+        // Where the font was found and the size it was drawn at, then what
+        // did not go as asked.
+        QStringList lines;
+        if (from.strike >= 0)
+            lines << tr("Drawn from %1, its bitmaps of %2 px.").arg(from.file).arg(from.pixels);
+        else if (pixels() == 0)
+            lines << tr("Drawn from %1 at %2 px, the size fitted to the cell.").arg(from.file).arg(from.pixels);
+        else
+            lines << tr("Drawn from %1 at %2 px.").arg(from.file).arg(from.pixels);
+        if (!lacking.isEmpty())
+            lines << tr("%1 has no glyph for %2: it stays as it is.")
+                             .arg(fontName(), lacking.join(QStringLiteral(", ")));
+        if (!clipped.isEmpty() && shift().isNull())
+            lines << tr("Ink of %1 falls outside the cell and is cut off.").arg(clipped.join(QStringLiteral(", ")));
+        else if (!clipped.isEmpty())
+            lines << tr("Moved %1 px right and %2 px down, ink of %3 falls outside the cell and is cut off.")
+                             .arg(shift().x())
+                             .arg(shift().y())
+                             .arg(clipped.join(QStringLiteral(", ")));
+        if (m_indexes.size() > shown.size())
+            lines << tr("The first %1 of %2 glyphs shown.").arg(shown.size()).arg(m_indexes.size());
+        m_said->setText(lines.join(QLatin1Char('\n')));
+    }
     for (QAbstractButton *button : m_buttons->buttons()) {
         if (m_buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
             button->setEnabled(drawn);

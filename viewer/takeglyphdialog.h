@@ -26,6 +26,13 @@ public:
     int pixels() const; // 0: fitted to the cell
     QPoint shift() const;
     void setChoice(const QString &font, int pixels, const QPoint &shift);
+    // The font, size and shift it starts from: the last ones taken for a
+    // slot of the same font file, in this session or an earlier one; else
+    // the installed font the slot was drawn from, where the glyphs tell
+    // (ViewerSession::fontThatDrew()), fitted to the cell.
+    void startFromLikeliestChoice();
+    // Keeps the choice made for the slot's font file, for the next time.
+    void rememberChoice() const;
 
     // Draws the preview now; false when the font cannot draw them, with the
     // reason shown and the dialog's Take button off.

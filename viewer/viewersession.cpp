@@ -7,6 +7,7 @@
 #include "actions/glyphs/glyphfinder.h"
 #include "actions/images/imageverifier.h"
 #include "actions/pictures/glyphpicture.h"
+#include "actions/render/fontchain.h"
 #include "actions/render/glyphredraw.h"
 #include "model/fontslots.h"
 #include "viewer/editabledocument.h"
@@ -274,7 +275,7 @@ void ViewerSession::pasteGlyph(int source, int index)
         return;
     }
     m_undo->push(new SetGlyphCommand(m_document, source, index, document.glyph(source, index), m_clipboard,
-                                     tr("Paste a glyph")));
+                                     tr("Paste Glyph")));
 }
 
 void ViewerSession::sayAboutLastStep(const QString &text)
@@ -379,14 +380,32 @@ void ViewerSession::pasteBits(int source, int index, const QByteArray &bits, con
 }
 
 bool ViewerSession::drawFromFont(int source, const QVector<int> &indexes, const QString &font, int pixels,
-                                 const QPoint &shift, QVector<RedrawnGlyph> *glyphs, QString *error) const
+                                 const QPoint &shift, QVector<RedrawnGlyph> *glyphs, QString *error,
+                                 RedrawnFrom *from) const
 {
     if (source < 0 || source >= fontDocument().sources().size()) {
         *error = tr("No slot is shown.");
         return false;
     }
     const SlotSource &slot = fontDocument().sources().at(source);
-    return redrawGlyphs({ font }, pixels, shift, *slot.group, slot.slot, indexes, glyphs, error);
+    return redrawGlyphs({ font }, pixels, shift, *slot.group, slot.slot, indexes, glyphs, error, from);
+}
+
+QStringList ViewerSession::fontChoices(int source) const
+{
+    const GlyphLayout &layout = fontDocument().sources().at(source).layout();
+    return installedFamilies(layout.charset == GlyphLayout::Gb2312 ? QStringLiteral("zh-cn") : QStringLiteral("en"));
+}
+
+QString ViewerSession::fontThatDrew(int source) const
+{
+    const FontDocument &document = fontDocument();
+    if (source < 0 || source >= document.sources().size() || !document.isLoaded(source))
+        return QString();
+    const SlotSource &slot = document.sources().at(source);
+    return ::fontThatDrew(fontChoices(source), *slot.group, slot.slot,
+                          telltaleGlyphs(slot.layout(), document.bytes(source), document.present(source)),
+                          document.bytes(source));
 }
 
 bool ViewerSession::takeFromFont(int source, const QVector<int> &indexes, const QString &font, int pixels,
@@ -473,6 +492,17 @@ FontDocument::SaveResult ViewerSession::save(QString *error, FontDocument::SaveM
                     "does not make it longer.")
                          .arg(ends.join(QStringLiteral("; ")));
     emit message(saved);
+    return result;
+}
+
+FontDocument::SaveResult ViewerSession::saveAs(const QString &target, QString *error)
+{
+    const QString from = fontDocument().path();
+    const FontDocument::SaveResult result = m_document->saveAs(target, error);
+    if (result != FontDocument::SaveResult::Saved)
+        return result;
+    m_undo->setClean();
+    emit message(tr("Saved %1 as %2; %1 is as it was.").arg(from, fontDocument().path()));
     return result;
 }
 

@@ -20,6 +20,7 @@ struct ExportFormat;
 class QUndoStack;
 struct FontGroup;
 struct GlyphPlace;
+struct RedrawnFrom;
 struct RedrawnGlyph;
 
 // What the viewer has open and what it has done to it, without a widget:
@@ -111,8 +112,17 @@ public:
     // or an installed font's name) at `pixels` (0: fitted to the cell) and
     // moved by `shift`, as `typeloom-cli render` draws them: for a preview.
     // False with the reason when the font cannot be used.
+    // `from`, when asked for, says which file the font was found in and the
+    // size it was drawn at.
     bool drawFromFont(int source, const QVector<int> &indexes, const QString &font, int pixels, const QPoint &shift,
-                      QVector<RedrawnGlyph> *glyphs, QString *error) const;
+                      QVector<RedrawnGlyph> *glyphs, QString *error, RedrawnFrom *from = nullptr) const;
+    // The installed fonts that write slot `source`'s characters, as the
+    // lookup that draws from them finds them (installedFamilies()).
+    QStringList fontChoices(int source) const;
+    // Of those, the one that draws a few of the slot's glyphs exactly as it
+    // has them, at the size fitted to the cell (fontThatDrew()): the font it
+    // was most likely drawn from; empty when none does.
+    QString fontThatDrew(int source) const;
     // The same glyphs taken into the document, as one step; those the font
     // has no glyph for stay as they are, and are named.
     bool takeFromFont(int source, const QVector<int> &indexes, const QString &font, int pixels, const QPoint &shift,
@@ -123,6 +133,9 @@ public:
     // compares with the font files and base image beside it, as verify
     // compares it (verifiedText()), where they are there.
     FontDocument::SaveResult save(QString *error, FontDocument::SaveMode mode);
+    // FontDocument::saveAs(): the document open is then the copy written,
+    // its undo steps kept and the stack clean; what was written is said.
+    FontDocument::SaveResult saveAs(const QString &target, QString *error);
     // The question when saving finds files changed on disk (`said` is what
     // the document said), in the viewer's language: which files, and how the
     // size of each changed since it was read or saved here ("It was 2752512

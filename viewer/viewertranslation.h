@@ -6,10 +6,10 @@
 class QCoreApplication;
 
 // The viewer is written in English. Where `locale`'s languages include one
-// it has a translation for (Chinese), its texts and Qt's own (the buttons of
-// its dialogs) are loaded for that language together, so that no dialog
-// mixes two languages; otherwise both stay English. Returns the language
-// the viewer speaks.
+// it has a translation for (Chinese, for every Chinese locale), its texts
+// and Qt's own (the buttons of its dialogs) are loaded for that language
+// together, so that no dialog mixes two languages; otherwise both stay
+// English. Returns the language the viewer speaks.
 QLocale::Language installViewerTranslation(QCoreApplication &application, const QLocale &locale);
 
 #endif // VIEWERTRANSLATION_H

@@ -20,6 +20,9 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -37,11 +40,15 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QToolBar>
+#include <QTreeWidget>
 #include <QUndoStack>
+#include <QUndoView>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -135,6 +142,9 @@ ViewerWindow::ViewerWindow(QWidget *parent)
             statusBar()->clearMessage();
     });
     connect(m_sample, &SampleTextPane::message, this, say);
+    // The slot's summary follows every edit, undo and redo.
+    connect(m_session->glyphModel(), &GlyphModel::reportChanged, this,
+            [this] { m_summary->setText(slotSummary(m_session->glyphModel()->report())); });
 
     // The slot's summary on a line of its own: it is long.
     m_summary->setWordWrap(true);
@@ -193,12 +203,19 @@ void ViewerWindow::createMenus()
             QMessageBox::warning(this, windowTitle(), error);
     });
     saveAction->setShortcut(QKeySequence::Save);
+    m_saveAs = file->addAction(tr("Save &As…"), this, &ViewerWindow::chooseSaveAsTarget);
+    // Not every platform has keys for it: Ctrl+Shift+S as most programs.
+    m_saveAs->setShortcuts(distinctKeys(QKeySequence::keyBindings(QKeySequence::SaveAs)
+                                        + QList<QKeySequence> { QKeySequence(QStringLiteral("Ctrl+Shift+S")) }));
+    m_saveAs->setEnabled(false);
+    file->addSeparator();
     file->addAction(tr("&Compare with…"), this, &ViewerWindow::chooseComparison);
-    for (const ExportFormat &format : exportFormats())
-        file->addAction(tr("Export as &%1…").arg(format.title), this, [this, &format] { chooseExportTarget(format); });
     file->addAction(tr("Compare with a Fol&der…"), this, &ViewerWindow::chooseComparisonFolder);
     m_stopComparing = file->addAction(tr("S&top Comparing"), this, &ViewerWindow::endComparison);
     m_stopComparing->setEnabled(false);
+    file->addSeparator();
+    for (const ExportFormat &format : exportFormats())
+        file->addAction(tr("Export as &%1…").arg(format.title), this, [this, &format] { chooseExportTarget(format); });
     file->addSeparator();
     QAction *quit = file->addAction(tr("&Quit"), this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
@@ -276,7 +293,21 @@ void ViewerWindow::createMenus()
     nextDiff->setShortcut(QKeySequence(Qt::Key_F7));
     QAction *previousDiff = view->addAction(tr("Previous Differen&ce"), this, [this] { nextDifference(false); });
     previousDiff->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F7));
+    view->addSeparator();
+    // Every step since the document was opened, the one it is at marked:
+    // choosing one undoes or redoes up to it.
+    auto *history = new QDockWidget(tr("Undo History"), this);
+    history->setObjectName(QStringLiteral("undoHistory"));
+    auto *steps = new QUndoView(m_session->undoStack());
+    steps->setEmptyLabel(tr("As opened"));
+    history->setWidget(steps);
+    addDockWidget(Qt::RightDockWidgetArea, history);
+    resizeDocks({ history }, { 180 }, Qt::Horizontal);
+    QAction *showHistory = history->toggleViewAction();
+    showHistory->setText(tr("&Undo History"));
+    view->addAction(showHistory);
     createToolsMenu();
+    createHelpMenu();
 }
 
 // The editing pane's tools, as their table lists them (glyphtooltable.h),
@@ -285,27 +316,123 @@ void ViewerWindow::createMenus()
 void ViewerWindow::createToolsMenu()
 {
     QMenu *tools = menuBar()->addMenu(tr("&Tools"));
+    // The same items on a tool bar, the tool chosen shown pressed.
+    QToolBar *bar = addToolBar(tr("Tools"));
+    bar->setObjectName(QStringLiteral("toolBar"));
+    bar->setMovable(false);
     auto *group = new QActionGroup(this);
     for (const DrawingTool &row : drawingTools()) {
         const GlyphTool tool = row.tool;
-        QAction *action = tools->addAction(toolText(row.text), this, [this, tool] { m_editor->setTool(tool); });
+        QAction *action = tools->addAction(toolIcon(row.icon), toolText(row.text), this,
+                                           [this, tool] { m_editor->setTool(tool); });
         action->setObjectName(QStringLiteral("tool%1").arg(int(tool)));
         action->setCheckable(true);
         action->setChecked(tool == m_editor->tool());
         action->setShortcut(QKeySequence(QLatin1String(row.keys)));
         action->setShortcutContext(Qt::WidgetShortcut);
+        action->setToolTip(
+                tr("%1 (%2)").arg(stepName(action->text()), action->shortcut().toString(QKeySequence::NativeText)));
         group->addAction(action);
         m_editor->addAction(action);
+        bar->addAction(action);
     }
     tools->addSeparator();
+    bar->addSeparator();
     for (const WholeGlyphChange &row : wholeGlyphChanges()) {
         const GlyphTransform transform = row.transform;
-        QAction *action = tools->addAction(toolText(row.text), this,
+        QAction *action = tools->addAction(toolIcon(row.icon), toolText(row.text), this,
                                            [this, transform] { m_editor->transformGlyph(transform); });
         action->setShortcut(QKeySequence(QLatin1String(row.keys)));
         action->setShortcutContext(Qt::WidgetShortcut);
+        action->setToolTip(
+                tr("%1 (%2)").arg(stepName(action->text()), action->shortcut().toString(QKeySequence::NativeText)));
         m_editor->addAction(action);
+        bar->addAction(action);
     }
+}
+
+void ViewerWindow::createHelpMenu()
+{
+    QMenu *help = menuBar()->addMenu(tr("&Help"));
+    help->addAction(tr("&Keyboard Shortcuts"), this, &ViewerWindow::showKeyboardShortcuts);
+}
+
+QVector<KeyboardShortcut> ViewerWindow::keyboardShortcuts() const
+{
+    QVector<KeyboardShortcut> keys;
+    // The menus' items with keys, submenus by their path.
+    // A menu's own items first, then those of its submenus under their
+    // path, so that each heading comes once.
+    std::function<void(const QString &, const QList<QAction *> &)> walk = [&](const QString &where,
+                                                                              const QList<QAction *> &actions) {
+        QList<QAction *> submenus;
+        for (QAction *action : actions) {
+            if (action->menu()) {
+                submenus << action;
+                continue;
+            }
+            QStringList spelled;
+            for (const QKeySequence &key : action->shortcuts())
+                spelled << key.toString(QKeySequence::NativeText);
+            if (spelled.isEmpty())
+                continue;
+            const QString what = action->shortcutContext() == Qt::WidgetShortcut
+                    ? tr("%1 (in the editing pane)").arg(stepName(action->text()))
+                    : stepName(action->text());
+            keys.append({ where, what, spelled.join(QStringLiteral(", ")) });
+        }
+        for (QAction *submenu : qAsConst(submenus))
+            walk(where + QStringLiteral(" → ") + stepName(submenu->text()), submenu->menu()->actions());
+    };
+    for (QAction *menu : menuBar()->actions()) {
+        if (menu->menu())
+            walk(stepName(menu->text()), menu->menu()->actions());
+    }
+    // What no menu item does.
+    const QString grid = tr("The grid"), pane = tr("The editing pane");
+    keys.append({ grid, tr("Edit the glyph"), tr("Enter, or a double-click") });
+    keys.append({ grid, tr("Go to a glyph by its label"), tr("Typing the label") });
+    keys.append({ grid, tr("Zoom"), tr("Ctrl+wheel") });
+    keys.append({ pane, tr("Draw ink with the tool"), tr("Left button") });
+    keys.append({ pane, tr("Draw paper with the tool"), tr("Right button, or Alt+left button") });
+    keys.append({ pane, tr("Move the glyph by a pixel"), tr("Arrow keys") });
+    keys.append({ pane, tr("Zoom about the pointer"), tr("Ctrl+wheel") });
+    keys.append({ pane, tr("Scroll, zoomed in"), tr("Wheel; Shift+wheel sideways") });
+    return keys;
+}
+
+void ViewerWindow::showKeyboardShortcuts()
+{
+    auto *dialog = findChild<QDialog *>(QStringLiteral("keyboardShortcuts"));
+    if (!dialog) {
+        dialog = new QDialog(this);
+        dialog->setObjectName(QStringLiteral("keyboardShortcuts"));
+        dialog->setWindowTitle(tr("Keyboard Shortcuts"));
+        auto *tree = new QTreeWidget;
+        tree->setColumnCount(2);
+        tree->setHeaderLabels({ tr("Action"), tr("Keys") });
+        tree->setRootIsDecorated(false);
+        QTreeWidgetItem *section = nullptr;
+        for (const KeyboardShortcut &key : keyboardShortcuts()) {
+            if (!section || section->text(0) != key.where) {
+                section = new QTreeWidgetItem(tree, { key.where });
+                QFont bold = section->font(0);
+                bold.setBold(true);
+                section->setFont(0, bold);
+                section->setFirstColumnSpanned(true);
+            }
+            new QTreeWidgetItem(tree, { QStringLiteral("    ") + key.what, key.keys });
+        }
+        tree->resizeColumnToContents(0);
+        auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
+        connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
+        auto *layout = new QVBoxLayout(dialog);
+        layout->addWidget(tree);
+        layout->addWidget(buttons);
+        dialog->resize(620, 640);
+    }
+    dialog->show();
+    dialog->raise();
 }
 
 void ViewerWindow::showPointer(const QPoint &pixel)
@@ -361,6 +488,8 @@ bool ViewerWindow::openPath(const QString &path, const QString &group, const QSt
     m_foundSource = m_foundIndex = -1;
     RecentFiles::add(path);
     updateTitle();
+    // One file is saved as another; a folder's files each where they are.
+    m_saveAs->setEnabled(m_session->fontDocument().kind() != FontDocument::Kind::Folder);
     const QSignalBlocker blocker(m_slots);
     m_slots->clear();
     for (int source = 0; source < m_session->fontDocument().sources().size(); ++source)
@@ -485,14 +614,16 @@ bool ViewerWindow::nextDifference(bool forward)
         return false;
     }
     GlyphPlace place;
-    if (!m_session->comparison().next({ m_session->shownSlot(), currentGlyph() }, forward, &place)) {
-        statusBar()->showMessage(m_session->comparison().text());
+    int number = 0, count = 0;
+    if (!m_session->comparison().next({ m_session->shownSlot(), currentGlyph() }, forward, &place, &number, &count)) {
+        // The count is in the status bar's corner already.
+        statusBar()->showMessage(tr("No glyph differs now."));
         return false;
     }
     goToGlyph(place.source, place.index);
     const QString glyph = statusBar()->currentMessage();
     editGlyph(m_view->currentIndex());
-    statusBar()->showMessage(glyph);
+    statusBar()->showMessage(tr("%1 of %2: %3").arg(number).arg(count).arg(glyph));
     return true;
 }
 
@@ -524,15 +655,12 @@ void ViewerWindow::takeFromFont()
     }
     TakeGlyphDialog dialog(m_session, source, glyphs, this);
     dialog.setObjectName(QStringLiteral("takeFromFont"));
-    if (!m_takeFont.isEmpty())
-        dialog.setChoice(m_takeFont, m_takePixels, m_takeShift);
+    dialog.startFromLikeliestChoice();
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_takeFont = dialog.fontName();
-    m_takePixels = dialog.pixels();
-    m_takeShift = dialog.shift();
+    dialog.rememberChoice();
     QString error;
-    if (!m_session->takeFromFont(source, glyphs, m_takeFont, m_takePixels, m_takeShift, &error))
+    if (!m_session->takeFromFont(source, glyphs, dialog.fontName(), dialog.pixels(), dialog.shift(), &error))
         QMessageBox::warning(this, windowTitle(), error);
 }
 
@@ -623,6 +751,11 @@ void ViewerWindow::differencesChanged()
     }
 }
 
+QString ViewerWindow::summaryText() const
+{
+    return m_summary->text();
+}
+
 QString ViewerWindow::comparisonText() const
 {
     return m_comparison->text();
@@ -659,7 +792,18 @@ bool ViewerWindow::compareWith(const QString &path, QString *error)
     if (!m_session->compareWith(path, error))
         return false;
     updateComparison();
-    statusBar()->showMessage(m_comparison->text());
+    // The glyph selected stays in sight, the grid laid out at once as when
+    // zooming.
+    if (m_view->currentIndex().isValid()) {
+        m_view->setLayoutMode(QListView::SinglePass);
+        m_view->doItemsLayout();
+        m_view->setLayoutMode(QListView::Batched);
+        m_view->scrollTo(m_view->currentIndex(), QAbstractItemView::PositionAtCenter);
+    }
+    // The count stays in the status bar's corner; this says what to do next.
+    statusBar()->showMessage(m_comparison->text().isEmpty() || m_session->comparison().count() == 0
+                                     ? QString()
+                                     : tr("F7 goes to the next glyph that differs, Shift+F7 to the one before."));
     return true;
 }
 
@@ -694,6 +838,31 @@ bool ViewerWindow::save(QString *error)
         return false;
     }
     return true;
+}
+
+bool ViewerWindow::saveAs(const QString &target, QString *error)
+{
+    if (m_session->saveAs(target, error) != FontDocument::SaveResult::Saved) {
+        statusBar()->showMessage(*error);
+        return false;
+    }
+    RecentFiles::add(m_session->fontDocument().path());
+    updateTitle();
+    return true;
+}
+
+void ViewerWindow::chooseSaveAsTarget()
+{
+    const QString path = m_session->fontDocument().path();
+    if (path.isEmpty())
+        return;
+    // The dialog asks before replacing a file that is there.
+    const QString target = QFileDialog::getSaveFileName(this, tr("Save %1 as").arg(QFileInfo(path).fileName()), path);
+    if (target.isEmpty())
+        return;
+    QString error;
+    if (!saveAs(target, &error))
+        QMessageBox::warning(this, windowTitle(), error);
 }
 
 bool ViewerWindow::askSaveOverChanges(const QString &why, bool shorter)

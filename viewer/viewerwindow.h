@@ -27,6 +27,21 @@ class QListWidget;
 class QSpinBox;
 class QUndoStack;
 
+// A key the viewer knows, as Help → Keyboard Shortcuts lists it: where it
+// acts (a menu, or a pane for keys of no menu), what it does and its keys
+// in the platform's spelling.
+struct KeyboardShortcut
+{
+    QString where;
+    QString what;
+    QString keys;
+
+    bool operator==(const KeyboardShortcut &other) const
+    {
+        return where == other.where && what == other.what && keys == other.keys;
+    }
+};
+
 // The keys of Edit → Redo: Ctrl+Shift+Z, Ctrl+Y and the platform's own
 // (QKeySequence::keyBindings(QKeySequence::Redo)), each once.
 QList<QKeySequence> redoKeys(const QList<QKeySequence> &platform);
@@ -59,6 +74,10 @@ public:
     // the reason, when nothing was saved, or with an empty one when the
     // user said no.
     bool save(QString *error);
+    // File → Save As: the file open, as held, written to `target`
+    // (ViewerSession::saveAs()), which is then the file open. False, with
+    // the reason, when nothing was written.
+    bool saveAs(const QString &target, QString *error);
     // With unsaved changes, asks: save, discard or cancel. True when it may
     // go on.
     bool maybeSave();
@@ -94,6 +113,13 @@ public:
     // Enter does.
     void editGlyph(const QModelIndex &index);
 
+    // Every key the viewer knows: those of the menus' items, read from the
+    // menus themselves (the tools' from their table), then the keys and
+    // buttons of the grid and the editing pane that no menu has.
+    QVector<KeyboardShortcut> keyboardShortcuts() const;
+    // Help → Keyboard Shortcuts: the list above in a window of its own.
+    void showKeyboardShortcuts();
+
     ViewerSession *session() const { return m_session; }
     GlyphModel *glyphModel() const;
     QListWidget *slotList() const { return m_slots; }
@@ -101,6 +127,8 @@ public:
     GlyphEditor *editor() const { return m_editor; }
     QUndoStack *undoStack() const;
     EditableDocument *document() const;
+    // The line above the grid that sums up the slot shown.
+    QString summaryText() const;
     // The count of glyphs that differ from those compared with, as shown.
     QString comparisonText() const;
     // The glyph pixel under the pointer, as the status bar shows it.
@@ -116,9 +144,11 @@ protected:
 private:
     void createMenus();
     void createToolsMenu();
+    void createHelpMenu();
     void showPointer(const QPoint &pixel);
     void chooseFile();
     void chooseFolder();
+    void chooseSaveAsTarget();
     void chooseComparison();
     void chooseExportTarget(const ExportFormat &format);
     void chooseComparisonFolder();
@@ -157,15 +187,12 @@ private:
     QLabel *m_comparison; // how many glyphs differ
     QLabel *m_pointer;    // the glyph pixel under the pointer in the editing pane
     QAction *m_stopComparing = nullptr;
+    QAction *m_saveAs = nullptr;
     QMenu *m_recent = nullptr; // File → Open Recent, filled as it opens
     // What the find field last found, so that Enter on it opens it.
     QString m_foundQuery;
     int m_foundSource = -1;
     int m_foundIndex = -1;
-    // The last font, size and shift glyphs were taken from.
-    QString m_takeFont;
-    int m_takePixels = 0;
-    QPoint m_takeShift;
 };
 
 #endif // VIEWERWINDOW_H

@@ -213,8 +213,8 @@ FontDocument::SaveResult FontDocument::save(QString *message, SaveMode mode)
         const QString &path = paths.at(i);
         bool differed = false;
         FileStamp saved;
-        const SaveResult result = saveFile(path, writes.target(i), mode, changed.contains(path), &differed, &saved,
-                                           message);
+        const SaveResult result = saveFile(path, writes.target(i), writes.target(i), mode, changed.contains(path),
+                                           &differed, &saved, message);
         if (result != SaveResult::Saved)
             return result;
         m_stamps.insert(path, saved);
@@ -227,6 +227,64 @@ FontDocument::SaveResult FontDocument::save(QString *message, SaveMode mode)
             if (m_sources.at(s).path == path)
                 m_slots[s].baseline = m_slots.at(s).bytes;
         }
+    }
+    return SaveResult::Saved;
+}
+
+FontDocument::SaveResult FontDocument::saveAs(const QString &target, QString *message)
+{
+    if (m_kind != Kind::Image && m_kind != Kind::FontFile) {
+        *message = QStringLiteral("%1 is a folder of font files: each is saved where it is, with Save").arg(m_path);
+        return SaveResult::Failed;
+    }
+    // The file open is read through its own checked target, the copy
+    // written to the other: one that is the file open, or leads to it, is
+    // refused.
+    WriteSet writes;
+    writes.addTarget(m_path);
+    writes.addTarget(target);
+    writes.check();
+    const WriteRefusal &opened = writes.refusal(0), &copy = writes.refusal(1);
+    if (copy.kind == WriteRefusal::SameTarget) {
+        *message = QStringLiteral("%1 is the file open: save it with Save").arg(target);
+        return SaveResult::Failed;
+    }
+    if (copy.kind != WriteRefusal::None) {
+        *message = copy.kind == WriteRefusal::ReadOnly ? writeFailure(target, copy.reason) : copy.message;
+        return SaveResult::Failed;
+    }
+    if (opened.kind != WriteRefusal::None && opened.kind != WriteRefusal::ReadOnly) {
+        const QString why = opened.kind == WriteRefusal::NotRegular ? QStringLiteral("it is not a regular file now")
+                : opened.reason.isEmpty()                           ? opened.message
+                                                                    : opened.reason;
+        *message
+                = QStringLiteral("%1 is no longer the file that was opened: %2. Nothing was written.").arg(m_path, why);
+        return SaveResult::NotTheSameFile;
+    }
+    QStringList changed;
+    const SaveResult look = lookAgain(m_path, writes.target(0), &changed, message);
+    if (look != SaveResult::Saved)
+        return look;
+    if (!changed.isEmpty()) {
+        *message = changedMessage(changed) + QStringLiteral(": nothing was written to %1").arg(target);
+        return SaveResult::ChangedOnDisk;
+    }
+    bool differed = false;
+    FileStamp saved;
+    const SaveResult result = saveFile(m_path, writes.target(0), writes.target(1), SaveMode::IfUnchanged, false,
+                                       &differed, &saved, message);
+    if (result == SaveResult::ChangedOnDisk)
+        *message += QStringLiteral(": nothing was written to %1").arg(target);
+    if (result != SaveResult::Saved)
+        return result;
+    // From now on the document is the copy, as held.
+    m_stamps.remove(m_path);
+    m_path = target;
+    m_stamps.insert(m_path, saved);
+    for (int s = 0; s < m_slots.size(); ++s) {
+        m_sources[s].path = m_path;
+        m_slots[s].report.source.path = m_path;
+        m_slots[s].baseline = m_slots.at(s).bytes;
     }
     return SaveResult::Saved;
 }
@@ -321,8 +379,9 @@ struct Span
 // it no longer holds what they were read from, which a stamp cannot always
 // tell (written twice within one tick of the file system's clock). Without
 // leave to save over changes, that stops the save.
-FontDocument::SaveResult FontDocument::saveFile(const QString &path, const ResolvedTarget &target, SaveMode mode,
-                                                bool knownChanged, bool *differed, FileStamp *saved, QString *error)
+FontDocument::SaveResult FontDocument::saveFile(const QString &path, const ResolvedTarget &target,
+                                                const ResolvedTarget &copy, SaveMode mode, bool knownChanged,
+                                                bool *differed, FileStamp *saved, QString *error)
 {
     QVector<Span> patches, held;
     for (int s = 0; s < m_slots.size(); ++s) {
@@ -338,7 +397,8 @@ FontDocument::SaveResult FontDocument::saveFile(const QString &path, const Resol
                 patches << Span { offset + at, slot.bytes.constData() + at, size };
         }
     }
-    const std::unique_ptr<ReplacingFile> out = openReplacement(path, target, error);
+    const QString written = copy.path() == target.path() ? path : copy.asked();
+    const std::unique_ptr<ReplacingFile> out = openReplacement(written, copy, error);
     if (!out)
         return SaveResult::Failed;
     // From here to the rename no other writer of this tool replaces the
@@ -390,7 +450,7 @@ FontDocument::SaveResult FontDocument::saveFile(const QString &path, const Resol
                               int(to - from));
         }
         if (!writeAll(out->device(), chunk)) {
-            *error = writeFailure(path, out->errorString());
+            *error = writeFailure(written, out->errorString());
             return SaveResult::Failed;
         }
     }
@@ -415,7 +475,7 @@ FontDocument::SaveResult FontDocument::saveFile(const QString &path, const Resol
         }
     }
     if (!out->commit()) {
-        *error = writeFailure(path, out->errorString());
+        *error = writeFailure(written, out->errorString());
         return SaveResult::Failed;
     }
     *saved = out->committedStamp();

@@ -98,6 +98,15 @@ public:
     // saved over changes is read again: its held slots then show what it
     // holds, the other program's glyphs included.
     SaveResult save(QString *message, SaveMode mode = SaveMode::IfUnchanged);
+    // Writes the document's one file (an image or a font file) as held,
+    // the glyphs changed here laid over the file opened as it is now, to
+    // `target`, checked and replaced whole or not at all as save() writes;
+    // the document is then that file, and the file opened stays as it was.
+    // Refused for a folder of font files, for the file open itself or one
+    // it leads to, and for whatever save() refuses to write over; nothing
+    // is written when another program wrote the file opened since it was
+    // read here (ChangedOnDisk). `message` says why.
+    SaveResult saveAs(const QString &target, QString *message);
 
 private:
     struct Slot
@@ -112,8 +121,10 @@ private:
     bool slotModified(int source) const;
     SaveResult lookAgain(const QString &path, const ResolvedTarget &target, QStringList *changed,
                          QString *message) const;
-    SaveResult saveFile(const QString &path, const ResolvedTarget &target, SaveMode mode, bool knownChanged,
-                        bool *differed, FileStamp *saved, QString *error);
+    // Copies the file at `path` (read through `target`) into `copy`, with
+    // the glyphs changed here laid over it.
+    SaveResult saveFile(const QString &path, const ResolvedTarget &target, const ResolvedTarget &copy, SaveMode mode,
+                        bool knownChanged, bool *differed, FileStamp *saved, QString *error);
     bool readAgain(const QString &path, QString *error);
 
     Kind m_kind = Kind::None;

@@ -4,6 +4,7 @@
 #include "actions/glyphs/glyphedit.h"
 #include "actions/images/fontfiles.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 bool diffDocuments(FontDocument &a, FontDocument &b, DocumentDiff *diff, QString *error)
@@ -34,7 +35,8 @@ bool diffDocuments(FontDocument &a, FontDocument &b, DocumentDiff *diff, QString
 
 QString nothingInCommon(const QString &a, const QString &b)
 {
-    return QStringLiteral("%1 and %2 have nothing in common: no slot of one is in the other").arg(a, b);
+    return QCoreApplication::translate("GlyphDiff", "%1 and %2 have nothing in common: no slot of one is in the other")
+            .arg(a, b);
 }
 
 int PathDiff::differingGlyphs() const

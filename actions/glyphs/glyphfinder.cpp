@@ -2,6 +2,7 @@
 
 #include "actions/glyphs/charactermap.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -25,7 +26,9 @@ bool findOffset(const QVector<SlotSource> &sources, int current, qint64 offset, 
             return true;
         }
     }
-    *error = QStringLiteral("no glyph of %1 is at offset 0x%2").arg(here.path).arg(offset, 0, 16);
+    *error = QCoreApplication::translate("GlyphFinder", "no glyph of %1 is at offset 0x%2")
+                     .arg(here.path)
+                     .arg(offset, 0, 16);
     return false;
 }
 
@@ -52,7 +55,7 @@ bool findGlyphs(const QVector<SlotSource> &sources, int current, const QString &
 {
     places->clear();
     if (current < 0 || current >= sources.size()) {
-        *error = QStringLiteral("nothing is open");
+        *error = QCoreApplication::translate("GlyphFinder", "nothing is open");
         return false;
     }
     const QString text = query.trimmed();
@@ -79,8 +82,10 @@ bool findGlyphs(const QVector<SlotSource> &sources, int current, const QString &
         }
         if (places->isEmpty()) {
             *error = allOf(sources, GlyphLayout::Gb2312)
-                    ? QStringLiteral("%1 holds GB2312 characters, not codes: type B0A1 or 啊").arg(searched)
-                    : QStringLiteral("%1 has no glyph for code 0x%2")
+                    ? QCoreApplication::translate("GlyphFinder",
+                                                  "%1 holds GB2312 characters, not codes: type B0A1 or 啊")
+                              .arg(searched)
+                    : QCoreApplication::translate("GlyphFinder", "%1 has no glyph for code 0x%2")
                               .arg(searched)
                               .arg(key.code, 2, 16, QLatin1Char('0'));
         }
@@ -97,13 +102,15 @@ bool findGlyphs(const QVector<SlotSource> &sources, int current, const QString &
                 *places << GlyphPlace { s, index };
         }
         if (places->isEmpty())
-            *error = QStringLiteral("%1 has no GB2312 position %2").arg(searched, text.toUpper());
+            *error = QCoreApplication::translate("GlyphFinder", "%1 has no GB2312 position %2")
+                             .arg(searched, text.toUpper());
         return !places->isEmpty();
     }
 
     const QVector<GlyphKey> keys = glyphKeys(text);
     if (keys.size() != 1) {
-        *error = QStringLiteral("find one character (啊), a GB2312 code (B0A1), a code (0x41) or an offset (0xb040)");
+        *error = QCoreApplication::translate(
+                "GlyphFinder", "find one character (啊), a GB2312 code (B0A1), a code (0x41) or an offset (0xb040)");
         return false;
     }
     for (int s = 0; s < sources.size(); ++s) {
@@ -112,7 +119,8 @@ bool findGlyphs(const QVector<SlotSource> &sources, int current, const QString &
             *places << GlyphPlace { s, index };
     }
     if (places->isEmpty())
-        *error = QStringLiteral("%1 has no glyph for %2").arg(searched, keys.first().name());
+        *error = QCoreApplication::translate("GlyphFinder", "%1 has no glyph for %2")
+                         .arg(searched, keys.first().name());
     return !places->isEmpty();
 }
 

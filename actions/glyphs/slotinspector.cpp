@@ -4,6 +4,8 @@
 #include "actions/files/fileprobe.h"
 #include "actions/glyphs/charactermap.h"
 
+#include <QCoreApplication>
+
 #include <cstring>
 #include <vector>
 
@@ -141,17 +143,25 @@ private:
 
 } // namespace
 
+// The texts the viewer shows are translated where they are made (context
+// "SlotSummary"); without a translator, as in typeloom-cli, they are these.
 QString SlotReport::missingText() const
 {
     if (missing == 0)
         return QString();
-    return QStringLiteral("file ends at 0x%1, %2 slot %3 (%4): %5 %6 missing")
+    const bool before = fileSize <= source.offset;
+    const char *text = before
+            ? (missing == 1
+                       ? QT_TRANSLATE_NOOP("SlotSummary", "file ends at 0x%1, before slot %2 (%3): %4 glyph missing")
+                       : QT_TRANSLATE_NOOP("SlotSummary", "file ends at 0x%1, before slot %2 (%3): %4 glyphs missing"))
+            : (missing == 1
+                       ? QT_TRANSLATE_NOOP("SlotSummary", "file ends at 0x%1, inside slot %2 (%3): %4 glyph missing")
+                       : QT_TRANSLATE_NOOP("SlotSummary", "file ends at 0x%1, inside slot %2 (%3): %4 glyphs missing"));
+    return QCoreApplication::translate("SlotSummary", text)
             .arg(fileSize, 0, 16)
-            .arg(fileSize <= source.offset ? QStringLiteral("before") : QStringLiteral("inside"))
             .arg(source.slot)
             .arg(source.fontName())
-            .arg(missing)
-            .arg(missing == 1 ? QStringLiteral("glyph") : QStringLiteral("glyphs"));
+            .arg(missing);
 }
 
 namespace {
@@ -253,7 +263,7 @@ QString slotSummary(const SlotReport &report)
 {
     const SlotSource &source = report.source;
     const GlyphLayout &layout = source.layout();
-    QString text = QStringLiteral("slot %1 (%2), %3x%4, %5 glyphs, %6 empty")
+    QString text = QCoreApplication::translate("SlotSummary", "slot %1 (%2), %3x%4, %5 glyphs, %6 empty")
                            .arg(source.slot)
                            .arg(source.fontName())
                            .arg(layout.width)
@@ -265,11 +275,12 @@ QString slotSummary(const SlotReport &report)
                                               report.empty > report.firstEmpty.size() ? QStringLiteral(", ...")
                                                                                       : QString());
     if (report.missing > 0)
-        text += QStringLiteral(", %1 missing").arg(report.missing);
+        text += QCoreApplication::translate("SlotSummary", ", %1 missing").arg(report.missing);
     if (!report.hasInk)
-        return text + QStringLiteral("; no ink");
+        return text + QCoreApplication::translate("SlotSummary", "; no ink");
     return text
-            + QStringLiteral("; ink x %1-%2, y %3-%4; margins left %5, right %6, top %7, bottom %8")
+            + QCoreApplication::translate("SlotSummary",
+                                          "; ink x %1-%2, y %3-%4; margins left %5, right %6, top %7, bottom %8")
                       .arg(report.left)
                       .arg(report.right)
                       .arg(report.top)

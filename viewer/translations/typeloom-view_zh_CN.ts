@@ -25,14 +25,17 @@
     </message>
 </context>
 <context>
+    <name>GlyphDiff</name>
+    <message>
+        <source>%1 and %2 have nothing in common: no slot of one is in the other</source>
+        <translation>%1 与 %2 没有共同之处：一方的字库槽都不在另一方中</translation>
+    </message>
+</context>
+<context>
     <name>GlyphEditor</name>
     <message>
         <source>Double-click a glyph, or press Enter on it, to edit it here.</source>
         <translation>双击字形，或在字形上按回车，即可在此编辑。</translation>
-    </message>
-    <message>
-        <source>  (left: this file; right: compared with)</source>
-        <translation>  （左：本文件；右：对比的文件）</translation>
     </message>
     <message>
         <source>  (past the end of the file: cannot be edited)</source>
@@ -47,12 +50,59 @@
         <translation>%1：移出字格边缘的笔画已丢失（Ctrl+Z 可恢复）</translation>
     </message>
     <message>
-        <source>Clear the glyph</source>
-        <translation>清空字形</translation>
+        <source>Top: this file. Bottom: the file compared with.</source>
+        <translation>上：本文件。下：对比的文件。</translation>
     </message>
     <message>
-        <source>  (top: this file; bottom: compared with)</source>
-        <translation>  （上：本文件；下：对比的文件）</translation>
+        <source>Left: this file. Right: the file compared with.</source>
+        <translation>左：本文件。右：对比的文件。</translation>
+    </message>
+    <message>
+        <source>ink in both</source>
+        <translation>两边都有墨点</translation>
+    </message>
+    <message>
+        <source>ink only in this file</source>
+        <translation>仅本文件有墨点</translation>
+    </message>
+    <message>
+        <source>ink only in the file compared with</source>
+        <translation>仅对比的文件有墨点</translation>
+    </message>
+    <message>
+        <source>Clear Glyph</source>
+        <translation>清空字形</translation>
+    </message>
+</context>
+<context>
+    <name>GlyphFinder</name>
+    <message>
+        <source>no glyph of %1 is at offset 0x%2</source>
+        <translation>%1 中没有位于偏移 0x%2 的字形</translation>
+    </message>
+    <message>
+        <source>nothing is open</source>
+        <translation>没有打开任何内容</translation>
+    </message>
+    <message>
+        <source>%1 holds GB2312 characters, not codes: type B0A1 or 啊</source>
+        <translation>%1 存放的是 GB2312 字符而不是编码：请键入 B0A1 或 啊</translation>
+    </message>
+    <message>
+        <source>%1 has no glyph for code 0x%2</source>
+        <translation>%1 中没有编码 0x%2 的字形</translation>
+    </message>
+    <message>
+        <source>%1 has no GB2312 position %2</source>
+        <translation>%1 中没有 GB2312 位置 %2</translation>
+    </message>
+    <message>
+        <source>find one character (啊), a GB2312 code (B0A1), a code (0x41) or an offset (0xb040)</source>
+        <translation>请查找一个字符（啊）、一个 GB2312 编码（B0A1）、一个编码（0x41）或一个偏移（0xb040）</translation>
+    </message>
+    <message>
+        <source>%1 has no glyph for %2</source>
+        <translation>%1 中没有 %2 的字形</translation>
     </message>
 </context>
 <context>
@@ -141,24 +191,51 @@ missing: the file ends at 0x%1</source>
         <translation>反色(&amp;V)</translation>
     </message>
     <message>
-        <source>Invert the glyph</source>
-        <translation>反色字形</translation>
-    </message>
-    <message>
         <source>&amp;Mirror Left and Right</source>
         <translation>左右镜像(&amp;M)</translation>
-    </message>
-    <message>
-        <source>Mirror the glyph</source>
-        <translation>左右镜像字形</translation>
     </message>
     <message>
         <source>Flip &amp;Top and Bottom</source>
         <translation>上下翻转(&amp;T)</translation>
     </message>
+</context>
+<context>
+    <name>PathSlots</name>
     <message>
-        <source>Flip the glyph</source>
-        <translation>上下翻转字形</translation>
+        <source>the folder %1 cannot be searched: %2</source>
+        <translation>无法查看文件夹 %1 的内容：%2</translation>
+    </message>
+    <message>
+        <source>%1 holds none of the font files</source>
+        <translation>%1 中没有任何字体文件</translation>
+    </message>
+    <message>
+        <source>%1 is empty (0 bytes)</source>
+        <translation>%1 是空文件（0 字节）</translation>
+    </message>
+    <message>
+        <source>%1: no such file or folder</source>
+        <translation>%1：没有这个文件或文件夹</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file or a folder</source>
+        <translation>%1 既不是普通文件也不是文件夹</translation>
+    </message>
+    <message>
+        <source>%1 is not named ziku.bin or ziku48.bin: say which group it is</source>
+        <translation>%1 的名称不是 ziku.bin 或 ziku48.bin：请指明它属于哪一组</translation>
+    </message>
+    <message>
+        <source>%1 is %2&apos;s font file by its name, not %3&apos;s: read it as %2, or name it %4 if it holds %3&apos;s glyphs</source>
+        <translation>按名称，%1 是 %2 的字体文件，而不是 %3 的：请按 %2 读取；如果其中是 %3 的字形，请将它改名为 %4</translation>
+    </message>
+    <message>
+        <source>%1 is neither an image (ziku.bin, ziku48.bin) nor a font file (c16.DZK ...): say which group or slot it is</source>
+        <translation>%1 既不是字库映像（ziku.bin、ziku48.bin），也不是字体文件（c16.DZK 等）：请指明它属于哪一组或哪个字库槽</translation>
     </message>
 </context>
 <context>
@@ -177,14 +254,45 @@ missing: the file ends at 0x%1</source>
     </message>
 </context>
 <context>
+    <name>SlotSummary</name>
+    <message>
+        <source>file ends at 0x%1, before slot %2 (%3): %4 glyph missing</source>
+        <translation>文件在 0x%1 处结束，早于字库槽 %2（%3）：缺少 %4 个字形</translation>
+    </message>
+    <message>
+        <source>file ends at 0x%1, before slot %2 (%3): %4 glyphs missing</source>
+        <translation>文件在 0x%1 处结束，早于字库槽 %2（%3）：缺少 %4 个字形</translation>
+    </message>
+    <message>
+        <source>file ends at 0x%1, inside slot %2 (%3): %4 glyph missing</source>
+        <translation>文件在字库槽 %2（%3）内的 0x%1 处结束：缺少 %4 个字形</translation>
+    </message>
+    <message>
+        <source>file ends at 0x%1, inside slot %2 (%3): %4 glyphs missing</source>
+        <translation>文件在字库槽 %2（%3）内的 0x%1 处结束：缺少 %4 个字形</translation>
+    </message>
+    <message>
+        <source>slot %1 (%2), %3x%4, %5 glyphs, %6 empty</source>
+        <translation>字库槽 %1（%2），%3×%4，%5 个字形，%6 个空白</translation>
+    </message>
+    <message>
+        <source>, %1 missing</source>
+        <translation>，缺少 %1 个</translation>
+    </message>
+    <message>
+        <source>; no ink</source>
+        <translation>；没有墨点</translation>
+    </message>
+    <message>
+        <source>; ink x %1-%2, y %3-%4; margins left %5, right %6, top %7, bottom %8</source>
+        <translation>；墨点范围 x %1-%2，y %3-%4；边距 左 %5，右 %6，上 %7，下 %8</translation>
+    </message>
+</context>
+<context>
     <name>TakeGlyphDialog</name>
     <message>
         <source>Take Glyphs from a Font</source>
         <translation>从字体取字形</translation>
-    </message>
-    <message>
-        <source>An installed font&apos;s name, or a font file (TrueType, OpenType, PCF or BDF; file.ttc:N for face N of a collection).</source>
-        <translation>已安装字体的名称，或字体文件（TrueType、OpenType、PCF 或 BDF；字体集中的第 N 个字体写作 file.ttc:N）。</translation>
     </message>
     <message>
         <source>File…</source>
@@ -193,10 +301,6 @@ missing: the file ends at 0x%1</source>
     <message>
         <source>Draw from a font file</source>
         <translation>从字体文件绘制</translation>
-    </message>
-    <message>
-        <source>Fonts (*.ttf *.ttc *.otf *.otc *.pcf *.pcf.gz *.bdf);;All files (*)</source>
-        <translation>字体 (*.ttf *.ttc *.otf *.otc *.pcf *.pcf.gz *.bdf);;所有文件 (*)</translation>
     </message>
     <message>
         <source>fitted to the cell</source>
@@ -250,6 +354,34 @@ missing: the file ends at 0x%1</source>
         <source>The first %1 of %2 glyphs shown.</source>
         <translation>显示了 %2 个字形中的前 %1 个。</translation>
     </message>
+    <message>
+        <source>An installed font&apos;s name, or a font file (TrueType, OpenType, OpenType bitmap, PCF or BDF; file.ttc:N for face N of a collection).</source>
+        <translation>已安装字体的名称，或字体文件（TrueType、OpenType、OpenType 点阵、PCF 或 BDF；字体集中的第 N 个字体写作 file.ttc:N）。</translation>
+    </message>
+    <message>
+        <source>Fonts (*.ttf *.ttc *.otf *.otc *.otb *.pcf *.pcf.gz *.bdf);;All files (*)</source>
+        <translation>字体 (*.ttf *.ttc *.otf *.otc *.otb *.pcf *.pcf.gz *.bdf);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Drawn from %1, its bitmaps of %2 px.</source>
+        <translation>取自 %1 中 %2 像素的点阵字形。</translation>
+    </message>
+    <message>
+        <source>Drawn from %1 at %2 px, the size fitted to the cell.</source>
+        <translation>取自 %1，按适合字格的大小 %2 像素绘制。</translation>
+    </message>
+    <message>
+        <source>Drawn from %1 at %2 px.</source>
+        <translation>取自 %1，按 %2 像素绘制。</translation>
+    </message>
+    <message>
+        <source>Ink of %1 falls outside the cell and is cut off.</source>
+        <translation>%1 有墨点落在字格之外，已被裁掉。</translation>
+    </message>
+    <message>
+        <source>Moved %1 px right and %2 px down, ink of %3 falls outside the cell and is cut off.</source>
+        <translation>向右移动 %1 像素、向下移动 %2 像素后，%3 有墨点落在字格之外，已被裁掉。</translation>
+    </message>
 </context>
 <context>
     <name>ViewerSession</name>
@@ -292,10 +424,6 @@ missing: the file ends at 0x%1</source>
     <message>
         <source>%1 is past the end of the file</source>
         <translation>%1 超出文件末尾</translation>
-    </message>
-    <message>
-        <source>Paste a glyph</source>
-        <translation>粘贴字形</translation>
     </message>
     <message>
         <source>Saved %1 over its changes on disk: only the glyphs changed here were written, and the glyphs shown are read again from it.</source>
@@ -343,7 +471,7 @@ missing: the file ends at 0x%1</source>
     </message>
     <message>
         <source>%1 px</source>
-        <translation>%1 像素</translation>
+        <translation> %1 像素</translation>
     </message>
     <message>
         <source>the size fitted to the cell</source>
@@ -351,11 +479,11 @@ missing: the file ends at 0x%1</source>
     </message>
     <message>
         <source>Drawing %1 from %2 at %3 changes nothing.</source>
-        <translation>以 %3 从 %2 绘制 %1 不会带来任何改动。</translation>
+        <translation>按%3从 %2 绘制 %1 不会带来任何改动。</translation>
     </message>
     <message>
         <source>Took %1 from %2 at %3.</source>
-        <translation>已以 %3 从 %2 取用 %1。</translation>
+        <translation>已按%3从 %2 取用 %1。</translation>
     </message>
     <message>
         <source> %1 has no glyph for %2: left as it was.</source>
@@ -480,6 +608,14 @@ missing: the file ends at 0x%1</source>
     <message>
         <source>; glyphs with ink left out, as no character stands for them: %1</source>
         <translation>；略去了有笔画但不代表任何字符的字形：%1</translation>
+    </message>
+    <message>
+        <source>Paste Glyph</source>
+        <translation>粘贴字形</translation>
+    </message>
+    <message>
+        <source>Saved %1 as %2; %1 is as it was.</source>
+        <translation>已将 %1 另存为 %2；%1 保持原样。</translation>
     </message>
 </context>
 <context>
@@ -775,6 +911,126 @@ missing: the file ends at 0x%1</source>
     <message>
         <source>Not saved: %1 The changes made here are kept.</source>
         <translation>未保存：%1在此所做的修改仍然保留。</translation>
+    </message>
+    <message>
+        <source>Save &amp;As…</source>
+        <translation>另存为(&amp;A)…</translation>
+    </message>
+    <message>
+        <source>Undo History</source>
+        <translation>撤销历史</translation>
+    </message>
+    <message>
+        <source>As opened</source>
+        <translation>打开时的状态</translation>
+    </message>
+    <message>
+        <source>&amp;Undo History</source>
+        <translation>撤销历史(&amp;U)</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>工具</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;Keyboard Shortcuts</source>
+        <translation>键盘快捷键(&amp;K)</translation>
+    </message>
+    <message>
+        <source>%1 (in the editing pane)</source>
+        <translation>%1（在编辑窗格中）</translation>
+    </message>
+    <message>
+        <source>The grid</source>
+        <translation>字形网格</translation>
+    </message>
+    <message>
+        <source>The editing pane</source>
+        <translation>编辑窗格</translation>
+    </message>
+    <message>
+        <source>Edit the glyph</source>
+        <translation>编辑字形</translation>
+    </message>
+    <message>
+        <source>Enter, or a double-click</source>
+        <translation>Enter 键，或双击</translation>
+    </message>
+    <message>
+        <source>Go to a glyph by its label</source>
+        <translation>按标签跳到字形</translation>
+    </message>
+    <message>
+        <source>Typing the label</source>
+        <translation>键入标签</translation>
+    </message>
+    <message>
+        <source>Ctrl+wheel</source>
+        <translation>Ctrl+滚轮</translation>
+    </message>
+    <message>
+        <source>Draw ink with the tool</source>
+        <translation>用工具画墨点</translation>
+    </message>
+    <message>
+        <source>Left button</source>
+        <translation>左键</translation>
+    </message>
+    <message>
+        <source>Draw paper with the tool</source>
+        <translation>用工具擦成底色</translation>
+    </message>
+    <message>
+        <source>Right button, or Alt+left button</source>
+        <translation>右键，或 Alt+左键</translation>
+    </message>
+    <message>
+        <source>Move the glyph by a pixel</source>
+        <translation>将字形移动一个像素</translation>
+    </message>
+    <message>
+        <source>Arrow keys</source>
+        <translation>方向键</translation>
+    </message>
+    <message>
+        <source>Zoom about the pointer</source>
+        <translation>以指针为中心缩放</translation>
+    </message>
+    <message>
+        <source>Scroll, zoomed in</source>
+        <translation>放大后滚动</translation>
+    </message>
+    <message>
+        <source>Wheel; Shift+wheel sideways</source>
+        <translation>滚轮；Shift+滚轮横向滚动</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>键盘快捷键</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>按键</translation>
+    </message>
+    <message>
+        <source>No glyph differs now.</source>
+        <translation>现在没有不同的字形。</translation>
+    </message>
+    <message>
+        <source>F7 goes to the next glyph that differs, Shift+F7 to the one before.</source>
+        <translation>按 F7 跳到下一个不同的字形，按 Shift+F7 跳到上一个。</translation>
+    </message>
+    <message>
+        <source>Save %1 as</source>
+        <translation>将 %1 另存为</translation>
     </message>
 </context>
 </TS>
