@@ -90,21 +90,34 @@ bool Command::slotGiven(const QCommandLineParser &parser, const QCommandLineOpti
     return false;
 }
 
-bool slotsOf(const QString &path, const QString &group, QVector<SlotSource> *sources, QTextStream &err, int *exitCode)
+void pathSlotsRefused(const PathSlots &found, QTextStream &err, int *exitCode)
 {
-    PathSlots found = slotsAtPath(path, group, QString(), FileRole::Image);
-    if (found.found()) {
-        *sources = found.sources;
-        return true;
-    }
-    if (found.problem == PathProblem::NeedsGroup) {
-        found.error += QStringLiteral(" with --group");
-        *exitCode = ExitUsage;
-    } else {
+    switch (found.problem) {
+    case PathProblem::NeedsGroup:
+    case PathProblem::NeedsSlot:
+    case PathProblem::NeedsGroupOrSlot:
+        *exitCode = usageError(err, found.error + QStringLiteral(" with --group or --slot"));
+        return;
+    case PathProblem::SlotNotAsNamed:
+        *exitCode = usageError(err, QStringLiteral("--slot: ") + found.error);
+        return;
+    default:
+        err << program() << ": " << found.error << '\n';
         *exitCode = ExitFailed;
+        return;
     }
-    err << program() << ": " << found.error << '\n';
-    return false;
+}
+
+bool slotsOf(const QString &path, const QString &group, const QString &slot, QVector<SlotSource> *sources,
+             QTextStream &err, int *exitCode)
+{
+    const PathSlots found = slotsAtPath(path, group, slot);
+    if (!found.found()) {
+        pathSlotsRefused(found, err, exitCode);
+        return false;
+    }
+    *sources = found.sources;
+    return true;
 }
 
 int usageError(QTextStream &err, const QString &message)
