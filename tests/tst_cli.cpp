@@ -42,6 +42,7 @@ private slots:
     void killedBuildLeavesWholeImage();
     void verify_data();
     void verify();
+    void outputDir_data();
     void outputDir();
     void oneGroupLooksNowhereElse_data();
     void oneGroupLooksNowhereElse();
@@ -435,12 +436,24 @@ void TestCli::verify()
     QCOMPARE(run.out, m_fixture->imagePath(largeGroup()) + line + '\n' + m_fixture->imagePath(smallGroup()) + ": OK\n");
 }
 
+void TestCli::outputDir_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("-o") << "-o";
+    QTest::newRow("--output") << "--output";
+    QTest::newRow("--output=") << "--output=";
+    QTest::newRow("the earlier --output-dir") << "--output-dir";
+}
+
 void TestCli::outputDir()
 {
+    QFETCH(QString, option);
     QTemporaryDir output;
     const auto fontsBefore = snapshot(m_fixture->root());
+    const QStringList into = option.endsWith('=') ? QStringList { option + output.path() }
+                                                  : QStringList { option, output.path() };
 
-    const Run build = cli({ "build", "--small", small(), "--large", large(), "--output-dir", output.path() });
+    const Run build = cli(QStringList { "build", "--small", small(), "--large", large() } + into);
     QCOMPARE(build.exitCode, 0);
     QCOMPARE(build.err, QString());
     QCOMPARE(snapshot(m_fixture->root()), fontsBefore); // the font folders are only read
@@ -450,7 +463,7 @@ void TestCli::outputDir()
                  m_fixture->expectedImage(*group, m_fixture->fontPaths(*group)));
     }
 
-    const Run verify = cli({ "verify", "--small", small(), "--large", large(), "-o", output.path() });
+    const Run verify = cli(QStringList { "verify", "--small", small(), "--large", large() } + into);
     QCOMPARE(verify.exitCode, 0);
     QCOMPARE(verify.out, output.path() + "/ziku48.bin: OK\n" + output.path() + "/ziku.bin: OK\n");
 }
@@ -567,7 +580,13 @@ void TestCli::usageErrors_data()
     QTest::newRow("empty folder") << QStringList { "build", "--small", "" }
                                   << "--small: the path is empty; name a folder";
     QTest::newRow("empty output folder") << QStringList { "verify", "--small", "small", "-o", "" }
-                                         << "--output-dir: the path is empty; name a folder";
+                                         << "--output: the path is empty; name a folder";
+    QTest::newRow("empty output folder, earlier spelling")
+            << QStringList { "build", "--small", "small", "--output-dir", "" }
+            << "--output-dir: the path is empty; name a folder";
+    QTest::newRow("output folder in both spellings")
+            << QStringList { "build", "--small", "small", "-o", "small", "--output-dir", "large" }
+            << "--output given more than once";
     QTest::newRow("empty base folder") << QStringList { "build", "--small", "small", "--base-dir=" }
                                        << "--base-dir: the path is empty; name a folder";
     QTest::newRow("empty path to inspect")
