@@ -62,6 +62,10 @@ protected:
                           QTextStream &err, int *exitCode);
 };
 
+// " (did you mean build?)" when `suggestion` is not empty, else nothing:
+// what a usage error adds after the word a user mistyped.
+QString didYouMean(const QString &suggestion);
+
 // Prints "typeloom-cli: <message> (see typeloom-cli --help)" and returns
 // ExitUsage.
 int usageError(QTextStream &err, const QString &message);

@@ -51,7 +51,14 @@ bool ImageCommand::request(const QCommandLineParser &parser, const QStringList &
         return false;
     }
     if (!paths.isEmpty()) {
-        *exitCode = usageError(err, QStringLiteral("unexpected argument '%1'").arg(paths.first()));
+        // `build small large`: the folders are named by their options.
+        const bool folder = QFileInfo(paths.first()).isDir();
+        *exitCode = usageError(err,
+                               QStringLiteral("unexpected argument '%1'%2")
+                                       .arg(paths.first(),
+                                            folder ? QStringLiteral(": name the font folders with "
+                                                                    "--small DIR and --large DIR")
+                                                   : QString()));
         return false;
     }
     request->smallDir = parser.value(m_small);

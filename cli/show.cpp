@@ -81,7 +81,8 @@ bool sourceNamed(const QString &path, const QVector<SlotSource> &sources, const 
     if (!slotNamed(name, &group, &slot)) {
         *exitCode = usageError(
                 err,
-                QStringLiteral("--font: %1 is no font; %2 holds %3").arg(name, path, held.join(QStringLiteral(", "))));
+                QStringLiteral("--font: %1 is no font%2; %3 holds %4")
+                        .arg(name, didYouMean(nearestSlotName(name)), path, held.join(QStringLiteral(", "))));
         return false;
     }
     const auto match = std::find_if(sources.begin(), sources.end(), [&](const SlotSource &candidate) {

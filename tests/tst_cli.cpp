@@ -202,7 +202,7 @@ void TestCli::missingBaseImage()
     QVERIFY(QFile::exists(m_fixture->imagePath(smallGroup())));
     QCOMPARE(run.err,
              m_fixture->imagePath(largeGroup()) + ": not built: base image " + m_fixture->basePath(largeGroup())
-                     + " not found\n");
+                     + " not found (--base-dir names the folder that holds T2M.bin and B3M.bin)\n");
     QCOMPARE(run.out,
              m_fixture->imagePath(smallGroup())
                      + ": built from 6 of 6 fonts: c16.DZK c24.DZK c32.DZK e32.DZK e24.DZK e16.DZK\n");
@@ -248,10 +248,15 @@ void TestCli::buildAndVerifyAgree_data()
             << "%image: built, but not from complete font files: short: e72.DZK\n"
             << true << 1 << "%image: short: e72.DZK\n"
             << "%image: matches, but not complete font files: short: e72.DZK\n";
+    const QString looked = "none of the group's font files is in %dir (looked for e48.DZK, c48.DZK, e72.DZK, e96.DZK)";
     QTest::newRow("no fonts") << "no fonts" << 1 << ""
-                              << "%image: not built: none of the group's font files is in %dir\n"
+                              << "%image: not built: " + looked + "\n"
                               << false << 1 << ""
-                              << "%image: cannot check: none of the group's font files is in %dir\n";
+                              << "%image: cannot check: " + looked + "\n";
+    const QString otherGroups = looked + "; it holds the small group's c16.DZK, e16.DZK: give it with --small\n";
+    QTest::newRow("the other group's fonts") << "small fonts" << 1 << ""
+                                             << "%image: not built: " + otherGroups << false << 1 << ""
+                                             << "%image: cannot check: " + otherGroups;
     QTest::newRow("empty base")
             << "empty base" << 1 << ""
             << "%image: not built: base image %base is 0 bytes, shorter than the 2712384 bytes of the font slots\n"
@@ -291,9 +296,13 @@ void TestCli::buildAndVerifyAgree()
         fonts[3].clear();
     } else if (inputs == "e72 short") {
         QVERIFY(QFile::resize(fonts.at(2), 20000));
-    } else if (inputs == "no fonts") {
+    } else if (inputs == "no fonts" || inputs == "small fonts") {
         for (const QString &font : qAsConst(fonts))
             QVERIFY(QFile::remove(font));
+        if (inputs == "small fonts") {
+            for (const QString name : { "c16.DZK", "e16.DZK" })
+                QVERIFY(QFile::copy(small() + '/' + name, large() + '/' + name));
+        }
     } else if (inputs == "empty base" || inputs == "short base") {
         QVERIFY(QFile::resize(base, inputs == "empty base" ? 0 : 1000000));
     } else if (inputs == "base folder") {
@@ -565,7 +574,29 @@ void TestCli::usageErrors_data()
                                 << "no command given: use build, verify, inspect, show, diff or export";
     QTest::newRow("unknown command") << QStringList { "make", "--small", "." }
                                      << "unknown command 'make': use build, verify, inspect, show, diff or export";
-    QTest::newRow("unknown option") << QStringList { "build", "--smal", "." } << "Unknown option 'smal'";
+    QTest::newRow("unknown option") << QStringList { "build", "--bogus", "." } << "Unknown option 'bogus'";
+    // A word a letter or two away from one the tool knows is named.
+    QTest::newRow("mistyped command") << QStringList {
+        "biuld", "--small", "."
+    } << "unknown command 'biuld' (did you mean build?): use build, verify, inspect, show, diff or export";
+    QTest::newRow("mistyped option") << QStringList { "build", "--smal", "." }
+                                     << "Unknown option 'smal' (did you mean --small?)";
+    QTest::newRow("mistyped option of no command")
+            << QStringList { "--hepl" } << "Unknown option 'hepl' (did you mean --help?)";
+    QTest::newRow("mistyped slot") << QStringList { "export", "small", "--slot", "c61", "-o", "x.bdf" }
+                                   << "--slot: c61 is no slot (did you mean c16?); use a font file's name such as "
+                                      "c16 or e16.DZK";
+    QTest::newRow("mistyped slot's file") << QStringList { "diff", "small", "large", "--slot", "C488.dzk" }
+                                          << "--slot: C488.dzk is no slot (did you mean c48.DZK?); use a font file's "
+                                             "name such as c16 or e16.DZK";
+    QTest::newRow("mistyped group") << QStringList { "inspect", "small", "--group", "lagre" }
+                                    << "--group: lagre is no group (did you mean large?); use small or large";
+    QTest::newRow("mistyped font") << QStringList { "show", "small", "--font", "e61", "--text", "A" }
+                                   << "--font: e61 is no font (did you mean e16?); small holds c16.DZK, c24.DZK, "
+                                      "c32.DZK, e32.DZK, e24.DZK, e16.DZK";
+    QTest::newRow("font folders without their options")
+            << QStringList { "build", "small", "large" }
+            << "unexpected argument 'small': name the font folders with --small DIR and --large DIR";
     QTest::newRow("no group") << QStringList { "build" } << "no group given: use --small DIR, --large DIR or both";
     QTest::newRow("folder missing") << QStringList { "build", "--small", "nowhere" }
                                     << "--small: 'nowhere' is not a folder";
