@@ -86,7 +86,7 @@ echo "Sample text drawn from them:"
 "$build_dir/cli/typeloom-cli" show small/ziku.bin --font e16.DZK --text "Typeloom"
 echo
 echo "Next, try the other commands on the sample (the README's 'From scripts' has more):"
-echo "  export PATH=\"$build_dir/cli:$build_dir/viewer:$build_dir/tools:\$PATH\""
+echo "  export PATH=\"$build_dir/app:$build_dir/cli:$build_dir/viewer:$build_dir/tools:\$PATH\""
 echo "  cd $sample_dir"
 echo "  typeloom-cli inspect small/ziku.bin large/ziku48.bin"
 echo "  typeloom-cli show large/ziku48.bin --font e48.DZK --text Typeloom --png text.png"
