@@ -107,7 +107,7 @@ public:
     QString description() const override
     {
         return QStringLiteral("Writes ziku48.bin into the large fonts' folder and ziku.bin into the small fonts'\n"
-                              "folder (or into --output-dir), each from its base image. An image is replaced\n"
+                              "folder (or into --output), each from its base image. An image is replaced\n"
                               "only by a complete new one.\n"
                               "\n"
                               "Example: typeloom-cli build --small small --large large");

@@ -2,11 +2,13 @@
 
 #include "actions/glyphs/pathslots.h"
 #include "model/fontslots.h"
+#include "model/nearestword.h"
 #include "program/filenames.h"
 #include "program/standardoptions.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace {
@@ -50,6 +52,39 @@ QString overallHelp(const Commands &commands)
     return text + QString::fromLatin1(exitStatus);
 }
 
+// The options a command's parser takes, as they are written ("-o",
+// "--output"), read from its help: the parser does not list them.
+QStringList optionNames(const QCommandLineParser &parser)
+{
+    QStringList names;
+    static const QRegularExpression line(QStringLiteral("^  (-\\S.*?)(?:  |$)"), QRegularExpression::MultilineOption);
+    auto match = line.globalMatch(parser.helpText());
+    while (match.hasNext()) {
+        for (QString name : match.next().captured(1).split(QStringLiteral(", ")))
+            names << name.section(QLatin1Char(' '), 0, 0);
+    }
+    return names;
+}
+
+// Qt's words for a command line it cannot parse, with the option that a
+// single unknown one was most likely meant to be. A letter alone is too
+// short to guess from (-v is no -V).
+QString parseError(const QCommandLineParser &parser)
+{
+    QString text = parser.errorText();
+    const QStringList unknown = parser.unknownOptionNames();
+    if (unknown.size() != 1 || unknown.first().size() == 1)
+        return text;
+    const QString written = (unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--"))
+            + unknown.first();
+    const QString suggestion = nearestWord(written, optionNames(parser));
+    if (suggestion.isEmpty())
+        return text;
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text + didYouMean(suggestion);
+}
+
 } // namespace
 
 const QCommandLineOption Command::helpOption({ QStringLiteral("h"), QStringLiteral("help") },
@@ -73,7 +108,11 @@ bool Command::groupGiven(const QCommandLineParser &parser, QString *group, QText
     *group = parser.value(groupOption);
     if (group->isEmpty() || groupNamed(*group))
         return true;
-    *exitCode = usageError(err, QStringLiteral("--group: use small or large"));
+    const QString suggestion = nearestWord(*group, { QStringLiteral("small"), QStringLiteral("large") });
+    *exitCode = usageError(err,
+                           suggestion.isEmpty() ? QStringLiteral("--group: use small or large")
+                                                : QStringLiteral("--group: %1 is no group%2; use small or large")
+                                                          .arg(*group, didYouMean(suggestion)));
     return false;
 }
 
@@ -85,26 +124,45 @@ bool Command::slotGiven(const QCommandLineParser &parser, const QCommandLineOpti
     int index = 0;
     if (slot->isEmpty() || slotNamed(*slot, &group, &index))
         return true;
-    *exitCode = usageError(
-            err, QStringLiteral("--slot: %1 is no slot; use a font file's name such as c16 or e16.DZK").arg(*slot));
+    *exitCode = usageError(err,
+                           QStringLiteral("--slot: %1 is no slot%2; use a font file's name such as c16 or e16.DZK")
+                                   .arg(*slot, didYouMean(nearestSlotName(*slot))));
     return false;
 }
 
-bool slotsOf(const QString &path, const QString &group, QVector<SlotSource> *sources, QTextStream &err, int *exitCode)
+void pathSlotsRefused(const PathSlots &found, QTextStream &err, int *exitCode)
 {
-    PathSlots found = slotsAtPath(path, group, QString(), FileRole::Image);
-    if (found.found()) {
-        *sources = found.sources;
-        return true;
-    }
-    if (found.problem == PathProblem::NeedsGroup) {
-        found.error += QStringLiteral(" with --group");
-        *exitCode = ExitUsage;
-    } else {
+    switch (found.problem) {
+    case PathProblem::NeedsGroup:
+    case PathProblem::NeedsSlot:
+    case PathProblem::NeedsGroupOrSlot:
+        *exitCode = usageError(err, found.error + QStringLiteral(" with --group or --slot"));
+        return;
+    case PathProblem::SlotNotAsNamed:
+        *exitCode = usageError(err, QStringLiteral("--slot: ") + found.error);
+        return;
+    default:
+        err << program() << ": " << found.error << '\n';
         *exitCode = ExitFailed;
+        return;
     }
-    err << program() << ": " << found.error << '\n';
-    return false;
+}
+
+bool slotsOf(const QString &path, const QString &group, const QString &slot, QVector<SlotSource> *sources,
+             QTextStream &err, int *exitCode)
+{
+    const PathSlots found = slotsAtPath(path, group, slot);
+    if (!found.found()) {
+        pathSlotsRefused(found, err, exitCode);
+        return false;
+    }
+    *sources = found.sources;
+    return true;
+}
+
+QString didYouMean(const QString &suggestion)
+{
+    return suggestion.isEmpty() ? QString() : QStringLiteral(" (did you mean %1?)").arg(suggestion);
 }
 
 int usageError(QTextStream &err, const QString &message)
@@ -151,7 +209,7 @@ int runCommandLine(const Commands &commands, const QStringList &arguments, QText
         QCommandLineParser parser;
         parser.addOptions({ Command::helpOption, Command::versionOption });
         if (!parser.parse(QStringList { program() } + arguments))
-            return usageError(err, parser.errorText());
+            return usageError(err, parseError(parser));
         if (parser.isSet(Command::helpOption)) {
             out << overallHelp(commands);
             return ExitOk;
@@ -166,8 +224,11 @@ int runCommandLine(const Commands &commands, const QStringList &arguments, QText
     const QString name = arguments.first();
     const auto found = std::find_if(commands.begin(), commands.end(),
                                     [&](const std::unique_ptr<Command> &command) { return command->name() == name; });
-    if (found == commands.end())
-        return usageError(err, QStringLiteral("unknown command '%1': %2").arg(name, choices));
+    if (found == commands.end()) {
+        return usageError(
+                err,
+                QStringLiteral("unknown command '%1'%2: %3").arg(name, didYouMean(nearestWord(name, names)), choices));
+    }
     Command &command = **found;
 
     QCommandLineParser parser;
@@ -175,7 +236,7 @@ int runCommandLine(const Commands &commands, const QStringList &arguments, QText
     command.addOptions(parser);
     parser.addOption(Command::helpOption);
     if (!parser.parse(QStringList { program() } + arguments))
-        return usageError(err, parser.errorText());
+        return usageError(err, parseError(parser));
     if (parser.isSet(Command::helpOption)) {
         // Qt's text, with a usage line that names the command.
         QString text = parser.helpText();

@@ -11,6 +11,7 @@
 
 class QCommandLineParser;
 class QTextStream;
+struct PathSlots;
 struct SlotSource;
 
 enum ExitCode { ExitOk = 0, ExitFailed = 1, ExitUsage = 2 };
@@ -61,6 +62,10 @@ protected:
                           QTextStream &err, int *exitCode);
 };
 
+// " (did you mean build?)" when `suggestion` is not empty, else nothing:
+// what a usage error adds after the word a user mistyped.
+QString didYouMean(const QString &suggestion);
+
 // Prints "typeloom-cli: <message> (see typeloom-cli --help)" and returns
 // ExitUsage.
 int usageError(QTextStream &err, const QString &message);
@@ -73,10 +78,17 @@ QString repeatedOption(const QCommandLineParser &parser, const QList<QCommandLin
 // (see argumentNotKept()), and returns false; true when every one did.
 bool argumentsKept(int argc, char *argv[], QTextStream &err);
 
-// The slots at `path` for inspect and show, which take an image or a folder
-// of font files (see slotsAtPath()); `group` is the --group given. False
-// when there are none, said on `err`, with `exitCode` set.
-bool slotsOf(const QString &path, const QString &group, QVector<SlotSource> *sources, QTextStream &err, int *exitCode);
+// Says on `err` why `found` (see slotsAtPath()) holds no slots, and sets
+// `exitCode`: a usage error when the path needs --group or --slot, or when
+// its name says another slot than --slot.
+void pathSlotsRefused(const PathSlots &found, QTextStream &err, int *exitCode);
+
+// The slots at `path` for inspect and show, which take an image, a folder
+// of font files or one font file (see slotsAtPath()); `group` and `slot`
+// are the --group and --slot given. False when there are none, said on
+// `err`, with `exitCode` set.
+bool slotsOf(const QString &path, const QString &group, const QString &slot, QVector<SlotSource> *sources,
+             QTextStream &err, int *exitCode);
 
 using Commands = std::vector<std::unique_ptr<Command>>;
 

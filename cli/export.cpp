@@ -147,18 +147,9 @@ private:
     static bool chooseSlot(const QString &path, const QString &group, const QString &slot, SlotSource *source,
                            QTextStream &err, int *exitCode)
     {
-        PathSlots found = slotsAtPath(path, group, slot);
+        const PathSlots found = slotsAtPath(path, group, slot);
         if (!found.found()) {
-            const bool usage = found.problem == PathProblem::NeedsGroup || found.problem == PathProblem::NeedsSlot
-                    || found.problem == PathProblem::NeedsGroupOrSlot;
-            if (usage) {
-                *exitCode = usageError(err, found.error + QStringLiteral(" with --group or --slot"));
-            } else if (found.problem == PathProblem::SlotNotAsNamed) {
-                *exitCode = usageError(err, QStringLiteral("--slot: ") + found.error);
-            } else {
-                err << "typeloom-cli: " << found.error << '\n';
-                *exitCode = ExitFailed;
-            }
+            pathSlotsRefused(found, err, exitCode);
             return false;
         }
         if (found.kind == PathKind::FontFile) {

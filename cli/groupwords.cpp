@@ -1,6 +1,7 @@
 #include "cli/groupwords.h"
 
 #include "actions/files/writeset.h"
+#include "actions/images/fontfiles.h"
 #include "model/fontslots.h"
 #include "model/glyphlayout.h"
 
@@ -39,6 +40,38 @@ QStringList fontParts(const GroupResult &result, bool withMissing)
     return parts;
 }
 
+// The font files of `group`, by name: "e48.DZK, c48.DZK, e72.DZK, e96.DZK".
+QStringList groupFontNames(const FontGroup &group)
+{
+    QStringList names;
+    for (int i = 0; i < group.slotCount; ++i)
+        names << group.slot(i).fontName();
+    return names;
+}
+
+// Why a folder holds none of `group`'s font files: the files looked for, and
+// the other group's that it holds instead, with the option that reads them.
+QString noFontsText(const FontGroup &group, const QString &dir)
+{
+    QString text = QStringLiteral("none of the group's font files is in %1 (looked for %2)")
+                           .arg(dir, groupFontNames(group).join(QStringLiteral(", ")));
+    for (const FontGroup *other : fontGroups()) {
+        if (other == &group)
+            continue;
+        QVector<QString> files(other->slotCount);
+        if (findFontFiles(*other, dir, files.data()) == 0)
+            continue;
+        QStringList held;
+        for (int i = 0; i < other->slotCount; ++i) {
+            if (!files.at(i).isEmpty())
+                held << other->slot(i).fontName();
+        }
+        text += QStringLiteral("; it holds the %1 group's %2: give it with --%1")
+                        .arg(QLatin1String(other->name), held.join(QStringLiteral(", ")));
+    }
+    return text;
+}
+
 } // namespace
 
 QString problemText(const GroupResult &result)
@@ -46,7 +79,8 @@ QString problemText(const GroupResult &result)
     const QString &file = result.problemFile;
     switch (result.outcome) {
     case GroupResult::BaseMissing:
-        return QStringLiteral("base image %1 not found").arg(file);
+        return QStringLiteral("base image %1 not found (--base-dir names the folder that holds %2 and %3)")
+                .arg(file, smallGroup().baseFileName(), largeGroup().baseFileName());
     case GroupResult::BaseNotRegular:
         return QStringLiteral("base image %1 is not a regular file").arg(file);
     case GroupResult::BaseTooShort:
@@ -65,7 +99,7 @@ QString problemText(const GroupResult &result)
     case GroupResult::ImageIsInput:
         return QStringLiteral("the image is the same file as its input %1").arg(file);
     case GroupResult::NoFonts:
-        return QStringLiteral("none of the group's font files is in %1").arg(file);
+        return noFontsText(*result.group, file);
     case GroupResult::ReadFailed:
         return QStringLiteral("reading %1 failed: %2").arg(file, result.reason);
     case GroupResult::WriteFailed:

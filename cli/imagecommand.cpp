@@ -37,19 +37,28 @@ bool fontsAcceptable(const GroupResult &result, const ImageRequest &request)
 
 void ImageCommand::addOptions(QCommandLineParser &parser)
 {
-    parser.addOptions({ m_small, m_large, m_base, m_output, m_json, m_allowMissing });
+    parser.addOptions({ m_small, m_large, m_base, m_output, m_outputDir, m_json, m_allowMissing });
 }
 
 bool ImageCommand::request(const QCommandLineParser &parser, const QStringList &paths, ImageRequest *request,
                            QTextStream &err, int *exitCode) const
 {
-    const QString repeated = repeatedOption(parser, { m_small, m_large, m_base, m_output });
+    QString repeated = repeatedOption(parser, { m_small, m_large, m_base, m_output, m_outputDir });
+    if (repeated.isEmpty() && parser.isSet(m_output) && parser.isSet(m_outputDir))
+        repeated = QStringLiteral("--output given more than once");
     if (!repeated.isEmpty()) {
         *exitCode = usageError(err, repeated);
         return false;
     }
     if (!paths.isEmpty()) {
-        *exitCode = usageError(err, QStringLiteral("unexpected argument '%1'").arg(paths.first()));
+        // `build small large`: the folders are named by their options.
+        const bool folder = QFileInfo(paths.first()).isDir();
+        *exitCode = usageError(err,
+                               QStringLiteral("unexpected argument '%1'%2")
+                                       .arg(paths.first(),
+                                            folder ? QStringLiteral(": name the font folders with "
+                                                                    "--small DIR and --large DIR")
+                                                   : QString()));
         return false;
     }
     request->smallDir = parser.value(m_small);
@@ -60,14 +69,14 @@ bool ImageCommand::request(const QCommandLineParser &parser, const QStringList &
         *exitCode = usageError(err, QStringLiteral("no group given: use --small DIR, --large DIR or both"));
         return false;
     }
-    for (const QCommandLineOption *option : { &m_small, &m_large, &m_base, &m_output }) {
+    for (const QCommandLineOption *option : { &m_small, &m_large, &m_base, &m_output, &m_outputDir }) {
         const QString dir = parser.value(*option);
         if (parser.isSet(*option) && !QFileInfo(dir).isDir()) {
             *exitCode = usageError(err, QStringLiteral("--%1: '%2' is not a folder").arg(option->names().last(), dir));
             return false;
         }
     }
-    request->outputDir = parser.value(m_output);
+    request->outputDir = parser.isSet(m_output) ? parser.value(m_output) : parser.value(m_outputDir);
     request->allowMissing = parser.isSet(m_allowMissing);
     request->json = parser.isSet(m_json);
     return true;

@@ -47,7 +47,10 @@ class ImageCommand : public Command
 {
 public:
     void addOptions(QCommandLineParser &parser) override;
-    QList<QCommandLineOption> pathOptions() const override { return { m_small, m_large, m_base, m_output }; }
+    QList<QCommandLineOption> pathOptions() const override
+    {
+        return { m_small, m_large, m_base, m_output, m_outputDir };
+    }
 
 protected:
     // The request, or the exit status of a usage error.
@@ -67,10 +70,17 @@ private:
                                       QStringLiteral("Folder holding the base images T2M.bin and B3M.bin "
                                                      "(default: ./basefile)."),
                                       QStringLiteral("dir") };
-    const QCommandLineOption m_output { { QStringLiteral("o"), QStringLiteral("output-dir") },
+    const QCommandLineOption m_output { { QStringLiteral("o"), QStringLiteral("output") },
                                         QStringLiteral("Folder the images are written into (build) or read from "
                                                        "(verify); the font folders are then only read."),
                                         QStringLiteral("dir") };
+    // The earlier spelling of --output, still taken.
+    const QCommandLineOption m_outputDir = [] {
+        QCommandLineOption option(QStringLiteral("output-dir"), QStringLiteral("The same as --output."),
+                                  QStringLiteral("dir"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        return option;
+    }();
     const QCommandLineOption m_json = jsonOption(QStringLiteral("the results on stdout"));
     const QCommandLineOption m_allowMissing {
         QStringLiteral("allow-missing"),

@@ -36,7 +36,8 @@ QJsonObject reportJson(const SlotReport &report)
 
 } // namespace
 
-int runInspect(const QStringList &paths, const QString &group, bool json, QTextStream &out, QTextStream &err)
+int runInspect(const QStringList &paths, const QString &group, const QString &slot, bool json, QTextStream &out,
+               QTextStream &err)
 {
     int exitCode = ExitOk;
     QJsonArray entries;
@@ -44,7 +45,7 @@ int runInspect(const QStringList &paths, const QString &group, bool json, QTextS
     for (const QString &path : paths) {
         QVector<SlotSource> sources;
         int failed = ExitOk;
-        if (!slotsOf(path, group, &sources, err, &failed)) {
+        if (!slotsOf(path, group, slot, &sources, err, &failed)) {
             exitCode = qMax(exitCode, failed);
             continue;
         }
@@ -87,37 +88,43 @@ public:
     QString name() const override { return QStringLiteral("inspect"); }
     QString summary() const override
     {
-        return QStringLiteral("Per slot of images or font folders: cell, glyphs, empty ones, ink box.");
+        return QStringLiteral("Per slot of images, font folders or font files: cell, glyphs, empty ones, ink box.");
     }
     QString description() const override
     {
-        return QStringLiteral("Per slot of an image or a folder of font files: the cell, the glyphs, the empty\n"
-                              "ones, and the box that holds all ink, with the margins around it.\n"
+        return QStringLiteral("Per slot of an image, a folder of font files or a font file: the cell, the\n"
+                              "glyphs, the empty ones, and the box that holds all ink, with the margins around\n"
+                              "it.\n"
                               "\n"
-                              "Example: typeloom-cli inspect small/ziku.bin large --json");
+                              "Example: typeloom-cli inspect small/ziku.bin large --json\n"
+                              "         typeloom-cli inspect large/c48.DZK");
     }
     QString arguments() const override { return QStringLiteral("PATH..."); }
     QString exitStatus() const override
     {
         return QStringLiteral("  0  every slot of every path was inspected\n"
                               "  1  a path could not be read, is empty, or ends before its slots do\n"
-                              "  2  usage error, such as an image named neither ziku.bin nor ziku48.bin\n"
-                              "     without --group, or a --group that names no group\n");
+                              "  2  usage error, such as a file named neither as an image nor as a font\n"
+                              "     file without --group or --slot, or a --group or --slot that names none\n");
     }
-    void addOptions(QCommandLineParser &parser) override { parser.addOptions({ groupOption, m_json }); }
+    void addOptions(QCommandLineParser &parser) override { parser.addOptions({ groupOption, slotOption, m_json }); }
     QStringList pathArguments() const override { return { QStringLiteral("PATH") }; }
     int run(const QCommandLineParser &parser, const QStringList &paths, QTextStream &out, QTextStream &err) override
     {
-        const QString repeated = repeatedOption(parser, { groupOption });
+        const QString repeated = repeatedOption(parser, { groupOption, slotOption });
         if (!repeated.isEmpty())
             return usageError(err, repeated);
         if (paths.isEmpty())
-            return usageError(err, QStringLiteral("inspect needs a path: an image or a folder of font files"));
+            return usageError(err,
+                              QStringLiteral("inspect needs a path: an image, a folder of font files or a font file"));
         QString group;
         int exitCode = ExitOk;
         if (!groupGiven(parser, &group, err, &exitCode))
             return exitCode;
-        return runInspect(paths, group, parser.isSet(m_json), out, err);
+        QString slot;
+        if (!slotGiven(parser, slotOption, &slot, err, &exitCode))
+            return exitCode;
+        return runInspect(paths, group, slot, parser.isSet(m_json), out, err);
     }
 
 private:

@@ -118,10 +118,16 @@ public:
     void addOptions(QCommandLineParser &parser) override
     {
         parser.addOptions({ m_output, m_slots, m_fonts, m_size, m_shift, m_bold, m_hinting, m_noBitmaps, m_threshold,
-                            m_upper, m_jobs, m_saveRecipe, m_json });
+                            m_upper, m_jobs, m_saveRecipe, m_json, m_listFonts });
     }
     int run(const QCommandLineParser &parser, const QStringList &fonts, QTextStream &out, QTextStream &err) override
     {
+        if (parser.isSet(m_listFonts)) {
+            // The names that FONT takes, as the lookup finds them.
+            for (const QString &family : installedFamilies(QString()))
+                out << family << '
+'; return ExitOk;
+        }
         const QString repeated = repeatedOption(
                 parser, { m_output, m_slots, m_hinting, m_threshold, m_upper, m_jobs, m_saveRecipe });
         if (!repeated.isEmpty())
@@ -166,6 +172,8 @@ public:
                 return usageError(err, error);
             for (const QString &line : error.split(QLatin1Char('\n')))
                 err << "typeloom-cli: " << line << '\n';
+            if (error.contains(QLatin1String("no installed font of that name")))
+                err << "typeloom-cli: typeloom-cli render --list-fonts lists the installed fonts by name\n";
             return ExitFailed;
         }
         if (parser.isSet(m_json))
@@ -332,6 +340,9 @@ private:
                                                            "typeloom-cli make."),
                                             QStringLiteral("FILE") };
     const QCommandLineOption m_json = jsonOption(QStringLiteral("the report"));
+    const QCommandLineOption m_listFonts { QStringLiteral("list-fonts"),
+                                           QStringLiteral("List the installed fonts that FONT takes by name, and "
+                                                          "exit.") };
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "actions/glyphs/glyphreader.h"
 #include "actions/glyphs/slotinspector.h"
 #include "actions/glyphs/targetnames.h"
+#include "model/fontslots.h"
 
 #include <QCommandLineParser>
 #include <QTextStream>
@@ -67,23 +68,33 @@ bool showOnTerminal(const ShowFont &font, const QVector<GlyphKey> &keys, QTextSt
     return true;
 }
 
-// The slot of `path` whose font file `name` names.
+// The slot of `path` that `name` names: a font file's name (c16.DZK) or a
+// slot's (c16), as every command takes it.
 bool sourceNamed(const QString &path, const QVector<SlotSource> &sources, const QString &name, SlotSource *source,
                  QTextStream &err, int *exitCode)
 {
+    QStringList held;
+    for (const SlotSource &candidate : sources)
+        held << candidate.fontName();
+    const FontGroup *group = nullptr;
+    int slot = 0;
+    if (!slotNamed(name, &group, &slot)) {
+        *exitCode = usageError(
+                err,
+                QStringLiteral("--font: %1 is no font%2; %3 holds %4")
+                        .arg(name, didYouMean(nearestSlotName(name)), path, held.join(QStringLiteral(", "))));
+        return false;
+    }
     const auto match = std::find_if(sources.begin(), sources.end(), [&](const SlotSource &candidate) {
-        return candidate.fontName().compare(name, Qt::CaseInsensitive) == 0;
+        return candidate.group == group && candidate.slot == slot;
     });
     if (match != sources.end()) {
         *source = *match;
         return true;
     }
-    QStringList held;
-    for (const SlotSource &candidate : sources)
-        held << candidate.fontName();
     *exitCode = usageError(err,
                            QStringLiteral("--font: %1 holds no font %2; it holds %3")
-                                   .arg(path, name, held.join(QStringLiteral(", "))));
+                                   .arg(path, group->slot(slot).fontName(), held.join(QStringLiteral(", "))));
     return false;
 }
 
@@ -125,7 +136,7 @@ bool showSources(const GlyphRequest &request, QVector<ShowFont> *fonts, QTextStr
 {
     const QString &path = request.paths.first();
     QVector<SlotSource> sources;
-    if (!slotsOf(path, request.group, &sources, err, exitCode))
+    if (!slotsOf(path, request.group, request.slot, &sources, err, exitCode))
         return false;
     fonts->clear();
     if (request.fonts.isEmpty()) {
@@ -216,18 +227,22 @@ public:
     }
 
     QString name() const override { return QStringLiteral("show"); }
-    QString summary() const override { return QStringLiteral("Draw a text in every font of an image or a folder."); }
+    QString summary() const override
+    {
+        return QStringLiteral("Draw a text in every font of an image, a folder or a font file.");
+    }
     QString description() const override
     {
-        return QStringLiteral("Draws --text in every font of an image or a folder of font files, on the\n"
-                              "terminal or, with --png, into a picture. In the text, \\xHH stands for the code\n"
-                              "HH (0x80 to 0xFF have no character).\n"
+        return QStringLiteral("Draws --text in every font of an image, a folder of font files or a font file,\n"
+                              "on the terminal or, with --png, into a picture. In the text, \\xHH stands for\n"
+                              "the code HH (0x80 to 0xFF have no character).\n"
                               "\n"
                               "A --font of two fonts of one height, such as c16.DZK+e16.DZK, draws the text as\n"
                               "the device does: full-width characters from the Chinese font, the characters\n"
                               "below 0x80 and \\xHH codes from the code font.\n"
                               "\n"
-                              "Example: typeloom-cli show small/ziku.bin --font c16.DZK --text '点阵字库'\n"
+                              "Example: typeloom-cli show small/ziku.bin --font c16 --text '点阵字库'\n"
+                              "         typeloom-cli show large/c48.DZK --text '啊'\n"
                               "         typeloom-cli show small/ziku.bin --font c16.DZK+e16.DZK --text '字库 A1'");
     }
     QString arguments() const override { return QStringLiteral("PATH"); }
@@ -236,29 +251,32 @@ public:
         return QStringLiteral("  0  the text was drawn, on the terminal or into the picture\n"
                               "  1  the path could not be read, is empty, or ends before its slots do; or\n"
                               "     the picture was not written\n"
-                              "  2  usage error, such as an image named neither ziku.bin nor ziku48.bin\n"
-                              "     without --group, a --font that the image or folder does not hold, or a\n"
-                              "     --group that names no group\n");
+                              "  2  usage error, such as a file named neither as an image nor as a font\n"
+                              "     file without --group or --slot, a --font that the path does not hold,\n"
+                              "     or a --group or --slot that names none\n");
     }
     void addOptions(QCommandLineParser &parser) override
     {
-        parser.addOptions({ groupOption, m_text, m_font, m_png, m_scale });
+        parser.addOptions({ groupOption, slotOption, m_text, m_font, m_png, m_scale });
     }
     QList<QCommandLineOption> pathOptions() const override { return { m_png }; }
     QStringList pathArguments() const override { return { QStringLiteral("PATH") }; }
     int run(const QCommandLineParser &parser, const QStringList &paths, QTextStream &out, QTextStream &err) override
     {
-        const QString repeated = repeatedOption(parser, { groupOption, m_text, m_png, m_scale });
+        const QString repeated = repeatedOption(parser, { groupOption, slotOption, m_text, m_png, m_scale });
         if (!repeated.isEmpty())
             return usageError(err, repeated);
         if (paths.isEmpty())
-            return usageError(err, QStringLiteral("show needs a path: an image or a folder of font files"));
+            return usageError(err,
+                              QStringLiteral("show needs a path: an image, a folder of font files or a font file"));
         if (paths.size() > 1)
             return usageError(err, QStringLiteral("unexpected argument '%1': show takes one path").arg(paths.at(1)));
         GlyphRequest request;
         request.paths = paths;
         int exitCode = ExitOk;
         if (!groupGiven(parser, &request.group, err, &exitCode))
+            return exitCode;
+        if (!slotGiven(parser, slotOption, &request.slot, err, &exitCode))
             return exitCode;
         request.text = parser.value(m_text);
         request.fonts = parser.values(m_font);
@@ -291,8 +309,8 @@ private:
     const QCommandLineOption m_text { QStringLiteral("text"), QStringLiteral("The text to draw."),
                                       QStringLiteral("text") };
     const QCommandLineOption m_font { QStringLiteral("font"),
-                                      QStringLiteral("Draw only in this font (e.g. c16.DZK), or as the device "
-                                                     "does in a pair (c16.DZK+e16.DZK); repeatable."),
+                                      QStringLiteral("Draw only in this font (e.g. c16), or as the device "
+                                                     "does in a pair (c16+e16); repeatable."),
                                       QStringLiteral("name") };
     const QCommandLineOption m_png { QStringLiteral("png"), QStringLiteral("Write a PNG picture instead."),
                                      QStringLiteral("file") };

@@ -13,8 +13,9 @@ class QTextStream;
 // What show was asked for, already checked.
 struct GlyphRequest
 {
-    QStringList paths; // an image or a folder of font files
+    QStringList paths; // an image, a folder of font files or a font file
     QString group;     // "small" or "large" for images named otherwise; empty: by name
+    QString slot;      // the slot of a font file named otherwise; empty: by name
     QString text;      // what to draw
     QStringList fonts; // only these fonts, or pairs "c16.DZK+e16.DZK"; empty: every font
     QString png;       // draw into this picture instead of the terminal
@@ -45,7 +46,7 @@ struct ShowFont
 };
 
 // For show, on the terminal and in pictures alike: the fonts to draw in
-// (those of --font, when given, where "c16.DZK+e16.DZK" names a pair), each
+// (those of --font, when given, where "c16.DZK+e16.DZK" or "c16+e16" names a pair), each
 // slot measured, and the files that end before their slots named on `err`.
 // False, with `exitCode` set, when there is nothing to draw; true with
 // exitCode 1 when a file is short.

@@ -128,7 +128,7 @@ public:
     }
     QString description() const override
     {
-        return QStringLiteral("Checks ziku48.bin and ziku.bin in the font folders (or in --output-dir): OK when\n"
+        return QStringLiteral("Checks ziku48.bin and ziku.bin in the font folders (or in --output): OK when\n"
                               "an image is byte for byte what a complete build from these inputs writes,\n"
                               "otherwise where and in which glyphs it differs.\n"
                               "\n"

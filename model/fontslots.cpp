@@ -1,5 +1,7 @@
 #include "model/fontslots.h"
 
+#include "model/nearestword.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -94,6 +96,22 @@ bool slotNamed(const QString &name, const FontGroup **group, int *slot)
         }
     }
     return false;
+}
+
+QString nearestSlotName(const QString &name, bool groups)
+{
+    const QString suffix = QStringLiteral(".DZK");
+    const bool withSuffix = name.trimmed().endsWith(suffix, Qt::CaseInsensitive);
+    const QString word = withSuffix ? name.trimmed().chopped(suffix.size()) : name.trimmed();
+    QStringList names;
+    for (const FontGroup *group : fontGroups()) {
+        if (groups && !withSuffix)
+            names << QLatin1String(group->name);
+        for (int i = 0; i < group->slotCount; ++i)
+            names << group->slot(i).fontName().chopped(suffix.size());
+    }
+    const QString nearest = nearestWord(word, names);
+    return nearest.isEmpty() || groupNamed(nearest) ? nearest : nearest + (withSuffix ? suffix : QString());
 }
 
 const FontGroup *groupOfImage(const QString &path)

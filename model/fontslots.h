@@ -81,6 +81,12 @@ const FontGroup *groupNamed(const QString &name);
 // path ending in such a name. False for a name that is no slot's.
 bool slotNamed(const QString &name, const FontGroup **group, int *slot);
 
+// The slot a mistyped `name` was most likely meant to name (see
+// nearestWord()), written as `name` is: "c16" for "c61", "c16.DZK" for
+// "c61.DZK"; with `groups`, "small" and "large" are names too. Empty when
+// none is near.
+QString nearestSlotName(const QString &name, bool groups = false);
+
 // The group whose image has the file name of `path` (ziku.bin, ziku48.bin,
 // in any letter case), or null.
 const FontGroup *groupOfImage(const QString &path);

@@ -199,9 +199,10 @@ void TestBdf::refused_data()
                                              << "typeloom-cli: --slot: fonts holds no font c24.DZK; it holds "
                                                 "c16.DZK, e16.DZK"
                     + help;
-    QTest::newRow("no such slot") << QStringList { "fonts", "--slot", "c17", "-o", "out.bdf" } << 2
-                                  << "typeloom-cli: --slot: c17 is no slot; use a font file's name such as c16 or "
-                                     "e16.DZK"
+    QTest::newRow("no such slot")
+            << QStringList { "fonts", "--slot", "c17", "-o", "out.bdf" } << 2
+            << "typeloom-cli: --slot: c17 is no slot (did you mean c16?); use a font file's name such as c16 or "
+               "e16.DZK"
                     + help;
     QTest::newRow("a font file named for another slot")
             << QStringList { "fonts/c16.DZK", "--slot", "e16", "-o", "out.bdf" } << 2

@@ -42,6 +42,7 @@ private slots:
     void killedBuildLeavesWholeImage();
     void verify_data();
     void verify();
+    void outputDir_data();
     void outputDir();
     void oneGroupLooksNowhereElse_data();
     void oneGroupLooksNowhereElse();
@@ -201,7 +202,7 @@ void TestCli::missingBaseImage()
     QVERIFY(QFile::exists(m_fixture->imagePath(smallGroup())));
     QCOMPARE(run.err,
              m_fixture->imagePath(largeGroup()) + ": not built: base image " + m_fixture->basePath(largeGroup())
-                     + " not found\n");
+                     + " not found (--base-dir names the folder that holds T2M.bin and B3M.bin)\n");
     QCOMPARE(run.out,
              m_fixture->imagePath(smallGroup())
                      + ": built from 6 of 6 fonts: c16.DZK c24.DZK c32.DZK e32.DZK e24.DZK e16.DZK\n");
@@ -247,10 +248,15 @@ void TestCli::buildAndVerifyAgree_data()
             << "%image: built, but not from complete font files: short: e72.DZK\n"
             << true << 1 << "%image: short: e72.DZK\n"
             << "%image: matches, but not complete font files: short: e72.DZK\n";
+    const QString looked = "none of the group's font files is in %dir (looked for e48.DZK, c48.DZK, e72.DZK, e96.DZK)";
     QTest::newRow("no fonts") << "no fonts" << 1 << ""
-                              << "%image: not built: none of the group's font files is in %dir\n"
+                              << "%image: not built: " + looked + "\n"
                               << false << 1 << ""
-                              << "%image: cannot check: none of the group's font files is in %dir\n";
+                              << "%image: cannot check: " + looked + "\n";
+    const QString otherGroups = looked + "; it holds the small group's c16.DZK, e16.DZK: give it with --small\n";
+    QTest::newRow("the other group's fonts") << "small fonts" << 1 << ""
+                                             << "%image: not built: " + otherGroups << false << 1 << ""
+                                             << "%image: cannot check: " + otherGroups;
     QTest::newRow("empty base")
             << "empty base" << 1 << ""
             << "%image: not built: base image %base is 0 bytes, shorter than the 2712384 bytes of the font slots\n"
@@ -290,9 +296,13 @@ void TestCli::buildAndVerifyAgree()
         fonts[3].clear();
     } else if (inputs == "e72 short") {
         QVERIFY(QFile::resize(fonts.at(2), 20000));
-    } else if (inputs == "no fonts") {
+    } else if (inputs == "no fonts" || inputs == "small fonts") {
         for (const QString &font : qAsConst(fonts))
             QVERIFY(QFile::remove(font));
+        if (inputs == "small fonts") {
+            for (const QString name : { "c16.DZK", "e16.DZK" })
+                QVERIFY(QFile::copy(small() + '/' + name, large() + '/' + name));
+        }
     } else if (inputs == "empty base" || inputs == "short base") {
         QVERIFY(QFile::resize(base, inputs == "empty base" ? 0 : 1000000));
     } else if (inputs == "base folder") {
@@ -435,12 +445,24 @@ void TestCli::verify()
     QCOMPARE(run.out, m_fixture->imagePath(largeGroup()) + line + '\n' + m_fixture->imagePath(smallGroup()) + ": OK\n");
 }
 
+void TestCli::outputDir_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::newRow("-o") << "-o";
+    QTest::newRow("--output") << "--output";
+    QTest::newRow("--output=") << "--output=";
+    QTest::newRow("the earlier --output-dir") << "--output-dir";
+}
+
 void TestCli::outputDir()
 {
+    QFETCH(QString, option);
     QTemporaryDir output;
     const auto fontsBefore = snapshot(m_fixture->root());
+    const QStringList into = option.endsWith('=') ? QStringList { option + output.path() }
+                                                  : QStringList { option, output.path() };
 
-    const Run build = cli({ "build", "--small", small(), "--large", large(), "--output-dir", output.path() });
+    const Run build = cli(QStringList { "build", "--small", small(), "--large", large() } + into);
     QCOMPARE(build.exitCode, 0);
     QCOMPARE(build.err, QString());
     QCOMPARE(snapshot(m_fixture->root()), fontsBefore); // the font folders are only read
@@ -450,7 +472,7 @@ void TestCli::outputDir()
                  m_fixture->expectedImage(*group, m_fixture->fontPaths(*group)));
     }
 
-    const Run verify = cli({ "verify", "--small", small(), "--large", large(), "-o", output.path() });
+    const Run verify = cli(QStringList { "verify", "--small", small(), "--large", large() } + into);
     QCOMPARE(verify.exitCode, 0);
     QCOMPARE(verify.out, output.path() + "/ziku48.bin: OK\n" + output.path() + "/ziku.bin: OK\n");
 }
@@ -552,7 +574,29 @@ void TestCli::usageErrors_data()
                                 << "no command given: use build, verify, inspect, show, diff or export";
     QTest::newRow("unknown command") << QStringList { "make", "--small", "." }
                                      << "unknown command 'make': use build, verify, inspect, show, diff or export";
-    QTest::newRow("unknown option") << QStringList { "build", "--smal", "." } << "Unknown option 'smal'";
+    QTest::newRow("unknown option") << QStringList { "build", "--bogus", "." } << "Unknown option 'bogus'";
+    // A word a letter or two away from one the tool knows is named.
+    QTest::newRow("mistyped command") << QStringList {
+        "biuld", "--small", "."
+    } << "unknown command 'biuld' (did you mean build?): use build, verify, inspect, show, diff or export";
+    QTest::newRow("mistyped option") << QStringList { "build", "--smal", "." }
+                                     << "Unknown option 'smal' (did you mean --small?)";
+    QTest::newRow("mistyped option of no command")
+            << QStringList { "--hepl" } << "Unknown option 'hepl' (did you mean --help?)";
+    QTest::newRow("mistyped slot") << QStringList { "export", "small", "--slot", "c61", "-o", "x.bdf" }
+                                   << "--slot: c61 is no slot (did you mean c16?); use a font file's name such as "
+                                      "c16 or e16.DZK";
+    QTest::newRow("mistyped slot's file") << QStringList { "diff", "small", "large", "--slot", "C488.dzk" }
+                                          << "--slot: C488.dzk is no slot (did you mean c48.DZK?); use a font file's "
+                                             "name such as c16 or e16.DZK";
+    QTest::newRow("mistyped group") << QStringList { "inspect", "small", "--group", "lagre" }
+                                    << "--group: lagre is no group (did you mean large?); use small or large";
+    QTest::newRow("mistyped font") << QStringList { "show", "small", "--font", "e61", "--text", "A" }
+                                   << "--font: e61 is no font (did you mean e16?); small holds c16.DZK, c24.DZK, "
+                                      "c32.DZK, e32.DZK, e24.DZK, e16.DZK";
+    QTest::newRow("font folders without their options")
+            << QStringList { "build", "small", "large" }
+            << "unexpected argument 'small': name the font folders with --small DIR and --large DIR";
     QTest::newRow("no group") << QStringList { "build" } << "no group given: use --small DIR, --large DIR or both";
     QTest::newRow("folder missing") << QStringList { "build", "--small", "nowhere" }
                                     << "--small: 'nowhere' is not a folder";
@@ -567,7 +611,13 @@ void TestCli::usageErrors_data()
     QTest::newRow("empty folder") << QStringList { "build", "--small", "" }
                                   << "--small: the path is empty; name a folder";
     QTest::newRow("empty output folder") << QStringList { "verify", "--small", "small", "-o", "" }
-                                         << "--output-dir: the path is empty; name a folder";
+                                         << "--output: the path is empty; name a folder";
+    QTest::newRow("empty output folder, earlier spelling")
+            << QStringList { "build", "--small", "small", "--output-dir", "" }
+            << "--output-dir: the path is empty; name a folder";
+    QTest::newRow("output folder in both spellings")
+            << QStringList { "build", "--small", "small", "-o", "small", "--output-dir", "large" }
+            << "--output given more than once";
     QTest::newRow("empty base folder") << QStringList { "build", "--small", "small", "--base-dir=" }
                                        << "--base-dir: the path is empty; name a folder";
     QTest::newRow("empty path to inspect")
@@ -894,17 +944,17 @@ void TestCli::commandHelpGivesItsOwnExitStatus_data()
                              << "Exit status:\n"
                                 "  0  every slot of every path was inspected\n"
                                 "  1  a path could not be read, is empty, or ends before its slots do\n"
-                                "  2  usage error, such as an image named neither ziku.bin nor ziku48.bin\n"
-                                "     without --group, or a --group that names no group\n"
+                                "  2  usage error, such as a file named neither as an image nor as a font\n"
+                                "     file without --group or --slot, or a --group or --slot that names none\n"
                              << false;
     QTest::newRow("show") << "show"
                           << "Exit status:\n"
                              "  0  the text was drawn, on the terminal or into the picture\n"
                              "  1  the path could not be read, is empty, or ends before its slots do; or\n"
                              "     the picture was not written\n"
-                             "  2  usage error, such as an image named neither ziku.bin nor ziku48.bin\n"
-                             "     without --group, a --font that the image or folder does not hold, or a\n"
-                             "     --group that names no group\n"
+                             "  2  usage error, such as a file named neither as an image nor as a font\n"
+                             "     file without --group or --slot, a --font that the path does not hold,\n"
+                             "     or a --group or --slot that names none\n"
                           << false;
     QTest::newRow("diff") << "diff"
                           << "Exit status:\n"

@@ -1,4 +1,5 @@
 #include "model/fontslots.h"
+#include "model/nearestword.h"
 
 #include <QtTest>
 
@@ -12,6 +13,8 @@ private slots:
     void rows_data();
     void rows();
     void groupConstants();
+    void nearestWord_data();
+    void nearestWord();
 };
 
 void TestFontSlots::rows_data()
@@ -76,6 +79,43 @@ void TestFontSlots::groupConstants()
     QCOMPARE(largeGroup().slotCount, 4);
     QCOMPARE(smallGroup().baseFolderName(), QStringLiteral("basefile"));
     QCOMPARE(largeGroup().baseFileName(), QStringLiteral("B3M.bin"));
+}
+
+// The word a typing error was meant to be, among the names the tool knows.
+void TestFontSlots::nearestWord_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("candidates");
+    QTest::addColumn<QString>("nearest"); // empty: none near enough
+
+    const QStringList commands { "build", "verify", "inspect", "show", "diff", "export", "render" };
+    const QStringList slotNames { "c16", "c24", "c32", "e32", "e24", "e16", "e48", "c48", "e72", "e96" };
+    const QStringList fonts { "DejaVu Sans", "DejaVu Sans Mono", "WenQuanYi Micro Hei", "WenQuanYi Micro Hei Mono" };
+    QTest::newRow("two letters swapped") << "biuld" << commands << "build";
+    QTest::newRow("a letter left out") << "verfy" << commands << "verify";
+    QTest::newRow("a letter put in") << "exportt" << commands << "export";
+    QTest::newRow("a letter changed") << "shew" << commands << "show";
+    QTest::newRow("letter case alone") << "Build" << commands << "build";
+    QTest::newRow("as written: nothing to suggest") << "build" << commands << "";
+    QTest::newRow("too far for a short word") << "bld" << commands << "";
+    QTest::newRow("nothing like it") << "make" << commands << "";
+    QTest::newRow("empty") << "" << commands << "";
+    QTest::newRow("digits swapped") << "c61" << slotNames << "c16";
+    QTest::newRow("the first of two equally near") << "c18" << slotNames << "c16";
+    QTest::newRow("a slot of another letter") << "d48" << slotNames << "e48";
+    QTest::newRow("a font's name, two letters swapped") << "WenQuanYi Micro Hie" << fonts << "WenQuanYi Micro Hei";
+    QTest::newRow("a font's name in small letters") << "dejavu sans mono" << fonts << "DejaVu Sans Mono";
+    QTest::newRow("three edits in a long name") << "WenQuanYi Mcro He" << fonts << "WenQuanYi Micro Hei";
+    QTest::newRow("four edits are too many") << "WenQuanYi Mcr H" << fonts << "";
+    QTest::newRow("no candidates") << "build" << QStringList() << "";
+}
+
+void TestFontSlots::nearestWord()
+{
+    QFETCH(QString, word);
+    QFETCH(QStringList, candidates);
+    QFETCH(QString, nearest);
+    QCOMPARE(::nearestWord(word, candidates), nearest);
 }
 
 QTEST_GUILESS_MAIN(TestFontSlots)

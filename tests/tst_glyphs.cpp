@@ -31,6 +31,8 @@ private slots:
     void showDrawsTheGlyph_data();
     void showDrawsTheGlyph();
     void showNamesWhatAFontLacks();
+    void aFontFileAlone_data();
+    void aFontFileAlone();
     void showDrawsTheDevicesLine_data();
     void showDrawsTheDevicesLine();
     void showDrawsTheDevicesLinePicture();
@@ -68,6 +70,22 @@ namespace {
 bool inked(const QRect &ink, int x, int y)
 {
     return ink.contains(x, y) || (x == 0 && y == 0);
+}
+
+// How show draws one glyph on the terminal: two pixel rows a line, in half
+// blocks, without the blanks at the end of a line.
+QString terminalRows(const QRect &ink, int width, int height)
+{
+    QString rows;
+    for (int y = 0; y < height; y += 2) {
+        QString row;
+        for (int x = 0; x < width; ++x) {
+            const bool top = inked(ink, x, y), bottom = inked(ink, x, y + 1);
+            row += QChar(top && bottom ? 0x2588 : top ? 0x2580 : bottom ? 0x2584 : ' ');
+        }
+        rows += row.remove(QRegularExpression(" +$")) + '\n';
+    }
+    return rows;
 }
 
 QByteArray glyphBytes(int width, int height, const QRect &ink)
@@ -229,6 +247,62 @@ void TestGlyphs::showNamesWhatAFontLacks()
     QCOMPARE(lines.at(1), QString(QChar(0x2580)));
 }
 
+void TestGlyphs::aFontFileAlone_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    // 啊 in c48 (hand-set glyph 3), read from the font file alone, as diff
+    // and export read one; a font is named by its slot or its file alike.
+    const HandGlyph &hand = m_glyphs.at(3);
+    const QString drawn = "c48.DZK\n" + terminalRows(hand.ink, hand.width, hand.height);
+    QTest::newRow("show, a font file named as its slot")
+            << QStringList { "show", "large/c48.DZK", "--text", "啊" } << 0 << drawn << "";
+    QTest::newRow("show, a font file and its slot")
+            << QStringList { "show", "large/c48.DZK", "--slot", "c48", "--font", "c48", "--text", "啊" } << 0 << drawn
+            << "";
+    QTest::newRow("show, a font file named otherwise, with --slot")
+            << QStringList { "show", "loose/glyphs.bin", "--slot", "c48.DZK", "--text", "啊" } << 0 << drawn << "";
+    QTest::newRow("show, a folder's font named by its slot")
+            << QStringList { "show", "large", "--font", "c48", "--text", "啊" } << 0 << drawn << "";
+    const QString summary = "slot 1 (c48.DZK), 48x48, 8836 glyphs, 8835 empty (　 (A1A1), 、 (A1A2), 。 (A1A3), "
+                            "· (A1A4), ˉ (A1A5), ...); ink x 0-30, y 0-44; margins left 0, right 17, top 0, "
+                            "bottom 3\n";
+    QTest::newRow("inspect, a font file named as its slot")
+            << QStringList { "inspect", "large/c48.DZK" } << 0 << "large/c48.DZK: " + summary << "";
+    QTest::newRow("inspect, a font file named otherwise, with --slot")
+            << QStringList { "inspect", "loose/glyphs.bin", "--slot", "c48" } << 0 << "loose/glyphs.bin: " + summary
+            << "";
+    QTest::newRow("inspect, a font file named otherwise")
+            << QStringList { "inspect", "loose/glyphs.bin" } << 2 << ""
+            << "typeloom-cli: loose/glyphs.bin is neither an image (ziku.bin, ziku48.bin) nor a font file (c16.DZK "
+               "...): say which group or slot it is with --group or --slot (see typeloom-cli --help)\n";
+    QTest::newRow("show, a font file and another slot")
+            << QStringList { "show", "large/c48.DZK", "--slot", "c16", "--text", "啊" } << 2 << ""
+            << "typeloom-cli: --slot: large/c48.DZK is c48's font file by its name, not c16's: read it as c48, or "
+               "name it c16.DZK if it holds c16's glyphs (see typeloom-cli --help)\n";
+    QTest::newRow("show, a font the font file is not")
+            << QStringList { "show", "large/c48.DZK", "--font", "e48", "--text", "啊" } << 2 << ""
+            << "typeloom-cli: --font: large/c48.DZK holds no font e48.DZK; it holds c48.DZK (see typeloom-cli "
+               "--help)\n";
+}
+
+void TestGlyphs::aFontFileAlone()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QVERIFY(QDir(m_dir.path()).mkpath("loose"));
+    QVERIFY(writeFile(m_dir.filePath("loose/glyphs.bin"), readFile(fonts(largeGroup()) + "/c48.DZK")));
+    const Run run = cli(args);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.exitCode, exitCode);
+}
+
 void TestGlyphs::showDrawsTheDevicesLine_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -356,9 +430,10 @@ void TestGlyphs::refused_data()
 
     QTest::newRow("empty image") << QStringList { "inspect", "empty/ziku.bin" } << 1
                                  << "typeloom-cli: empty/ziku.bin is empty (0 bytes)\n";
-    QTest::newRow("image of no known name") << QStringList { "inspect", "empty/font.bin" } << 2
-                                            << "typeloom-cli: empty/font.bin is not named ziku.bin or ziku48.bin: "
-                                               "say which group it is with --group\n";
+    QTest::newRow("image of no known name")
+            << QStringList { "inspect", "empty/font.bin" } << 2
+            << "typeloom-cli: empty/font.bin is neither an image (ziku.bin, ziku48.bin) nor a font file (c16.DZK "
+               "...): say which group or slot it is with --group or --slot (see typeloom-cli --help)\n";
     QTest::newRow("a font the image lacks")
             << QStringList { "show", "small/ziku.bin", "--font", "e96.DZK", "--text", "A" } << 2
             << "typeloom-cli: --font: small/ziku.bin holds no font e96.DZK; it holds c16.DZK, c24.DZK, c32.DZK, "

@@ -45,6 +45,7 @@ private slots:
     void emboldeningThatFails();
     void refused_data();
     void refused();
+    void listFonts();
     void namesWithoutFamilyRefused_data();
     void namesWithoutFamilyRefused();
     void upperCodes_data();
@@ -858,6 +859,19 @@ void TestRender::refused_data()
     QTest::newRow("no installed font of the name")
             << QStringList { "No Such Family", "-o", "out" } << 1
             << "typeloom-cli: No Such Family: no such font file, and no installed font of that name";
+    // A typing error in an installed font's name is named, and so is the
+    // list of the names the lookup takes.
+    QTest::newRow("a mistyped installed font's name")
+            << QStringList { "WenQuanYi Micro Hie", "-o", "out" } << 1
+            << "typeloom-cli: WenQuanYi Micro Hie: no such font file, and no installed font of that name (did you "
+               "mean \"WenQuanYi Micro Hei\"?)\n"
+               "typeloom-cli: typeloom-cli render --list-fonts lists the installed fonts by name\n";
+    QTest::newRow("a mistyped slot") << QStringList { "test.bdf", "--slots", "e61", "-o", "out" } << 2
+                                     << "typeloom-cli: --slots e61: e61 is no slot (did you mean e16?); use small, "
+                                        "large or names such as c16,e16.DZK (see typeloom-cli --help)\n";
+    QTest::newRow("a mistyped group") << QStringList { "test.bdf", "--slots", "smal", "-o", "out" } << 2
+                                      << "typeloom-cli: --slots smal: smal is no slot (did you mean small?); use "
+                                         "small, large or names such as c16,e16.DZK (see typeloom-cli --help)\n";
     QTest::newRow("a file that is no font") << QStringList { "notes.txt", "-o", "out" } << 1
                                             << "typeloom-cli: notes.txt: not a font file FreeType can read\n";
     QTest::newRow("no such face") << QStringList { "test.bdf:2", "-o", "out" } << 1
@@ -969,6 +983,21 @@ void TestRender::refused()
     QVERIFY2(run.err.startsWith(error), qPrintable(run.err + "\n" + error));
     QCOMPARE(run.out, QString());
     QCOMPARE(snapshot(m_dir->path()), before);
+}
+
+void TestRender::listFonts()
+{
+    // The installed families the lookup takes by name, sorted, one a line.
+    const ProgramRun run = cli({ "render", "--list-fonts" });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    const QStringList families = run.out.split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(families.contains("WenQuanYi Micro Hei") && families.contains("DejaVu Sans Mono"), qPrintable(run.out));
+    QStringList sorted = families;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    QCOMPARE(families, sorted);
+    QCOMPARE(run.out, families.join('\n') + '\n');
 }
 
 void TestRender::namesWithoutFamilyRefused_data()
@@ -1209,8 +1238,8 @@ void TestRender::fontsPerSlotGroup_data()
                                                   "such as e16,e24=Terminus"
                     + help;
     QTest::newRow("no such slot") << QStringList { "--fonts", "e16,x16=second.bdf" } << 2 << QString()
-                                  << "typeloom-cli: --fonts e16,x16=second.bdf: x16 is no slot; use small, large "
-                                     "or names such as c16,e16.DZK"
+                                  << "typeloom-cli: --fonts e16,x16=second.bdf: x16 is no slot (did you mean c16?); "
+                                     "use small, large or names such as c16,e16.DZK"
                     + help;
     QTest::newRow("an empty slot name")
             << QStringList { "--fonts", ",=second.bdf" } << 2 << QString()

@@ -12,7 +12,8 @@ status=0
 for file in bin/typeloom bin/typeloom-cli bin/typeloom-open bin/typeloom-view bin/typeloom-sample \
             share/applications/typeloom.desktop share/applications/typeloom-view.desktop \
             share/metainfo/com.example.typeloom.metainfo.xml share/metainfo/com.example.typeloom.viewer.metainfo.xml \
-            share/icons/hicolor/128x128/apps/typeloom.png libexec/typeloom/typeloom-picture libexec/typeloom/typeloom-render; do
+            share/icons/hicolor/128x128/apps/typeloom.png libexec/typeloom/typeloom-picture libexec/typeloom/typeloom-render \
+            share/man/man1/typeloom-cli.1.gz share/man/man1/typeloom-view.1.gz share/man/man1/typeloom-sample.1.gz; do
     if [ -f "$prefix/$file" ]; then
         echo "installed: $file"
     else

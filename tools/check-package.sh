@@ -41,7 +41,8 @@ echo "== The installed desktop entry"
 desktop-file-validate /usr/share/applications/typeloom.desktop && echo "valid"
 desktop-file-validate /usr/share/applications/typeloom-view.desktop && echo "viewer entry valid"
 for file in /usr/bin/typeloom /usr/bin/typeloom-open /usr/bin/typeloom-view /usr/bin/typeloom-sample \
-            /usr/share/man/man1/typeloom-sample.1.gz /usr/share/icons/hicolor/128x128/apps/typeloom.png; do
+            /usr/share/man/man1/typeloom-sample.1.gz /usr/share/man/man1/typeloom-cli.1.gz \
+            /usr/share/man/man1/typeloom-view.1.gz /usr/share/icons/hicolor/128x128/apps/typeloom.png; do
     [ -e "$file" ] || { echo "missing: $file"; exit 1; }
 done
 

@@ -1,6 +1,7 @@
 #include "actions/render/fontchain.h"
 
 #include "actions/files/fileprobe.h"
+#include "model/nearestword.h"
 
 #include <QFileInfo>
 
@@ -85,6 +86,36 @@ bool findInstalledFile(const QString &name, QString *file, int *index)
     return !found.isEmpty();
 }
 
+// The families of the installed fonts that write `language`, or of all of
+// them for an empty one, each once, as fontconfig lists them.
+QStringList listedFamilies(const QString &language)
+{
+    QStringList families;
+    if (!FcInit())
+        return families;
+    FcPattern *pattern = FcPatternCreate();
+    if (!language.isEmpty()) {
+        FcLangSet *languages = FcLangSetCreate();
+        FcLangSetAdd(languages, reinterpret_cast<const FcChar8 *>(language.toUtf8().constData()));
+        FcPatternAddLangSet(pattern, FC_LANG, languages);
+        FcLangSetDestroy(languages);
+    }
+    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+    FcFontSet *fonts = FcFontList(nullptr, pattern, objects);
+    // A font's first family name is the one fontconfig lists it under (in
+    // English where the font has several).
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        const QString family = fcString(fonts->fonts[i], FC_FAMILY);
+        if (!family.isEmpty() && !families.contains(family))
+            families << family;
+    }
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return families;
+}
+
 // The installed font that fontconfig gives for `name`, as fc-match does; but
 // where fc-match always answers with some font, a name that none of the
 // installed families matches is refused, so that a typing error is not
@@ -127,8 +158,13 @@ bool lookUpFont(const QString &name, QString *file, int *index, QString *error)
         *file = fcString(match, FC_FILE);
         *index = face;
         if (!found || file->isEmpty()) {
-            *error = QStringLiteral("%1: no such font file, and no installed font of that name (the closest is %2)")
-                             .arg(name, fcString(match, FC_FAMILY));
+            // A typing error in a family's name is named as such; else
+            // fontconfig's own nearest guess.
+            const QString meant = nearestWord(family, listedFamilies(QString()));
+            *error = QStringLiteral("%1: no such font file, and no installed font of that name (%2)")
+                             .arg(name,
+                                  meant.isEmpty() ? QStringLiteral("the closest is %1").arg(fcString(match, FC_FAMILY))
+                                                  : QStringLiteral("did you mean \"%1\"?").arg(meant));
         }
         FcPatternDestroy(match);
     } else {
@@ -141,27 +177,7 @@ bool lookUpFont(const QString &name, QString *file, int *index, QString *error)
 
 QStringList installedFamilies(const QString &language)
 {
-    QStringList families;
-    if (!FcInit())
-        return families;
-    FcPattern *pattern = FcPatternCreate();
-    FcLangSet *languages = FcLangSetCreate();
-    FcLangSetAdd(languages, reinterpret_cast<const FcChar8 *>(language.toUtf8().constData()));
-    FcPatternAddLangSet(pattern, FC_LANG, languages);
-    FcLangSetDestroy(languages);
-    FcObjectSet *objects = FcObjectSetBuild(FC_FAMILY, nullptr);
-    FcFontSet *fonts = FcFontList(nullptr, pattern, objects);
-    // A font's first family name is the one fontconfig lists it under (in
-    // English where the font has several).
-    for (int i = 0; fonts && i < fonts->nfont; ++i) {
-        const QString family = fcString(fonts->fonts[i], FC_FAMILY);
-        if (!family.isEmpty() && !families.contains(family))
-            families << family;
-    }
-    if (fonts)
-        FcFontSetDestroy(fonts);
-    FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
+    const QStringList families = listedFamilies(language);
     // Offered only when the lookup takes the name as it is written: one
     // that fontconfig reads otherwise ("Name-Bold" as a size) is left out.
     QStringList accepted;

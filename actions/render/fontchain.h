@@ -63,8 +63,9 @@ private:
 };
 
 // The names of the installed font families that write `language` ("zh-cn",
-// "en"; as fontconfig names languages) and that open() finds by name: a
-// list to choose from that the lookup never refuses. Sorted, each once.
+// "en"; as fontconfig names languages; empty: any) and that open() finds by
+// name: a list to choose from that the lookup never refuses. Sorted, each
+// once.
 QStringList installedFamilies(const QString &language);
 
 // What FreeType was doing when it failed: its error codes mean different

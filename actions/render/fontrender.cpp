@@ -166,6 +166,9 @@ QString unknownSlotText(const QString &unknown)
 {
     return (unknown.trimmed().isEmpty() ? QStringLiteral("a slot name is empty")
                                         : QStringLiteral("%1 is no slot").arg(unknown))
+            + (nearestSlotName(unknown, true).isEmpty()
+                       ? QString()
+                       : QStringLiteral(" (did you mean %1?)").arg(nearestSlotName(unknown, true)))
             + QStringLiteral("; use small, large or names such as c16,e16.DZK");
 }
 
