@@ -125,8 +125,8 @@ public:
         if (parser.isSet(m_listFonts)) {
             // The names that FONT takes, as the lookup finds them.
             for (const QString &family : installedFamilies(QString()))
-                out << family << '
-'; return ExitOk;
+                out << family << '\n';
+            return ExitOk;
         }
         const QString repeated = repeatedOption(
                 parser, { m_output, m_slots, m_hinting, m_threshold, m_upper, m_jobs, m_saveRecipe });
