@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 // Recipes: how typeloom.toml is read, and typeloom-cli make and make --check
 // on it, against render and build run by hand.
 class TestRecipe : public QObject
@@ -24,6 +27,8 @@ private slots:
     void makeEqualsRenderAndBuild();
     void remakeDrawsWhatChanged_data();
     void remakeDrawsWhatChanged();
+    void sameStampIsNotRead_data();
+    void sameStampIsNotRead();
     void check_data();
     void check();
     void refusedWritesNothing_data();
@@ -123,6 +128,22 @@ QString describe(const Recipe &recipe, const QString &root)
     if (recipe.jobs)
         lines << QStringLiteral("jobs: %1").arg(recipe.jobs);
     return lines.join('\n');
+}
+
+// Sets the times of the file at `path` to those `then` gives, to the
+// nanosecond.
+bool restoreTimes(const QString &path, const struct stat &then)
+{
+    const struct timespec times[2] = { then.st_atim, then.st_mtim };
+    return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+// Sets the time of change of the file at `path` a minute on.
+bool touch(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite)
+            && file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
 }
 
 QJsonObject json(const ProgramRun &run)
@@ -343,6 +364,9 @@ void TestRecipe::remakeDrawsWhatChanged_data()
     QTest::newRow("a font touched, its bytes the same") << "touch font"
                                                         << "c16.DZK=unchanged c24.DZK=unchanged " + untouched
                     + "e16.DZK=unchanged " + large + "small=unchanged large=unchanged manifest=kept";
+    QTest::newRow("a font file and an image touched, their bytes the same") << "touch outputs"
+                                                                            << "c16.DZK=unchanged c24.DZK=unchanged "
+                    + untouched + "e16.DZK=unchanged " + large + "small=unchanged large=unchanged manifest=kept";
     QTest::newRow("one key") << "size"
                              << "c16.DZK=unchanged c24.DZK=drawn " + untouched + "e16.DZK=unchanged " + large
                     + "small=built large=unchanged manifest=written";
@@ -369,9 +393,10 @@ void TestRecipe::remakeDrawsWhatChanged()
     firstMake();
     const auto before = snapshot(m_dir->path());
     if (change == "touch font") {
-        QFile font(path("test.bdf"));
-        QVERIFY(font.open(QIODevice::ReadWrite));
-        QVERIFY(font.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        QVERIFY(touch(path("test.bdf")));
+    } else if (change == "touch outputs") {
+        QVERIFY(touch(path("small/c24.DZK")));
+        QVERIFY(touch(path("large/ziku48.bin")));
     } else if (change == "size") {
         QVERIFY(writeFile(path("typeloom.toml"), makeRecipe("14")));
     } else if (change == "font") {
@@ -388,8 +413,8 @@ void TestRecipe::remakeDrawsWhatChanged()
     const ProgramRun run = cli({ "make", "--json" });
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(states(run), expected);
-    QCOMPARE(json(run)["changed"].toBool(), change != "nothing" && change != "touch font");
-    if (change == "nothing") {
+    QCOMPARE(json(run)["changed"].toBool(), !change.startsWith("touch") && change != "nothing");
+    if (change == "nothing" || change.startsWith("touch")) {
         QCOMPARE(snapshot(m_dir->path()), before);
         QCOMPARE(cli({ "make" }).out.split('\n').mid(12).join('\n'), "nothing changed; nothing written\n");
     }
@@ -397,6 +422,66 @@ void TestRecipe::remakeDrawsWhatChanged()
     const ProgramRun check = cli({ "make", "--check" });
     QCOMPARE(check.err, QString());
     QCOMPARE(check.exitCode, 0);
+}
+
+void TestRecipe::sameStampIsNotRead_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<QString>("expected");
+
+    const QString rest = "c24.DZK=unchanged c32.DZK=unchanged e32.DZK=unchanged e24.DZK=unchanged ";
+    const QString large = "e48.DZK=unchanged c48.DZK=unchanged e72.DZK=unchanged e96.DZK=unchanged ";
+    // Its size and time of change say it is the font the manifest recorded:
+    // it is neither opened nor hashed, so bytes that are no font go unseen.
+    QTest::newRow("written over in place") << true
+                                           << "c16.DZK=unchanged " + rest + "e16.DZK=unchanged " + large
+                    + "small=unchanged large=unchanged manifest=kept";
+    // Another file put in its place, of the same size and time of change:
+    // hashed, and drawn again.
+    QTest::newRow("another file in its place")
+            << false
+            << "c16.DZK=drawn " + rest + "e16.DZK=drawn " + large + "small=built large=unchanged manifest=written";
+}
+
+// A make with nothing changed by the fonts' stamps reads no font: a font
+// whose bytes changed while its file, size and time of change did not is
+// taken as it was recorded, and only --check reads it.
+void TestRecipe::sameStampIsNotRead()
+{
+    QFETCH(bool, inPlace);
+    QFETCH(QString, expected);
+    firstMake();
+    const QString font = path("test.bdf");
+    struct stat then;
+    QCOMPARE(stat(QFile::encodeName(font).constData(), &then), 0);
+    const QByteArray other = inPlace ? QByteArray(bdfFont().size(), '\xff') : bdfFont("88");
+    QCOMPARE(other.size(), bdfFont().size());
+    if (inPlace) {
+        QFile file(font);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QCOMPARE(file.write(other), other.size());
+        file.close();
+    } else {
+        QVERIFY(writeFile(path("test.bdf.new"), other));
+        QVERIFY(QFile::remove(font));
+        QVERIFY(QFile::rename(path("test.bdf.new"), font));
+    }
+    QVERIFY(restoreTimes(font, then));
+    const auto before = snapshot(m_dir->path());
+
+    const ProgramRun run = cli({ "make", "--json" });
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(states(run), expected);
+    if (inPlace) {
+        QCOMPARE(snapshot(m_dir->path()), before);
+        // A check reads every font, and this one is none.
+        const ProgramRun check = cli({ "make", "--check" });
+        QCOMPARE(check.exitCode, 2);
+        QCOMPARE(check.err, "typeloom-cli: typeloom.toml: " + font + ": not a font file FreeType can read\n");
+    } else {
+        QCOMPARE(cli({ "make", "--check" }).exitCode, 0);
+    }
 }
 
 void TestRecipe::check_data()
