@@ -1,4 +1,5 @@
 #include "actions/recipe/recipe.h"
+#include "actions/recipe/recipeinit.h"
 #include "model/fontslots.h"
 #include "tests/testsupport.h"
 
@@ -35,6 +36,7 @@ private slots:
     void refusedWritesNothing();
     void unwrittenFontFileKeepsItsImage();
     void initThenMake();
+    void initNamesBitmapFonts();
     void firmwareTexts();
     void renderSavesItsRecipe();
 
@@ -79,6 +81,39 @@ QByteArray makeRecipe(const QByteArray &c16Size = "15")
     return QByteArray("# the test's recipe\nfonts = [\"") + dejaVuSansMono
             + "\"]\n\n[slot.\"c16,e16\"]\nfonts = [\"test.bdf\", \"" + dejaVuSansMono + "\"]\n"
             + "\n[slot.c24]\nsize = " + c16Size + "\n";
+}
+
+// A BDF font of `width` x `height` cells, every glyph a full block, holding
+// the printable ASCII characters but those in `lacking`.
+QByteArray blockFont(int width, int height, const QByteArray &lacking = QByteArray())
+{
+    QByteArray glyphs;
+    int count = 0;
+    const QByteArray row = QByteArray((width + 7) / 8, '\xff').toHex().toUpper();
+    for (char c = 0x20; c <= 0x7E; ++c) {
+        if (lacking.contains(c))
+            continue;
+        ++count;
+        glyphs += QStringLiteral("STARTCHAR c%1\nENCODING %1\nSWIDTH 500 0\nDWIDTH %2 0\nBBX %2 %3 0 -2\nBITMAP\n")
+                          .arg(int(c))
+                          .arg(width)
+                          .arg(height)
+                          .toLatin1();
+        for (int y = 0; y < height; ++y)
+            glyphs += row + '\n';
+        glyphs += "ENDCHAR\n";
+    }
+    return QStringLiteral("STARTFONT 2.1\nFONT -test-Block-medium-r-normal--%2-%2-75-75-c-%3-iso10646-1\n"
+                          "SIZE %2 75 75\nFONTBOUNDINGBOX %1 %2 0 -2\nSTARTPROPERTIES 6\nFAMILY_NAME \"Block\"\n"
+                          "PIXEL_SIZE %2\nFONT_ASCENT %4\nFONT_DESCENT 2\nCHARSET_REGISTRY \"ISO10646\"\n"
+                          "CHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS %5\n")
+                   .arg(width)
+                   .arg(height)
+                   .arg(width * 10)
+                   .arg(height - 2)
+                   .arg(count)
+                   .toLatin1()
+            + glyphs + "ENDFONT\n";
 }
 
 bool writeBaseImages(const QString &root)
@@ -647,6 +682,48 @@ void TestRecipe::initThenMake()
     QCOMPARE(again.exitCode, 2);
     QCOMPARE(again.err, "typeloom-cli: typeloom.toml is there already; edit it, or name another file\n");
     QCOMPARE(readFile(path("typeloom.toml")), recipe);
+}
+
+// make --init names, for a slot, a bitmap font with a strike of its cell's
+// size that holds every character the slot needs; the first such by path.
+void TestRecipe::initNamesBitmapFonts()
+{
+    const QString fonts = path("fonts");
+    QVERIFY(QDir(fonts).mkpath("misc"));
+    QVERIFY(writeFile(fonts + "/a-lacking.bdf", blockFont(8, 16, "~"))); // lacks a character
+    QVERIFY(writeFile(fonts + "/misc/b-e16.bdf", blockFont(8, 16)));     // e16's 8x16
+    QVERIFY(writeFile(fonts + "/misc/c-e16.bdf", blockFont(8, 16)));     // as good, later by path
+    QVERIFY(writeFile(fonts + "/misc/d-wide.bdf", blockFont(20, 24)));   // wider than e24's 16x24
+    QVERIFY(writeFile(fonts + "/e-e32.bdf", blockFont(16, 32)));         // e32's 16x32
+    QVERIFY(writeFile(fonts + "/f-notafont.pcf", "not a font"));
+    QStringList missing;
+    const QString recipe = QString::fromUtf8(starterRecipe(&missing, fonts));
+    QCOMPARE(missing, QStringList());
+    const QString chain = "\"DejaVu Sans Mono\", \"WenQuanYi Micro Hei\"]\n";
+    const QString expected = "# texts = [\"firmware/strings.po\"]\n"
+                             "\n"
+                             "# A bitmap font installed here with a strike of e16's size: its glyphs\n"
+                             "# as drawn for that size, the fonts above for what it lacks. Remove\n"
+                             "# this table to draw e16 from the fonts above alone.\n"
+                             "[slot.e16]\n"
+                             "fonts = [\""
+            + fonts + "/misc/b-e16.bdf\", " + chain
+            + "\n"
+              "# A bitmap font installed here with a strike of e32's size: its glyphs\n"
+              "# as drawn for that size, the fonts above for what it lacks. Remove\n"
+              "# this table to draw e32 from the fonts above alone.\n"
+              "[slot.e32]\n"
+              "fonts = [\""
+            + fonts + "/e-e32.bdf\", " + chain;
+    QCOMPARE(recipe.mid(recipe.indexOf("# texts = ")), expected);
+
+    // The recipe it makes draws e16 and e32 from them.
+    QVERIFY(writeBaseImages(m_dir->path()));
+    QVERIFY(writeFile(path("typeloom.toml"), recipe.toUtf8()));
+    QCOMPARE(cli({ "make" }).exitCode, 0);
+    const QByteArray e16 = readFile(path("small/e16.DZK"));
+    const int glyph = 16; // bytes of an 8x16 glyph
+    QCOMPARE(e16.mid('A' * glyph, glyph), QByteArray(glyph, '\xff'));
 }
 
 // The characters of the firmware's texts must be in the images: drawn with
