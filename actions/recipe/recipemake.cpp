@@ -161,19 +161,20 @@ public:
         return QString();
     }
 
-    // The record of a font for the manifest: the manifest's own while the
-    // file is the same (so that a font merely touched writes no manifest,
-    // and an unchanged font is not read), else the file as it is now and
-    // what the font, opened, says of itself.
+    // The record of a font for the manifest: the file as recorded while it
+    // is the same (so that a font merely touched writes no manifest), else
+    // as it is now; what the font says of itself as read now, or, when the
+    // fonts were not read, as the manifest has it.
     FontRecord record(const ChainFont &font, const Manifest *manifest, const QString &folder)
     {
         const FontRecord *then = manifest ? manifest->font(font.asked) : nullptr;
-        if (same(font, then, folder))
+        const bool unchanged = same(font, then, folder);
+        if (unchanged && !m_opened)
             return *then;
         FontRecord record;
         record.asked = font.asked;
         record.face = font.faceIndex;
-        record.file = recordFile(font.file, folder, hash(font));
+        record.file = unchanged ? then->file : recordFile(font.file, folder, hash(font));
         const FontLicence licence = fontLicence(font);
         record.copyright = licence.copyright;
         record.licence = licence.licence;
