@@ -1,4 +1,5 @@
 #include "actions/recipe/recipe.h"
+#include "actions/recipe/recipeinit.h"
 #include "model/fontslots.h"
 #include "tests/testsupport.h"
 
@@ -8,6 +9,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 // Recipes: how typeloom.toml is read, and typeloom-cli make and make --check
 // on it, against render and build run by hand.
@@ -24,12 +28,15 @@ private slots:
     void makeEqualsRenderAndBuild();
     void remakeDrawsWhatChanged_data();
     void remakeDrawsWhatChanged();
+    void sameStampIsNotRead_data();
+    void sameStampIsNotRead();
     void check_data();
     void check();
     void refusedWritesNothing_data();
     void refusedWritesNothing();
     void unwrittenFontFileKeepsItsImage();
     void initThenMake();
+    void initNamesBitmapFonts();
     void firmwareTexts();
     void renderSavesItsRecipe();
 
@@ -74,6 +81,39 @@ QByteArray makeRecipe(const QByteArray &c16Size = "15")
     return QByteArray("# the test's recipe\nfonts = [\"") + dejaVuSansMono
             + "\"]\n\n[slot.\"c16,e16\"]\nfonts = [\"test.bdf\", \"" + dejaVuSansMono + "\"]\n"
             + "\n[slot.c24]\nsize = " + c16Size + "\n";
+}
+
+// A BDF font of `width` x `height` cells, every glyph a full block, holding
+// the printable ASCII characters but those in `lacking`.
+QByteArray blockFont(int width, int height, const QByteArray &lacking = QByteArray())
+{
+    QByteArray glyphs;
+    int count = 0;
+    const QByteArray row = QByteArray((width + 7) / 8, '\xff').toHex().toUpper();
+    for (char c = 0x20; c <= 0x7E; ++c) {
+        if (lacking.contains(c))
+            continue;
+        ++count;
+        glyphs += QStringLiteral("STARTCHAR c%1\nENCODING %1\nSWIDTH 500 0\nDWIDTH %2 0\nBBX %2 %3 0 -2\nBITMAP\n")
+                          .arg(int(c))
+                          .arg(width)
+                          .arg(height)
+                          .toLatin1();
+        for (int y = 0; y < height; ++y)
+            glyphs += row + '\n';
+        glyphs += "ENDCHAR\n";
+    }
+    return QStringLiteral("STARTFONT 2.1\nFONT -test-Block-medium-r-normal--%2-%2-75-75-c-%3-iso10646-1\n"
+                          "SIZE %2 75 75\nFONTBOUNDINGBOX %1 %2 0 -2\nSTARTPROPERTIES 6\nFAMILY_NAME \"Block\"\n"
+                          "PIXEL_SIZE %2\nFONT_ASCENT %4\nFONT_DESCENT 2\nCHARSET_REGISTRY \"ISO10646\"\n"
+                          "CHARSET_ENCODING \"1\"\nENDPROPERTIES\nCHARS %5\n")
+                   .arg(width)
+                   .arg(height)
+                   .arg(width * 10)
+                   .arg(height - 2)
+                   .arg(count)
+                   .toLatin1()
+            + glyphs + "ENDFONT\n";
 }
 
 bool writeBaseImages(const QString &root)
@@ -123,6 +163,22 @@ QString describe(const Recipe &recipe, const QString &root)
     if (recipe.jobs)
         lines << QStringLiteral("jobs: %1").arg(recipe.jobs);
     return lines.join('\n');
+}
+
+// Sets the times of the file at `path` to those `then` gives, to the
+// nanosecond.
+bool restoreTimes(const QString &path, const struct stat &then)
+{
+    const struct timespec times[2] = { then.st_atim, then.st_mtim };
+    return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+// Sets the time of change of the file at `path` a minute on.
+bool touch(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite)
+            && file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
 }
 
 QJsonObject json(const ProgramRun &run)
@@ -343,6 +399,9 @@ void TestRecipe::remakeDrawsWhatChanged_data()
     QTest::newRow("a font touched, its bytes the same") << "touch font"
                                                         << "c16.DZK=unchanged c24.DZK=unchanged " + untouched
                     + "e16.DZK=unchanged " + large + "small=unchanged large=unchanged manifest=kept";
+    QTest::newRow("a font file and an image touched, their bytes the same") << "touch outputs"
+                                                                            << "c16.DZK=unchanged c24.DZK=unchanged "
+                    + untouched + "e16.DZK=unchanged " + large + "small=unchanged large=unchanged manifest=kept";
     QTest::newRow("one key") << "size"
                              << "c16.DZK=unchanged c24.DZK=drawn " + untouched + "e16.DZK=unchanged " + large
                     + "small=built large=unchanged manifest=written";
@@ -369,9 +428,10 @@ void TestRecipe::remakeDrawsWhatChanged()
     firstMake();
     const auto before = snapshot(m_dir->path());
     if (change == "touch font") {
-        QFile font(path("test.bdf"));
-        QVERIFY(font.open(QIODevice::ReadWrite));
-        QVERIFY(font.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        QVERIFY(touch(path("test.bdf")));
+    } else if (change == "touch outputs") {
+        QVERIFY(touch(path("small/c24.DZK")));
+        QVERIFY(touch(path("large/ziku48.bin")));
     } else if (change == "size") {
         QVERIFY(writeFile(path("typeloom.toml"), makeRecipe("14")));
     } else if (change == "font") {
@@ -388,8 +448,8 @@ void TestRecipe::remakeDrawsWhatChanged()
     const ProgramRun run = cli({ "make", "--json" });
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(states(run), expected);
-    QCOMPARE(json(run)["changed"].toBool(), change != "nothing" && change != "touch font");
-    if (change == "nothing") {
+    QCOMPARE(json(run)["changed"].toBool(), !change.startsWith("touch") && change != "nothing");
+    if (change == "nothing" || change.startsWith("touch")) {
         QCOMPARE(snapshot(m_dir->path()), before);
         QCOMPARE(cli({ "make" }).out.split('\n').mid(12).join('\n'), "nothing changed; nothing written\n");
     }
@@ -397,6 +457,66 @@ void TestRecipe::remakeDrawsWhatChanged()
     const ProgramRun check = cli({ "make", "--check" });
     QCOMPARE(check.err, QString());
     QCOMPARE(check.exitCode, 0);
+}
+
+void TestRecipe::sameStampIsNotRead_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::addColumn<QString>("expected");
+
+    const QString rest = "c24.DZK=unchanged c32.DZK=unchanged e32.DZK=unchanged e24.DZK=unchanged ";
+    const QString large = "e48.DZK=unchanged c48.DZK=unchanged e72.DZK=unchanged e96.DZK=unchanged ";
+    // Its size and time of change say it is the font the manifest recorded:
+    // it is neither opened nor hashed, so bytes that are no font go unseen.
+    QTest::newRow("written over in place") << true
+                                           << "c16.DZK=unchanged " + rest + "e16.DZK=unchanged " + large
+                    + "small=unchanged large=unchanged manifest=kept";
+    // Another file put in its place, of the same size and time of change:
+    // hashed, and drawn again.
+    QTest::newRow("another file in its place")
+            << false
+            << "c16.DZK=drawn " + rest + "e16.DZK=drawn " + large + "small=built large=unchanged manifest=written";
+}
+
+// A make with nothing changed by the fonts' stamps reads no font: a font
+// whose bytes changed while its file, size and time of change did not is
+// taken as it was recorded, and only --check reads it.
+void TestRecipe::sameStampIsNotRead()
+{
+    QFETCH(bool, inPlace);
+    QFETCH(QString, expected);
+    firstMake();
+    const QString font = path("test.bdf");
+    struct stat then;
+    QCOMPARE(stat(QFile::encodeName(font).constData(), &then), 0);
+    const QByteArray other = inPlace ? QByteArray(bdfFont().size(), '\xff') : bdfFont("88");
+    QCOMPARE(other.size(), bdfFont().size());
+    if (inPlace) {
+        QFile file(font);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QCOMPARE(file.write(other), other.size());
+        file.close();
+    } else {
+        QVERIFY(writeFile(path("test.bdf.new"), other));
+        QVERIFY(QFile::remove(font));
+        QVERIFY(QFile::rename(path("test.bdf.new"), font));
+    }
+    QVERIFY(restoreTimes(font, then));
+    const auto before = snapshot(m_dir->path());
+
+    const ProgramRun run = cli({ "make", "--json" });
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(states(run), expected);
+    if (inPlace) {
+        QCOMPARE(snapshot(m_dir->path()), before);
+        // A check reads every font, and this one is none.
+        const ProgramRun check = cli({ "make", "--check" });
+        QCOMPARE(check.exitCode, 2);
+        QCOMPARE(check.err, "typeloom-cli: typeloom.toml: " + font + ": not a font file FreeType can read\n");
+    } else {
+        QCOMPARE(cli({ "make", "--check" }).exitCode, 0);
+    }
 }
 
 void TestRecipe::check_data()
@@ -562,6 +682,48 @@ void TestRecipe::initThenMake()
     QCOMPARE(again.exitCode, 2);
     QCOMPARE(again.err, "typeloom-cli: typeloom.toml is there already; edit it, or name another file\n");
     QCOMPARE(readFile(path("typeloom.toml")), recipe);
+}
+
+// make --init names, for a slot, a bitmap font with a strike of its cell's
+// size that holds every character the slot needs; the first such by path.
+void TestRecipe::initNamesBitmapFonts()
+{
+    const QString fonts = path("fonts");
+    QVERIFY(QDir(fonts).mkpath("misc"));
+    QVERIFY(writeFile(fonts + "/a-lacking.bdf", blockFont(8, 16, "~"))); // lacks a character
+    QVERIFY(writeFile(fonts + "/misc/b-e16.bdf", blockFont(8, 16)));     // e16's 8x16
+    QVERIFY(writeFile(fonts + "/misc/c-e16.bdf", blockFont(8, 16)));     // as good, later by path
+    QVERIFY(writeFile(fonts + "/misc/d-wide.bdf", blockFont(20, 24)));   // wider than e24's 16x24
+    QVERIFY(writeFile(fonts + "/e-e32.bdf", blockFont(16, 32)));         // e32's 16x32
+    QVERIFY(writeFile(fonts + "/f-notafont.pcf", "not a font"));
+    QStringList missing;
+    const QString recipe = QString::fromUtf8(starterRecipe(&missing, fonts));
+    QCOMPARE(missing, QStringList());
+    const QString chain = "\"DejaVu Sans Mono\", \"WenQuanYi Micro Hei\"]\n";
+    const QString expected = "# texts = [\"firmware/strings.po\"]\n"
+                             "\n"
+                             "# A bitmap font installed here with a strike of e16's size: its glyphs\n"
+                             "# as drawn for that size, the fonts above for what it lacks. Remove\n"
+                             "# this table to draw e16 from the fonts above alone.\n"
+                             "[slot.e16]\n"
+                             "fonts = [\""
+            + fonts + "/misc/b-e16.bdf\", " + chain
+            + "\n"
+              "# A bitmap font installed here with a strike of e32's size: its glyphs\n"
+              "# as drawn for that size, the fonts above for what it lacks. Remove\n"
+              "# this table to draw e32 from the fonts above alone.\n"
+              "[slot.e32]\n"
+              "fonts = [\""
+            + fonts + "/e-e32.bdf\", " + chain;
+    QCOMPARE(recipe.mid(recipe.indexOf("# texts = ")), expected);
+
+    // The recipe it makes draws e16 and e32 from them.
+    QVERIFY(writeBaseImages(m_dir->path()));
+    QVERIFY(writeFile(path("typeloom.toml"), recipe.toUtf8()));
+    QCOMPARE(cli({ "make" }).exitCode, 0);
+    const QByteArray e16 = readFile(path("small/e16.DZK"));
+    const int glyph = 16; // bytes of an 8x16 glyph
+    QCOMPARE(e16.mid('A' * glyph, glyph), QByteArray(glyph, '\xff'));
 }
 
 // The characters of the firmware's texts must be in the images: drawn with

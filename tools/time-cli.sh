@@ -71,7 +71,9 @@ hyperfine -N --warmup 2 --runs 10 \
 
 # make against the commands it stands for, paired in one run: from nothing
 # against render and build, with nothing changed against build, and --check
-# against render of the same slots.
+# against render of the same slots. typeloom-cli hands make to
+# typeloom-render, a second process start; make with nothing changed is
+# also timed in typeloom-render alone, to tell that start from the work.
 mkdir recipe
 cp -r basefile recipe/
 printf '%s\n' 'fonts = ["DejaVu Sans Mono", "WenQuanYi Micro Hei"]' \
@@ -81,6 +83,8 @@ hyperfine -N --warmup 2 --runs 10 \
     --prepare "true" -n "render and build" \
     "sh -c '\"$cli\" render \"DejaVu Sans Mono\" \"WenQuanYi Micro Hei\" -o rendered >/dev/null && \"$cli\" build --small rendered --large rendered >/dev/null'" \
     --prepare "$cli make recipe/typeloom.toml" -n "make, nothing changed" "$cli make recipe/typeloom.toml" \
+    --prepare "true" -n "make, nothing changed, in typeloom-render alone" \
+    "$build_dir/cli/typeloom-render make recipe/typeloom.toml" \
     --prepare "true" -n "build" "$cli build --small small --large large" \
     --prepare "true" -n "make --check" "$cli make --check recipe/typeloom.toml" \
     --prepare "true" -n "render, the same slots" "$cli render 'DejaVu Sans Mono' 'WenQuanYi Micro Hei' -o rendered"

@@ -12,10 +12,17 @@ namespace {
 
 QJsonObject fileJson(const FileRecord &record)
 {
-    return QJsonObject { { QStringLiteral("path"), record.path },
+    QJsonObject object { { QStringLiteral("path"), record.path },
                          { QStringLiteral("size"), record.size },
                          { QStringLiteral("modified"), QString::number(record.modified) },
                          { QStringLiteral("sha256"), record.sha256 } };
+    // Which file it was, where that was recorded: a manifest of a make that
+    // did not record it stays as it was.
+    if (record.device != 0 || record.inode != 0) {
+        object.insert(QStringLiteral("device"), QString::number(record.device));
+        object.insert(QStringLiteral("inode"), QString::number(record.inode));
+    }
+    return object;
 }
 
 FileRecord fileFrom(const QJsonObject &object)
@@ -24,6 +31,8 @@ FileRecord fileFrom(const QJsonObject &object)
     record.path = object.value(QStringLiteral("path")).toString();
     record.size = qint64(object.value(QStringLiteral("size")).toDouble(-1));
     record.modified = object.value(QStringLiteral("modified")).toString().toLongLong();
+    record.device = object.value(QStringLiteral("device")).toString().toULongLong();
+    record.inode = object.value(QStringLiteral("inode")).toString().toULongLong();
     record.sha256 = object.value(QStringLiteral("sha256")).toString();
     return record;
 }
@@ -162,8 +171,17 @@ FileRecord recordFile(const QString &path, const QString &folder, const QString 
     const FileStamp stamp = stampFile(path);
     record.size = stamp.size;
     record.modified = stamp.modified;
+    record.device = stamp.device;
+    record.inode = stamp.inode;
     record.sha256 = sha256.isEmpty() ? sha256OfFile(path) : sha256;
     return record;
+}
+
+bool stampSettles(const FileRecord &record, const FileStamp &stamp)
+{
+    const bool identified = record.device != 0 || record.inode != 0;
+    return record.isValid() && stamp.exists() && stamp.size == record.size && stamp.modified == record.modified
+            && (!identified || (stamp.device == record.device && stamp.inode == record.inode));
 }
 
 bool sameAsRecorded(const FileRecord &record, const QString &path, QString *hash)
@@ -173,7 +191,7 @@ bool sameAsRecorded(const FileRecord &record, const QString &path, QString *hash
     const FileStamp stamp = stampFile(path);
     if (!stamp.exists() || stamp.size != record.size)
         return false;
-    if (stamp.modified == record.modified)
+    if (stampSettles(record, stamp))
         return true;
     const QString now = sha256OfFile(path);
     if (hash)

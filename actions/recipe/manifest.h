@@ -6,13 +6,18 @@
 #include <QString>
 #include <QVector>
 
+struct FileStamp;
+
 // A file as a make read or wrote it: where, how large, when last changed
-// (nanoseconds since the epoch, as the system says) and its SHA-256.
+// (nanoseconds since the epoch, as the system says), which file it was
+// (device and inode) and its SHA-256.
 struct FileRecord
 {
     QString path; // relative to the recipe's folder where it is inside it
     qint64 size = -1;
     qint64 modified = 0;
+    quint64 device = 0; // 0 and 0: not recorded
+    quint64 inode = 0;
     QString sha256;
 
     bool isValid() const { return !sha256.isEmpty(); }
@@ -81,9 +86,14 @@ QString recordedPath(const QString &path, const QString &folder);
 // its hash instead of reading the file.
 FileRecord recordFile(const QString &path, const QString &folder, const QString &sha256 = QString());
 
-// Whether the file at `path` still holds what `record` says: equal by size
-// and time of change without reading it, else by its hash, which is then
-// put in `hash` (when given).
+// Whether `stamp` shows the file `record` was, unchanged: the same file
+// (device and inode, where recorded), size and time of change. When it does
+// not, only the file's hash can tell.
+bool stampSettles(const FileRecord &record, const FileStamp &stamp);
+
+// Whether the file at `path` still holds what `record` says: equal by its
+// stamp without reading it, else by its hash, which is then put in `hash`
+// (when given). A file of another size is not read.
 bool sameAsRecorded(const FileRecord &record, const QString &path, QString *hash = nullptr);
 
 #endif // MANIFEST_H

@@ -66,34 +66,51 @@ QJsonObject slotOptions(const SlotRecipe &slot)
     return options;
 }
 
-// The fonts of a make, opened once to find their files, and what changed
-// in each since the manifest.
+// The fonts of a make: found first by name alone, their files unread;
+// opened whole with FreeType only when something must be read of them (a
+// font changed since the manifest, a check). What changed in each since the
+// manifest is told by its file's stamp, else by its hash.
 class Fonts
 {
 public:
-    bool open(const Recipe &recipe, QString *error)
+    bool locate(const Recipe &recipe, QString *error)
     {
-        QStringList asked;
         for (const SlotRecipe &slot : recipe.slotRecipes) {
             for (const QString &font : slot.fonts) {
-                if (!asked.contains(font))
-                    asked << font;
+                if (!m_asked.contains(font))
+                    m_asked << font;
             }
         }
-        return m_chain.open(asked, error);
+        for (const QString &asked : qAsConst(m_asked)) {
+            ChainFont font;
+            if (!locateFont(asked, &font, error))
+                return false;
+            m_located.push_back(font);
+        }
+        return true;
     }
+    // Reads every font whole and opens it.
+    bool open(QString *error)
+    {
+        if (m_opened)
+            return true;
+        m_opened = m_chain.open(m_asked, error);
+        return m_opened;
+    }
+    bool opened() const { return m_opened; }
     const ChainFont *font(const QString &asked) const
     {
-        for (const ChainFont &font : m_chain.fonts()) {
+        for (const ChainFont &font : all()) {
             if (font.asked == asked)
                 return &font;
         }
         return nullptr;
     }
-    const std::vector<ChainFont> &all() const { return m_chain.fonts(); }
+    // Every font, opened or only found.
+    const std::vector<ChainFont> &all() const { return m_opened ? m_chain.fonts() : m_located; }
 
     // Whether `font` is the file the manifest recorded for it, with the
-    // same contents: told by its size and time of change, else by its hash.
+    // same contents: told by its stamp, else by its hash.
     bool same(const ChainFont &font, const FontRecord *then, const QString &folder)
     {
         if (!then || then->face != font.faceIndex || then->file.path != recordedPath(font.file, folder))
@@ -102,8 +119,8 @@ public:
         if (known != m_same.end())
             return known->second;
         const FileStamp stamp = stampFile(font.file);
-        const bool same = (stamp.size == then->file.size && stamp.modified == then->file.modified)
-                || hash(font) == then->file.sha256;
+        const bool same = stampSettles(then->file, stamp)
+                || (stamp.size == then->file.size && hash(font) == then->file.sha256);
         return m_same[font.asked] = same;
     }
 
@@ -127,7 +144,8 @@ public:
     }
 
     // Why the font `asked` is not the one the manifest recorded; empty
-    // when it is.
+    // when it is. (A font that is not was opened, and is named by its file
+    // as opened.)
     QString change(const QString &asked, const Manifest &manifest, const QString &folder)
     {
         const ChainFont *now = font(asked);
@@ -144,15 +162,19 @@ public:
     }
 
     // The record of a font for the manifest: the file as recorded while it
-    // is the same (so that a font merely touched writes no manifest), what
-    // it says of itself as read now.
+    // is the same (so that a font merely touched writes no manifest), else
+    // as it is now; what the font says of itself as read now, or, when the
+    // fonts were not read, as the manifest has it.
     FontRecord record(const ChainFont &font, const Manifest *manifest, const QString &folder)
     {
         const FontRecord *then = manifest ? manifest->font(font.asked) : nullptr;
+        const bool unchanged = same(font, then, folder);
+        if (unchanged && !m_opened)
+            return *then;
         FontRecord record;
         record.asked = font.asked;
         record.face = font.faceIndex;
-        record.file = same(font, then, folder) ? then->file : recordFile(font.file, folder, hash(font));
+        record.file = unchanged ? then->file : recordFile(font.file, folder, hash(font));
         const FontLicence licence = fontLicence(font);
         record.copyright = licence.copyright;
         record.licence = licence.licence;
@@ -167,11 +189,14 @@ private:
     {
         auto known = m_hashes.find(font.asked);
         if (known == m_hashes.end())
-            known = m_hashes.insert(font.asked, sha256Of(*font.bytes));
+            known = m_hashes.insert(font.asked, font.bytes ? sha256Of(*font.bytes) : sha256OfFile(font.file));
         return *known;
     }
 
+    QStringList m_asked;
+    std::vector<ChainFont> m_located;
     FontChain m_chain;
+    bool m_opened = false;
     QHash<QString, QString> m_hashes; // by the font as asked
     std::map<QString, bool> m_same;   // by the font as asked
 };
@@ -297,7 +322,37 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
     // Everything the recipe reads is there before anything is drawn.
     Fonts fonts;
     QString problem;
-    if (!fonts.open(recipe, &problem))
+    if (!fonts.locate(recipe, &problem))
+        return refuse(QStringLiteral("%1: %2").arg(recipe.file, problem));
+
+    // The manifest of the last make, when there is one.
+    Manifest manifest;
+    bool haveManifest = false;
+    QString manifestWarning;
+    {
+        QFile file(report.manifestPath);
+        if (file.exists()) {
+            QString error;
+            if (file.open(QIODevice::ReadOnly) && Manifest::fromJson(file.readAll(), &manifest, &error))
+                haveManifest = true;
+            else
+                manifestWarning = QStringLiteral("%1 cannot be read (%2): every file is made again")
+                                          .arg(report.manifestPath, error.isEmpty() ? file.errorString() : error);
+        }
+    }
+
+    // The fonts are read whole only when the manifest cannot stand for
+    // them: a check draws from them, and a font not as recorded (or
+    // recorded by another version, or restricted, which is warned of by its
+    // file's name) is read for what it says of itself. Their stamps settle
+    // the rest; a font whose stamp cannot is hashed from its file.
+    bool readFonts = check || !haveManifest || manifest.tool != toolVersion();
+    for (const ChainFont &font : fonts.all()) {
+        const FontRecord *then = haveManifest ? manifest.font(font.asked) : nullptr;
+        if (!fonts.same(font, then, recipe.folder) || (then && then->fsType >= 0 && (then->fsType & 0x0002)))
+            readFonts = true;
+    }
+    if (readFonts && !fonts.open(&problem))
         return refuse(QStringLiteral("%1: %2").arg(recipe.file, problem));
     QVector<const FontGroup *> groups;
     for (const FontGroup *group : fontGroups()) {
@@ -318,7 +373,7 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
     }
     if (!missing.isEmpty())
         return refuse(missing.join(QLatin1Char('\n')));
-    if (!check) {
+    if (!check && fonts.opened()) {
         for (const ChainFont &font : fonts.all()) {
             const FontLicence licence = fontLicence(font);
             if (licence.restricted())
@@ -329,24 +384,11 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
                                            .arg(licence.fsType);
         }
     }
+    if (!manifestWarning.isEmpty())
+        report.warnings << manifestWarning;
     QVector<TextCharacter> characters;
     if (!readTextCharacters(recipe.texts, &characters, &problem))
         return refuse(problem);
-
-    // The manifest of the last make, when there is one.
-    Manifest manifest;
-    bool haveManifest = false;
-    {
-        QFile file(report.manifestPath);
-        if (file.exists()) {
-            QString error;
-            if (file.open(QIODevice::ReadOnly) && Manifest::fromJson(file.readAll(), &manifest, &error))
-                haveManifest = true;
-            else
-                report.warnings << QStringLiteral("%1 cannot be read (%2): every file is made again")
-                                           .arg(report.manifestPath, error.isEmpty() ? file.errorString() : error);
-        }
-    }
 
     // What each slot depends on, against the manifest.
     report.slotFiles.resize(recipe.slotRecipes.size());

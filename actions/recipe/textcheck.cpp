@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QSet>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 // The line of the first byte of `bytes` that is not UTF-8, or 0 when
@@ -93,12 +96,18 @@ bool readTextCharacters(const QStringList &files, QVector<TextCharacter> *charac
 
 QStringList missingCharacters(const Recipe &recipe, const QVector<TextCharacter> &characters)
 {
-    // Each slot's font file, read once.
-    QVector<QByteArray> files;
-    for (const SlotRecipe &slot : recipe.slotRecipes) {
-        QFile file(QDir(recipe.outputFolder(*slot.choice.group)).filePath(slot.fontName()));
-        files << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
-    }
+    // Each slot's font file, opened once when a character is looked up in
+    // it, and only the glyphs looked up read.
+    std::vector<std::unique_ptr<QFile>> files(size_t(recipe.slotRecipes.size()));
+    const auto glyphBits = [&](int i, qint64 offset, int length) {
+        const SlotRecipe &slot = recipe.slotRecipes.at(i);
+        std::unique_ptr<QFile> &file = files[size_t(i)];
+        if (!file) {
+            file = std::make_unique<QFile>(QDir(recipe.outputFolder(*slot.choice.group)).filePath(slot.fontName()));
+            file->open(QIODevice::ReadOnly);
+        }
+        return file->isOpen() && file->seek(offset) ? file->read(length) : QByteArray();
+    };
     QStringList missing;
     for (const TextCharacter &used : characters) {
         GlyphKey key;
@@ -114,7 +123,7 @@ QStringList missingCharacters(const Recipe &recipe, const QVector<TextCharacter>
             served = true;
             // Code slots' files start at code 0, Chinese slots' at their first glyph.
             const int fileGlyph = layout.charset == GlyphLayout::Codes ? layout.first() + index : index;
-            const QByteArray bits = files.at(i).mid(int(layout.glyphOffset(fileGlyph)), layout.bytesPerGlyph());
+            const QByteArray bits = glyphBits(i, layout.glyphOffset(fileGlyph), layout.bytesPerGlyph());
             if (bits.count('\0') == bits.size())
                 blank << slot.fontName();
         }

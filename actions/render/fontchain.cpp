@@ -270,7 +270,7 @@ bool FontChain::open(const QStringList &asked, QString *error)
     return true;
 }
 
-bool FontChain::openOne(const QString &asked, QString *error)
+bool locateFont(const QString &asked, ChainFont *found, QString *error)
 {
     ChainFont font;
     font.asked = asked;
@@ -306,10 +306,21 @@ bool FontChain::openOne(const QString &asked, QString *error)
         font.lookedUp = true;
         break;
     }
+    *found = font;
+    return true;
+}
+
+bool FontChain::openOne(const QString &asked, QString *error)
+{
+    ChainFont font;
+    if (!locateFont(asked, &font, error))
+        return false;
     font.bytes = readFontFile(font.file, error);
     if (!font.bytes)
         return false;
-    return openFace(font, indexed ? asked : font.file, error);
+    QString file;
+    int index = 0;
+    return openFace(font, splitFaceIndex(asked, &file, &index) ? asked : font.file, error);
 }
 
 bool FontChain::reopen(const std::vector<ChainFont> &fonts, QString *error)

@@ -62,6 +62,12 @@ private:
     std::vector<ChainFont> m_fonts;
 };
 
+// The file and face `asked` names, as open() finds them (a file, or a
+// name looked up with fontconfig), without reading the file: `found` gets
+// them and the name as asked, no bytes and no face. False with the reason
+// when there is no such font.
+bool locateFont(const QString &asked, ChainFont *found, QString *error);
+
 // The names of the installed font families that write `language` ("zh-cn",
 // "en"; as fontconfig names languages; empty: any) and that open() finds by
 // name: a list to choose from that the lookup never refuses. Sorted, each
