@@ -275,9 +275,10 @@ void TestRecipe::read_data()
     QTest::newRow("slot named twice")
             << QByteArray("fonts = [\"A\"]\n[slot.c16]\nsize = 15\n[slot.small]\nbold = 1\n")
             << "error: %1:4:7: slot.small: c16.DZK is named by slot.c16 too; name each slot in one table";
-    QTest::newRow("no such slot") << QByteArray("fonts = [\"A\"]\nslots = \"small,x16\"\n")
-                                  << "error: %1:2:9: slots: x16 is no slot (did you mean c16?); use small, large or names such as "
-                                     "c16,e16.DZK";
+    QTest::newRow("no such slot")
+            << QByteArray("fonts = [\"A\"]\nslots = \"small,x16\"\n")
+            << "error: %1:2:9: slots: x16 is no slot (did you mean c16?); use small, large or names such as "
+               "c16,e16.DZK";
     QTest::newRow("an empty font name") << QByteArray("fonts = [\"A\", \" \"]\n")
                                         << "error: %1:1:15: fonts: an empty name is no font";
     QTest::newRow("an empty list") << QByteArray("fonts = []\n") << "error: %1:1:9: fonts: give at least one font";
