@@ -1,14 +1,18 @@
 #include "actions/export/bdfexport.h"
 
+#include "actions/files/systemreason.h"
 #include "actions/files/writeset.h"
 #include "actions/glyphs/charactermap.h"
 #include "actions/glyphs/targetnames.h"
+
+#include <QCoreApplication>
 
 namespace {
 
 QString glyphCount(int count)
 {
-    return count == 1 ? QStringLiteral("1 glyph") : QStringLiteral("%1 glyphs").arg(count);
+    return count == 1 ? QCoreApplication::translate("BdfExport", "1 glyph")
+                      : QCoreApplication::translate("BdfExport", "%1 glyphs").arg(count);
 }
 
 } // namespace
@@ -21,7 +25,7 @@ bool exportBdf(const SlotGlyphs &glyphs, const ExportOptions &options, const QSt
     // the file holds.
     QString repeated;
     if (!bdfCharactersOwn(SlotCharacters(source.layout(), options.upperCodes), &repeated)) {
-        *error = QStringLiteral("cannot write %1: %2").arg(target, repeated);
+        *error = QCoreApplication::translate("BdfExport", "cannot write %1: %2").arg(target, repeated);
         return false;
     }
     WriteSet writes;
@@ -32,21 +36,22 @@ bool exportBdf(const SlotGlyphs &glyphs, const ExportOptions &options, const QSt
         if (refusal.kind != WriteRefusal::IsInput)
             *error = refusal.message;
         else if (refusal.file == target)
-            *error = QStringLiteral("cannot write %1: the glyphs come from it").arg(target);
+            *error = QCoreApplication::translate("BdfExport", "cannot write %1: the glyphs come from it").arg(target);
         else
-            *error = QStringLiteral("cannot write %1: it is %2, which the glyphs come from").arg(target, refusal.file);
+            *error = QCoreApplication::translate("BdfExport", "cannot write %1: it is %2, which the glyphs come from")
+                             .arg(target, refusal.file);
         return false;
     }
     // Never over one of the tool's own files, nor under another slot's
     // name, through links too.
     const QString named = bdfTargetProblem(target, writes.target(0).path(), source.fontName());
     if (!named.isEmpty()) {
-        *error = QStringLiteral("cannot write the BDF font: ") + named;
+        *error = QCoreApplication::translate("BdfExport", "cannot write the BDF font: ") + named;
         return false;
     }
     ReplacingFile file(writes.target(0));
     if (!file.open() || !writeBdf(glyphs, options, &file.device(), summary, error) || !file.commit()) {
-        *error = writeFailure(target, file.errorString());
+        *error = writeFailure(target, systemReason(file.errorString()));
         return false;
     }
     return true;
@@ -54,9 +59,10 @@ bool exportBdf(const SlotGlyphs &glyphs, const ExportOptions &options, const QSt
 
 QString bdfSummaryText(const QString &target, const SlotSource &source, const ExportSummary &summary)
 {
-    QString text = QStringLiteral("%1: %2 from %3").arg(target, glyphCount(summary.written), source.fontName());
+    QString text = QCoreApplication::translate("BdfExport", "%1: %2 from %3")
+                           .arg(target, glyphCount(summary.written), source.fontName());
     if (summary.emptyLeftOut > 0)
-        text += QStringLiteral(", %1 empty left out").arg(summary.emptyLeftOut);
+        text += QCoreApplication::translate("BdfExport", ", %1 empty left out").arg(summary.emptyLeftOut);
     return text;
 }
 
@@ -64,11 +70,13 @@ QString bdfLeftOutText(const SlotSource &source, const ExportSummary &summary)
 {
     if (summary.withoutCharacter == 0)
         return QString();
-    QString text = QStringLiteral("%1: %2 with ink left out, as no character stands for %3: %4")
+    QString text = QCoreApplication::translate("BdfExport",
+                                               "%1: %2 with ink left out, as no character stands for %3: %4")
                            .arg(source.fontName(), glyphCount(summary.withoutCharacter),
-                                summary.withoutCharacter == 1 ? QStringLiteral("it") : QStringLiteral("them"),
+                                summary.withoutCharacter == 1 ? QCoreApplication::translate("BdfExport", "it")
+                                                              : QCoreApplication::translate("BdfExport", "them"),
                                 summary.firstWithoutCharacter.join(QLatin1Char(' ')));
     if (summary.withoutCharacter > summary.firstWithoutCharacter.size())
-        text += QStringLiteral(" …");
+        text += QCoreApplication::translate("BdfExport", " …");
     return text;
 }

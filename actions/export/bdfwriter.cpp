@@ -2,6 +2,7 @@
 
 #include "actions/glyphs/charactermap.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 
 #include <algorithm>
@@ -75,7 +76,7 @@ bool bdfCharactersOwn(const SlotCharacters &characters, QString *problem)
             const QChar::Category category = QChar::category(uint(character));
             const bool shown = category != QChar::Separator_Space && category != QChar::Other_Format
                     && category != QChar::Mark_NonSpacing;
-            *problem = QStringLiteral("%1 stands for %2, as %3 does")
+            *problem = QCoreApplication::translate("BdfExport", "%1 stands for %2, as %3 does")
                                .arg(code(index),
                                     shown ? QString::fromUcs4(&character, 1)
                                           : QStringLiteral("U+%1")
@@ -85,9 +86,9 @@ bool bdfCharactersOwn(const SlotCharacters &characters, QString *problem)
         }
     }
     if (repeated > 1)
-        *problem += QStringLiteral(" (%1 codes repeat another's character)").arg(repeated);
+        *problem += QCoreApplication::translate("BdfExport", " (%1 codes repeat another's character)").arg(repeated);
     if (repeated > 0)
-        *problem += QStringLiteral("; a BDF font holds one glyph per character");
+        *problem += QCoreApplication::translate("BdfExport", "; a BDF font holds one glyph per character");
     return repeated == 0;
 }
 

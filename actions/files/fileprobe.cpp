@@ -1,5 +1,7 @@
 #include "actions/files/fileprobe.h"
 
+#include "actions/files/systemreason.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -47,7 +49,7 @@ FileProbe probeFile(const QString &path)
         // Only "no such file" is missing; any other failure hides what is there.
         if (errno != ENOENT && errno != ENOTDIR) {
             probe.kind = FileKind::Unreachable;
-            probe.reason = qt_error_string(errno);
+            probe.reason = systemReason(errno);
         }
         return probe;
     }
@@ -81,14 +83,14 @@ WriteTarget resolveWriteTarget(const QString &path)
                 const ssize_t length = ::readlink(native.constData(), target.data(), size_t(target.size()));
                 if (length < 0)
                     return { path,
-                             QStringLiteral("%1 cannot be read as a link: %2").arg(current, qt_error_string(errno)) };
+                             QStringLiteral("%1 cannot be read as a link: %2").arg(current, systemReason(errno)) };
                 target.truncate(int(length));
                 const QString next = QFile::decodeName(target);
                 current = QDir::isAbsolutePath(next) ? next : folderOf(current) + QLatin1Char('/') + next;
                 continue;
             }
         } else if (errno != ENOENT) {
-            return { path, QStringLiteral("%1 cannot be reached: %2").arg(current, qt_error_string(errno)) };
+            return { path, QStringLiteral("%1 cannot be reached: %2").arg(current, systemReason(errno)) };
         }
         // The end of the chain: the new file goes into its folder. Without
         // links, writing there fails with the system's own reason.
@@ -132,7 +134,7 @@ FileStamp stampFile(const QString &path)
     struct stat status;
     if (::stat(QFile::encodeName(target.path).constData(), &status) != 0) {
         if (errno != ENOENT && errno != ENOTDIR)
-            stamp.problem = fileError(target.path, qt_error_string(errno));
+            stamp.problem = fileError(target.path, systemReason(errno));
         return stamp;
     }
     struct stat folder;

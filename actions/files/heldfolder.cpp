@@ -1,5 +1,8 @@
 #include "actions/files/heldfolder.h"
 
+#include "actions/files/systemreason.h"
+
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -103,7 +106,9 @@ void HeldFolder::lock()
             return; // the file system has no locks: nothing to wait for
         if (!said && waited.elapsed() >= quietWaitMs) {
             said = true;
-            notify(QStringLiteral("waiting for another Typeloom program to finish writing into %1 …").arg(m_path));
+            notify(QCoreApplication::translate("HeldFolder",
+                                               "waiting for another Typeloom program to finish writing into %1 …")
+                           .arg(m_path));
         }
         QThread::msleep(10);
     }
@@ -119,12 +124,12 @@ void HeldFolder::unlock()
 bool HeldFolder::sync(QString *reason) const
 {
     if (!m_readable) {
-        *reason = qt_error_string(EACCES);
+        *reason = systemReason(EACCES);
         return false;
     }
     if (::fsync(m_fd) == 0 || errno == EINVAL || errno == ENOTSUP)
         return true;
-    *reason = qt_error_string(errno);
+    *reason = systemReason(errno);
     return false;
 }
 

@@ -1,8 +1,10 @@
 #include "actions/files/replacingfile.h"
 
 #include "actions/files/blocktransfer.h"
+#include "actions/files/systemreason.h"
 #include "actions/files/writeset.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -88,7 +90,7 @@ public:
     }
     bool failWith(int error)
     {
-        setErrorString(qt_error_string(error));
+        setErrorString(systemReason(error));
         m_failed = true;
         return false;
     }
@@ -261,10 +263,10 @@ ReplacingFile::~ReplacingFile()
 bool ReplacingFile::open()
 {
     if (!m_resolved.isValid())
-        return fail(QStringLiteral("the file was not checked for writing"));
+        return fail(QCoreApplication::translate("ReplacingFile", "the file was not checked for writing"));
     HeldFolder *folder = m_resolved.folder();
     if (!folder)
-        return fail(qt_error_string(m_resolved.folderError() ? m_resolved.folderError() : ENOENT));
+        return fail(systemReason(m_resolved.folderError() ? m_resolved.folderError() : ENOENT));
     const int dir = folder->descriptor();
     // A run killed between naming its new file and renaming it leaves it
     // here, on every file system: gone before this run adds its own.
@@ -287,7 +289,7 @@ bool ReplacingFile::open()
         fd = ::openat(dir, name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno != EEXIST)
-                return fail(qt_error_string(errno));
+                return fail(systemReason(errno));
             continue;
         }
         // Another run's cleanup may have taken it between its making and
@@ -302,7 +304,7 @@ bool ReplacingFile::open()
         m_tempName = name;
     }
     if (fd < 0)
-        return fail(qt_error_string(EEXIST));
+        return fail(systemReason(EEXIST));
     m_file = std::make_unique<FileWriter>(fd);
     return true;
 }
@@ -333,12 +335,12 @@ void ReplacingFile::lockTarget()
 bool ReplacingFile::commit()
 {
     if (!m_file || m_file->handle() < 0 || m_committed)
-        return fail(QStringLiteral("not open"));
+        return fail(QCoreApplication::translate("ReplacingFile", "not open"));
     if (!m_file->handOver())
         return false;
     const int fd = m_file->handle();
     if (::fsync(fd) != 0)
-        return fail(qt_error_string(errno));
+        return fail(systemReason(errno));
 
     // From the last look at the target to the rename, no other writer of
     // this tool renames into its folder.
@@ -355,12 +357,16 @@ bool ReplacingFile::commit()
     const QString changed = m_resolved.changedSinceCheck();
     if (!changed.isEmpty()) {
         unlockHere();
-        return fail(QStringLiteral("it changed while it was written (%1); it was not replaced").arg(changed));
+        return fail(QCoreApplication::translate("ReplacingFile",
+                                                "it changed while it was written (%1); it was not replaced")
+                            .arg(changed));
     }
     const QString input = m_resolved.inputAtTarget();
     if (!input.isEmpty()) {
         unlockHere();
-        return fail(QStringLiteral("it is now %1, which this run reads; it was not replaced").arg(input));
+        return fail(
+                QCoreApplication::translate("ReplacingFile", "it is now %1, which this run reads; it was not replaced")
+                        .arg(input));
     }
 
     // The target's permissions, but never its set-user-id, set-group-id or
@@ -376,7 +382,7 @@ bool ReplacingFile::commit()
     }
     if (::fchmod(fd, mode) != 0) {
         unlockHere();
-        return fail(qt_error_string(errno));
+        return fail(systemReason(errno));
     }
 
     const QByteArray start = leftoverNameStart(m_resolved.name(), folder->nameLimit());
@@ -389,13 +395,13 @@ bool ReplacingFile::commit()
             m_tempName = name;
         } else if (errno != EEXIST) {
             unlockHere();
-            return fail(qt_error_string(errno));
+            return fail(systemReason(errno));
         }
     }
     if (::renameat(dir, m_tempName.constData(), dir, m_resolved.name().constData()) != 0) {
         const int error = errno;
         unlockHere();
-        return fail(qt_error_string(error));
+        return fail(systemReason(error));
     }
     m_tempName.clear();
     m_committed = true;
@@ -408,7 +414,8 @@ bool ReplacingFile::commit()
     QString reason;
     if (!folder->sync(&reason)) {
         m_syncFailure = reason;
-        m_warning = QStringLiteral("%1 was replaced, but its folder %2 could not be synced: %3")
+        m_warning = QCoreApplication::translate("ReplacingFile",
+                                                "%1 was replaced, but its folder %2 could not be synced: %3")
                             .arg(m_resolved.asked(), folder->path(), reason);
         HeldFolder::notify(m_warning);
     }
@@ -439,7 +446,7 @@ ReplacingFile::~ReplacingFile() = default;
 bool ReplacingFile::open()
 {
     if (m_resolved.path().isEmpty())
-        return fail(QStringLiteral("the file was not checked for writing"));
+        return fail(QCoreApplication::translate("ReplacingFile", "the file was not checked for writing"));
     removeLeftovers();
     m_save = std::make_unique<QSaveFile>(m_resolved.path());
     return m_save->open(QIODevice::WriteOnly);

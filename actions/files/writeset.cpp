@@ -1,7 +1,9 @@
 #include "actions/files/writeset.h"
 
 #include "actions/files/fileprobe.h"
+#include "actions/files/systemreason.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +17,7 @@
 
 QString writeFailure(const QString &path, const QString &reason)
 {
-    return QStringLiteral("writing %1 failed: %2").arg(path, reason);
+    return QCoreApplication::translate("WriteSet", "writing %1 failed: %2").arg(path, reason);
 }
 
 void WriteSet::addInput(const QString &path)
@@ -108,14 +110,16 @@ Followed follow(const QString &asked)
                 return result;
             }
             if (links == 0)
-                result.problem = QStringLiteral("%1 cannot be reached: %2").arg(asked, qt_error_string(error));
+                result.problem = QCoreApplication::translate("WriteSet", "%1 cannot be reached: %2")
+                                         .arg(asked, systemReason(error));
             else if (error == ENOENT)
-                result.problem = QStringLiteral("%1 links into the missing folder %2").arg(asked, folderShown);
+                result.problem = QCoreApplication::translate("WriteSet", "%1 links into the missing folder %2")
+                                         .arg(asked, folderShown);
             else if (error == ENOTDIR)
-                result.problem = QStringLiteral("%1 is not a folder").arg(folderShown);
+                result.problem = QCoreApplication::translate("WriteSet", "%1 is not a folder").arg(folderShown);
             else
-                result.problem = QStringLiteral("the folder %1 cannot be reached: %2")
-                                         .arg(folderShown, qt_error_string(error));
+                result.problem = QCoreApplication::translate("WriteSet", "the folder %1 cannot be reached: %2")
+                                         .arg(folderShown, systemReason(error));
             return result;
         }
         result.folder = folder;
@@ -127,7 +131,8 @@ Followed follow(const QString &asked)
             result.name = ".";
         if (::fstatat(folder->descriptor(), result.name.constData(), &result.status, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT)
-                result.problem = QStringLiteral("%1 cannot be reached: %2").arg(current, qt_error_string(errno));
+                result.problem = QCoreApplication::translate("WriteSet", "%1 cannot be reached: %2")
+                                         .arg(current, systemReason(errno));
             return result;
         }
         if (!S_ISLNK(result.status.st_mode)) {
@@ -138,7 +143,8 @@ Followed follow(const QString &asked)
         const ssize_t length = ::readlinkat(folder->descriptor(), result.name.constData(), target.data(),
                                             size_t(target.size()));
         if (length < 0) {
-            result.problem = QStringLiteral("%1 cannot be read as a link: %2").arg(current, qt_error_string(errno));
+            result.problem = QCoreApplication::translate("WriteSet", "%1 cannot be read as a link: %2")
+                                     .arg(current, systemReason(errno));
             return result;
         }
         target.truncate(int(length));
@@ -148,7 +154,7 @@ Followed follow(const QString &asked)
         base = target.startsWith('/') ? nullptr : folder;
     }
     result.folder.reset();
-    result.problem = QStringLiteral("%1 is a loop of symbolic links").arg(asked);
+    result.problem = QCoreApplication::translate("WriteSet", "%1 is a loop of symbolic links").arg(asked);
     return result;
 }
 
@@ -181,9 +187,9 @@ QString ResolvedTarget::changedSinceCheck() const
     if (!m_folder || ::fstatat(m_folder->descriptor(), m_name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return QString();
     if (S_ISLNK(status.st_mode))
-        return QStringLiteral("a symbolic link was put in its place");
+        return QCoreApplication::translate("WriteSet", "a symbolic link was put in its place");
     if (!S_ISREG(status.st_mode))
-        return QStringLiteral("it is not a regular file now");
+        return QCoreApplication::translate("WriteSet", "it is not a regular file now");
     return QString();
 }
 
@@ -196,7 +202,7 @@ FileStamp ResolvedTarget::stamp() const
     struct stat status, folder;
     if (::fstatat(m_folder->descriptor(), m_name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT)
-            stamp.problem = fileError(m_path, qt_error_string(errno));
+            stamp.problem = fileError(m_path, systemReason(errno));
         return stamp;
     }
     const bool folderKnown = ::fstat(m_folder->descriptor(), &folder) == 0;
@@ -206,24 +212,24 @@ FileStamp ResolvedTarget::stamp() const
 bool ResolvedTarget::openExisting(QFile *file, QString *reason) const
 {
     if (!m_folder) {
-        *reason = qt_error_string(m_folderError ? m_folderError : ENOENT);
+        *reason = systemReason(m_folderError ? m_folderError : ENOENT);
         return false;
     }
     const int fd = ::openat(m_folder->descriptor(), m_name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat status;
     if (fd < 0 || ::fstat(fd, &status) != 0) {
-        *reason = qt_error_string(errno);
+        *reason = systemReason(errno);
         if (fd >= 0)
             ::close(fd);
         return false;
     }
     if (!S_ISREG(status.st_mode)) {
         ::close(fd);
-        *reason = QStringLiteral("it is not a regular file now");
+        *reason = QCoreApplication::translate("WriteSet", "it is not a regular file now");
         return false;
     }
     if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        *reason = file->errorString();
+        *reason = systemReason(file->errorString());
         ::close(fd);
         return false;
     }
@@ -249,11 +255,14 @@ void WriteSet::checkTarget(int index)
     if (!end.problem.isEmpty())
         return refuse(WriteRefusal::Unreachable, path, end.problem, end.problem);
     if (end.throughKernel)
-        return refuse(WriteRefusal::NotRegular, end.path, QStringLiteral("%1 is not a regular file").arg(path));
+        return refuse(WriteRefusal::NotRegular, end.path,
+                      QCoreApplication::translate("WriteSet", "%1 is not a regular file").arg(path));
     if (end.exists && !S_ISREG(end.status.st_mode))
-        return refuse(WriteRefusal::NotRegular, end.path, QStringLiteral("%1 is not a regular file").arg(path));
+        return refuse(WriteRefusal::NotRegular, end.path,
+                      QCoreApplication::translate("WriteSet", "%1 is not a regular file").arg(path));
 
-    const QString leads = end.path == path ? QString() : QStringLiteral(" (it leads to %1)").arg(end.path);
+    const QString leads = end.path == path ? QString()
+                                           : QCoreApplication::translate("WriteSet", " (it leads to %1)").arg(end.path);
     QVector<ResolvedTarget::Input> inputs;
     for (const QString &input : qAsConst(m_inputs)) {
         struct stat status;
@@ -262,7 +271,8 @@ void WriteSet::checkTarget(int index)
         inputs.append({ input, quint64(status.st_dev), quint64(status.st_ino) });
         if (end.exists && status.st_dev == end.status.st_dev && status.st_ino == end.status.st_ino)
             return refuse(WriteRefusal::IsInput, input,
-                          QStringLiteral("%1 would replace %2, which this run reads%3").arg(path, input, leads));
+                          QCoreApplication::translate("WriteSet", "%1 would replace %2, which this run reads%3")
+                                  .arg(path, input, leads));
     }
     // Two targets that are one file: the second would undo the first.
     QString identity;
@@ -278,29 +288,34 @@ void WriteSet::checkTarget(int index)
     for (int other = 0; other < index; ++other) {
         const Target &earlier = m_targets.at(other);
         if (earlier.identity == identity)
-            return refuse(WriteRefusal::SameTarget, earlier.path,
-                          QStringLiteral("%1 and %2 are one file%3").arg(earlier.path, path, leads), QString(), other);
+            return refuse(
+                    WriteRefusal::SameTarget, earlier.path,
+                    QCoreApplication::translate("WriteSet", "%1 and %2 are one file%3").arg(earlier.path, path, leads),
+                    QString(), other);
     }
     if (!target.rule.fileName.isEmpty() && QFile::decodeName(end.name) != target.rule.fileName)
-        return refuse(
-                WriteRefusal::OtherName, end.path,
-                QStringLiteral("%1 leads to %2, not to a file named %3").arg(path, end.path, target.rule.fileName));
+        return refuse(WriteRefusal::OtherName, end.path,
+                      QCoreApplication::translate("WriteSet", "%1 leads to %2, not to a file named %3")
+                              .arg(path, end.path, target.rule.fileName));
     if (target.rule.largestExisting >= 0 && end.exists && end.status.st_size > target.rule.largestExisting)
         return refuse(WriteRefusal::TooLarge, end.path,
-                      QStringLiteral("%1%2 holds %3 bytes, more than a whole %4 can hold (%5)")
+                      QCoreApplication::translate("WriteSet", "%1%2 holds %3 bytes, more than a whole %4 can hold (%5)")
                               .arg(path, leads)
                               .arg(qint64(end.status.st_size))
-                              .arg(target.rule.fileName.isEmpty() ? QStringLiteral("file written here")
-                                                                  : target.rule.fileName)
+                              .arg(target.rule.fileName.isEmpty()
+                                           ? QCoreApplication::translate("WriteSet", "file written here")
+                                           : target.rule.fileName)
                               .arg(target.rule.largestExisting));
     // As cp does without -f: a file its owner made read-only is not
     // replaced behind their back.
     if (end.exists && ::faccessat(end.folder->descriptor(), end.name.constData(), W_OK, AT_EACCESS) != 0
         && errno == EACCES)
-        return refuse(
-                WriteRefusal::ReadOnly, end.path,
-                QStringLiteral("%1%2 is read-only: make it writable first if it is to be replaced").arg(path, leads),
-                QStringLiteral("it is read-only (make it writable first if it is to be replaced)"));
+        return refuse(WriteRefusal::ReadOnly, end.path,
+                      QCoreApplication::translate("WriteSet",
+                                                  "%1%2 is read-only: make it writable first if it is to be replaced")
+                              .arg(path, leads),
+                      QCoreApplication::translate("WriteSet",
+                                                  "it is read-only (make it writable first if it is to be replaced)"));
     target.resolved.m_asked = path;
     target.resolved.m_path = end.path;
     target.resolved.m_name = end.name;
@@ -336,31 +351,31 @@ bool ResolvedTarget::openExisting(QFile *file, QString *reason) const
     file->setFileName(m_path);
     if (file->open(QIODevice::ReadOnly))
         return true;
-    *reason = file->errorString();
+    *reason = systemReason(file->errorString());
     return false;
 }
 
 bool ResolvedTarget::openExisting(QFile *file, QString *reason) const
 {
     if (!m_folder) {
-        *reason = qt_error_string(m_folderError ? m_folderError : ENOENT);
+        *reason = systemReason(m_folderError ? m_folderError : ENOENT);
         return false;
     }
     const int fd = ::openat(m_folder->descriptor(), m_name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat status;
     if (fd < 0 || ::fstat(fd, &status) != 0) {
-        *reason = qt_error_string(errno);
+        *reason = systemReason(errno);
         if (fd >= 0)
             ::close(fd);
         return false;
     }
     if (!S_ISREG(status.st_mode)) {
         ::close(fd);
-        *reason = QStringLiteral("it is not a regular file now");
+        *reason = QCoreApplication::translate("WriteSet", "it is not a regular file now");
         return false;
     }
     if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        *reason = file->errorString();
+        *reason = systemReason(file->errorString());
         ::close(fd);
         return false;
     }
@@ -388,34 +403,40 @@ void WriteSet::checkTarget(int index)
     if (probe.kind == FileKind::Unreachable)
         return refuse(WriteRefusal::Unreachable, end.path, fileError(path, probe.reason), probe.reason);
     if (probe.kind == FileKind::Other)
-        return refuse(WriteRefusal::NotRegular, end.path, QStringLiteral("%1 is not a regular file").arg(path));
+        return refuse(WriteRefusal::NotRegular, end.path,
+                      QCoreApplication::translate("WriteSet", "%1 is not a regular file").arg(path));
 
-    const QString leads = end.path == path ? QString() : QStringLiteral(" (it leads to %1)").arg(end.path);
+    const QString leads = end.path == path ? QString()
+                                           : QCoreApplication::translate("WriteSet", " (it leads to %1)").arg(end.path);
     const QString identity = fileIdentity(end.path);
     for (const QString &input : qAsConst(m_inputs)) {
         if (probeFile(input).kind != FileKind::Missing && fileIdentity(input) == identity)
             return refuse(WriteRefusal::IsInput, input,
-                          QStringLiteral("%1 would replace %2, which this run reads%3").arg(path, input, leads));
+                          QCoreApplication::translate("WriteSet", "%1 would replace %2, which this run reads%3")
+                                  .arg(path, input, leads));
     }
     // Two targets that are one file: the second would undo the first.
     target.identity = identity;
     for (int other = 0; other < index; ++other) {
         const Target &earlier = m_targets.at(other);
         if (earlier.identity == identity)
-            return refuse(WriteRefusal::SameTarget, earlier.path,
-                          QStringLiteral("%1 and %2 are one file%3").arg(earlier.path, path, leads), QString(), other);
+            return refuse(
+                    WriteRefusal::SameTarget, earlier.path,
+                    QCoreApplication::translate("WriteSet", "%1 and %2 are one file%3").arg(earlier.path, path, leads),
+                    QString(), other);
     }
     if (!target.rule.fileName.isEmpty() && QFileInfo(end.path).fileName() != target.rule.fileName)
-        return refuse(
-                WriteRefusal::OtherName, end.path,
-                QStringLiteral("%1 leads to %2, not to a file named %3").arg(path, end.path, target.rule.fileName));
+        return refuse(WriteRefusal::OtherName, end.path,
+                      QCoreApplication::translate("WriteSet", "%1 leads to %2, not to a file named %3")
+                              .arg(path, end.path, target.rule.fileName));
     if (target.rule.largestExisting >= 0 && probe.kind == FileKind::Regular && probe.size > target.rule.largestExisting)
         return refuse(WriteRefusal::TooLarge, end.path,
-                      QStringLiteral("%1%2 holds %3 bytes, more than a whole %4 can hold (%5)")
+                      QCoreApplication::translate("WriteSet", "%1%2 holds %3 bytes, more than a whole %4 can hold (%5)")
                               .arg(path, leads)
                               .arg(probe.size)
-                              .arg(target.rule.fileName.isEmpty() ? QStringLiteral("file written here")
-                                                                  : target.rule.fileName)
+                              .arg(target.rule.fileName.isEmpty()
+                                           ? QCoreApplication::translate("WriteSet", "file written here")
+                                           : target.rule.fileName)
                               .arg(target.rule.largestExisting));
     target.resolved.m_asked = path;
     target.resolved.m_path = end.path;

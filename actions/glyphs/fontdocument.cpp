@@ -2,8 +2,10 @@
 
 #include "actions/files/blocktransfer.h"
 #include "actions/files/fileprobe.h"
+#include "actions/files/systemreason.h"
 #include "actions/files/writeset.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 
 #include <algorithm>
@@ -20,7 +22,7 @@ bool readSlot(const SlotSource &source, QByteArray *bytes, SlotReport *report, Q
     QFile file(source.path);
     if (!file.open(QIODevice::ReadOnly) || !file.seek(source.offset)
         || (present > 0 && file.read(read.data(), present) != present)) {
-        *error = fileError(source.path, file.errorString());
+        *error = fileError(source.path, systemReason(file.errorString()));
         return false;
     }
     inspectBytes(read, report);
@@ -168,8 +170,11 @@ namespace {
 QString changedMessage(const QStringList &paths)
 {
     return paths.size() == 1
-            ? QStringLiteral("%1 has been changed on disk since it was opened or last saved here").arg(paths.first())
-            : QStringLiteral("%1 have been changed on disk since they were opened or last saved here")
+            ? QCoreApplication::translate("FontDocument",
+                                          "%1 has been changed on disk since it was opened or last saved here")
+                      .arg(paths.first())
+            : QCoreApplication::translate("FontDocument",
+                                          "%1 have been changed on disk since they were opened or last saved here")
                       .arg(paths.join(QStringLiteral(", ")));
 }
 
@@ -194,10 +199,11 @@ FontDocument::SaveResult FontDocument::save(QString *message, SaveMode mode)
         }
         if (refusal.kind != WriteRefusal::None) {
             const QString why = refusal.kind == WriteRefusal::NotRegular
-                    ? QStringLiteral("it is not a regular file now")
+                    ? QCoreApplication::translate("FontDocument", "it is not a regular file now")
                     : refusal.reason.isEmpty() ? refusal.message
                                                : refusal.reason;
-            *message = QStringLiteral("%1 is no longer the file that was opened: %2. Nothing was written.")
+            *message = QCoreApplication::translate("FontDocument",
+                                                   "%1 is no longer the file that was opened: %2. Nothing was written.")
                                .arg(path, why);
             return SaveResult::NotTheSameFile;
         }
@@ -234,7 +240,9 @@ FontDocument::SaveResult FontDocument::save(QString *message, SaveMode mode)
 FontDocument::SaveResult FontDocument::saveAs(const QString &target, QString *message)
 {
     if (m_kind != Kind::Image && m_kind != Kind::FontFile) {
-        *message = QStringLiteral("%1 is a folder of font files: each is saved where it is, with Save").arg(m_path);
+        *message = QCoreApplication::translate("FontDocument",
+                                               "%1 is a folder of font files: each is saved where it is, with Save")
+                           .arg(m_path);
         return SaveResult::Failed;
     }
     // The file open is read through its own checked target, the copy
@@ -246,7 +254,7 @@ FontDocument::SaveResult FontDocument::saveAs(const QString &target, QString *me
     writes.check();
     const WriteRefusal &opened = writes.refusal(0), &copy = writes.refusal(1);
     if (copy.kind == WriteRefusal::SameTarget) {
-        *message = QStringLiteral("%1 is the file open: save it with Save").arg(target);
+        *message = QCoreApplication::translate("FontDocument", "%1 is the file open: save it with Save").arg(target);
         return SaveResult::Failed;
     }
     if (copy.kind != WriteRefusal::None) {
@@ -254,11 +262,13 @@ FontDocument::SaveResult FontDocument::saveAs(const QString &target, QString *me
         return SaveResult::Failed;
     }
     if (opened.kind != WriteRefusal::None && opened.kind != WriteRefusal::ReadOnly) {
-        const QString why = opened.kind == WriteRefusal::NotRegular ? QStringLiteral("it is not a regular file now")
-                : opened.reason.isEmpty()                           ? opened.message
-                                                                    : opened.reason;
-        *message
-                = QStringLiteral("%1 is no longer the file that was opened: %2. Nothing was written.").arg(m_path, why);
+        const QString why = opened.kind == WriteRefusal::NotRegular
+                ? QCoreApplication::translate("FontDocument", "it is not a regular file now")
+                : opened.reason.isEmpty() ? opened.message
+                                          : opened.reason;
+        *message = QCoreApplication::translate("FontDocument",
+                                               "%1 is no longer the file that was opened: %2. Nothing was written.")
+                           .arg(m_path, why);
         return SaveResult::NotTheSameFile;
     }
     QStringList changed;
@@ -266,7 +276,8 @@ FontDocument::SaveResult FontDocument::saveAs(const QString &target, QString *me
     if (look != SaveResult::Saved)
         return look;
     if (!changed.isEmpty()) {
-        *message = changedMessage(changed) + QStringLiteral(": nothing was written to %1").arg(target);
+        *message = changedMessage(changed)
+                + QCoreApplication::translate("FontDocument", ": nothing was written to %1").arg(target);
         return SaveResult::ChangedOnDisk;
     }
     bool differed = false;
@@ -274,7 +285,7 @@ FontDocument::SaveResult FontDocument::saveAs(const QString &target, QString *me
     const SaveResult result = saveFile(m_path, writes.target(0), writes.target(1), SaveMode::IfUnchanged, false,
                                        &differed, &saved, message);
     if (result == SaveResult::ChangedOnDisk)
-        *message += QStringLiteral(": nothing was written to %1").arg(target);
+        *message += QCoreApplication::translate("FontDocument", ": nothing was written to %1").arg(target);
     if (result != SaveResult::Saved)
         return result;
     // From now on the document is the copy, as held.
@@ -299,7 +310,8 @@ FontDocument::SaveResult FontDocument::lookAgain(const QString &path, const Reso
     const FileStamp now = target.stamp();
     switch (compareStamps(then, now)) {
     case FileChange::Elsewhere:
-        *message = QStringLiteral("%1 is no longer the file that was opened: %2. Nothing was written.")
+        *message = QCoreApplication::translate("FontDocument",
+                                               "%1 is no longer the file that was opened: %2. Nothing was written.")
                            .arg(path, elsewhereReason(then, now));
         return SaveResult::NotTheSameFile;
     case FileChange::Changed:
@@ -324,7 +336,8 @@ bool FontDocument::readAgain(const QString &path, QString *error)
         SlotReport report;
         QString reason;
         if (!readSlot(m_sources.at(s), &bytes, &report, &reason)) {
-            *error = QStringLiteral("%1 was saved, but reading it back failed: %2").arg(path, reason);
+            *error = QCoreApplication::translate("FontDocument", "%1 was saved, but reading it back failed: %2")
+                             .arg(path, reason);
             slot.baseline = slot.bytes;
             return false;
         }
@@ -356,7 +369,7 @@ std::unique_ptr<ReplacingFile> openReplacement(const QString &path, const Resolv
 {
     auto out = std::make_unique<ReplacingFile>(target);
     if (!out->open()) {
-        *error = writeFailure(path, out->errorString());
+        *error = writeFailure(path, systemReason(out->errorString()));
         return nullptr;
     }
     return out;
@@ -416,7 +429,7 @@ FontDocument::SaveResult FontDocument::saveFile(const QString &path, const Resol
     QFile in;
     QString reason;
     if (!target.openExisting(&in, &reason)) {
-        *error = QStringLiteral("reading %1 failed: %2").arg(path, reason);
+        *error = QCoreApplication::translate("FontDocument", "reading %1 failed: %2").arg(path, reason);
         return SaveResult::Failed;
     }
     *differed = false;
@@ -426,7 +439,8 @@ FontDocument::SaveResult FontDocument::saveFile(const QString &path, const Resol
         chunk = in.read(chunkSize);
         if (chunk.isEmpty()) {
             if (in.error() != QFileDevice::NoError || !in.atEnd()) {
-                *error = QStringLiteral("reading %1 failed: %2").arg(path, in.errorString());
+                *error = QCoreApplication::translate("FontDocument", "reading %1 failed: %2")
+                                 .arg(path, systemReason(in.errorString()));
                 return SaveResult::Failed;
             }
             break;
@@ -450,7 +464,7 @@ FontDocument::SaveResult FontDocument::saveFile(const QString &path, const Resol
                               int(to - from));
         }
         if (!writeAll(out->device(), chunk)) {
-            *error = writeFailure(written, out->errorString());
+            *error = writeFailure(written, systemReason(out->errorString()));
             return SaveResult::Failed;
         }
     }
@@ -466,8 +480,10 @@ FontDocument::SaveResult FontDocument::saveFile(const QString &path, const Resol
     }
     for (const Span &patch : qAsConst(patches)) {
         if (patch.offset + patch.size > position) {
-            *error = QStringLiteral("%1 is shorter now (%2 bytes) than when it was read: a glyph changed here, "
-                                    "at 0x%3, lies past its end. Nothing was written to it.")
+            *error = QCoreApplication::translate(
+                             "FontDocument",
+                             "%1 is shorter now (%2 bytes) than when it was read: a glyph changed here, "
+                             "at 0x%3, lies past its end. Nothing was written to it.")
                              .arg(path)
                              .arg(position)
                              .arg(patch.offset, 0, 16);
@@ -475,7 +491,7 @@ FontDocument::SaveResult FontDocument::saveFile(const QString &path, const Resol
         }
     }
     if (!out->commit()) {
-        *error = writeFailure(written, out->errorString());
+        *error = writeFailure(written, systemReason(out->errorString()));
         return SaveResult::Failed;
     }
     *saved = out->committedStamp();
