@@ -77,7 +77,7 @@ void SampleTextPane::redraw()
     }
     // A font that cannot be read is left out of the sample, and named.
     if (!errors.isEmpty())
-        emit message(tr("Sample text without: %1").arg(errors.join(QStringLiteral("; "))));
+        emit message(tr("Sample text without: %1").arg(errors.join(tr("; "))));
     m_lines.clear();
     for (const GlyphLine &line : qAsConst(lines))
         m_lines << line.name();

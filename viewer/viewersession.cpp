@@ -490,7 +490,7 @@ FontDocument::SaveResult ViewerSession::save(QString *error, FontDocument::SaveM
     if (mode == FontDocument::SaveMode::OverChanges && !ends.isEmpty())
         saved += tr(" It is shorter than its slots now (%1): the glyphs past its end are not in it, and saving "
                     "does not make it longer.")
-                         .arg(ends.join(QStringLiteral("; ")));
+                         .arg(ends.join(tr("; ")));
     emit message(saved);
     return result;
 }
@@ -523,7 +523,7 @@ QString ViewerSession::changedOnDiskText(const QString &said, bool *shorter) con
     // A change seen only in the contents, as the file was copied, shows in
     // no stamp: then as the document said it.
     if (changed.isEmpty())
-        return said + QLatin1Char('.');
+        return tr("%1.").arg(said);
     QString text = changed.size() == 1
             ? tr("%1 has been changed on disk since it was opened or last saved here.").arg(changed.first())
             : tr("%1 have been changed on disk since they were opened or last saved here.")
@@ -577,8 +577,7 @@ QString ViewerSession::verifiedText() const
     if (verified.imageSize != inputs.baseSize)
         differences
                 << tr("its size (%1 bytes, where the base image has %2)").arg(verified.imageSize).arg(inputs.baseSize);
-    return tr(" It differs from what the font files beside it and %1 build: %2.")
-            .arg(base, differences.join(QStringLiteral("; ")));
+    return tr(" It differs from what the font files beside it and %1 build: %2.").arg(base, differences.join(tr("; ")));
 }
 
 bool ViewerSession::exportSlot(const ExportFormat &format, int source, const QString &target, QString *message)

@@ -508,7 +508,7 @@ void ViewerWindow::warnIfShort(const QString &path)
     const QStringList ends = m_session->shortSlots();
     if (ends.isEmpty())
         return;
-    const QString text = tr("%1 is shorter than its slots: %2").arg(path, ends.join(QStringLiteral("; ")));
+    const QString text = tr("%1 is shorter than its slots: %2").arg(path, ends.join(tr("; ")));
     statusBar()->showMessage(text);
     auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("shortImage"));
@@ -569,7 +569,7 @@ void ViewerWindow::goToGlyph(int source, int index)
         m_view->setLayoutMode(QListView::Batched);
     }
     m_view->scrollTo(shown, QAbstractItemView::PositionAtCenter);
-    statusBar()->showMessage(shown.data(Qt::ToolTipRole).toString().replace(QLatin1Char('\n'), QLatin1String("; ")));
+    statusBar()->showMessage(shown.data(Qt::ToolTipRole).toString().replace(QLatin1Char('\n'), tr("; ")));
 }
 
 void ViewerWindow::findEntered()

@@ -2,6 +2,112 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>BdfExport</name>
+    <message>
+        <source>1 glyph</source>
+        <translation>1 个字形</translation>
+    </message>
+    <message>
+        <source>%1 glyphs</source>
+        <translation>%1 个字形</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: the glyphs come from it</source>
+        <translation>无法写入 %1：字形正是从它读取的</translation>
+    </message>
+    <message>
+        <source>cannot write %1: it is %2, which the glyphs come from</source>
+        <translation>无法写入 %1：它就是字形所来自的 %2</translation>
+    </message>
+    <message>
+        <source>cannot write the BDF font: </source>
+        <translation>无法写入 BDF 字体：</translation>
+    </message>
+    <message>
+        <source>%1: %2 from %3</source>
+        <translation>%1：%2，取自 %3</translation>
+    </message>
+    <message>
+        <source>, %1 empty left out</source>
+        <translation>，略去 %1 个空字形</translation>
+    </message>
+    <message>
+        <source>%1: %2 with ink left out, as no character stands for %3: %4</source>
+        <translation>%1：略去 %2（有墨点），因为没有字符对应%3：%4</translation>
+    </message>
+    <message>
+        <source>it</source>
+        <translation>它</translation>
+    </message>
+    <message>
+        <source>them</source>
+        <translation>它们</translation>
+    </message>
+    <message>
+        <source> …</source>
+        <translation> …</translation>
+    </message>
+    <message>
+        <source>%1 stands for %2, as %3 does</source>
+        <translation>%1 对应 %2，与 %3 相同</translation>
+    </message>
+    <message>
+        <source> (%1 codes repeat another&apos;s character)</source>
+        <translation>（共有 %1 个编码与其他编码的字符重复）</translation>
+    </message>
+    <message>
+        <source>; a BDF font holds one glyph per character</source>
+        <translation>；BDF 字体中每个字符只能有一个字形</translation>
+    </message>
+</context>
+<context>
+    <name>FontDocument</name>
+    <message>
+        <source>%1 has been changed on disk since it was opened or last saved here</source>
+        <translation>%1 在打开或上次在此保存之后已在磁盘上被改动</translation>
+    </message>
+    <message>
+        <source>%1 have been changed on disk since they were opened or last saved here</source>
+        <translation>%1 在打开或上次在此保存之后已在磁盘上被改动</translation>
+    </message>
+    <message>
+        <source>it is not a regular file now</source>
+        <translation>它现在不是普通文件</translation>
+    </message>
+    <message>
+        <source>%1 is no longer the file that was opened: %2. Nothing was written.</source>
+        <translation>%1 已不是打开时的那个文件：%2。没有写入任何内容。</translation>
+    </message>
+    <message>
+        <source>%1 is a folder of font files: each is saved where it is, with Save</source>
+        <translation>%1 是存放字体文件的文件夹：请用“保存”将每个文件保存在原处</translation>
+    </message>
+    <message>
+        <source>%1 is the file open: save it with Save</source>
+        <translation>%1 就是当前打开的文件：请用“保存”保存它</translation>
+    </message>
+    <message>
+        <source>: nothing was written to %1</source>
+        <translation>：没有写入 %1</translation>
+    </message>
+    <message>
+        <source>%1 was saved, but reading it back failed: %2</source>
+        <translation>%1 已保存，但读回时失败：%2</translation>
+    </message>
+    <message>
+        <source>reading %1 failed: %2</source>
+        <translation>读取 %1 失败：%2</translation>
+    </message>
+    <message>
+        <source>%1 is shorter now (%2 bytes) than when it was read: a glyph changed here, at 0x%3, lies past its end. Nothing was written to it.</source>
+        <translation>%1 现在（%2 字节）比读取时短：在此修改的、位于 0x%3 的字形超出了它的末尾。没有向它写入任何内容。</translation>
+    </message>
+</context>
+<context>
     <name>GlyphComparison</name>
     <message>
         <source>%1 is not a regular file (it is a folder, pipe, device or socket), so there is no image in %2 to compare with: choose a folder that holds %3 as a file, or the image itself with File → Compare with….</source>
@@ -200,6 +306,13 @@ missing: the file ends at 0x%1</source>
     </message>
 </context>
 <context>
+    <name>HeldFolder</name>
+    <message>
+        <source>waiting for another Typeloom program to finish writing into %1 …</source>
+        <translation>正在等待另一个 Typeloom 程序完成向 %1 的写入 …</translation>
+    </message>
+</context>
+<context>
     <name>PathSlots</name>
     <message>
         <source>the folder %1 cannot be searched: %2</source>
@@ -239,6 +352,29 @@ missing: the file ends at 0x%1</source>
     </message>
 </context>
 <context>
+    <name>ReplacingFile</name>
+    <message>
+        <source>the file was not checked for writing</source>
+        <translation>该文件未经写入前的检查</translation>
+    </message>
+    <message>
+        <source>not open</source>
+        <translation>未打开</translation>
+    </message>
+    <message>
+        <source>it changed while it was written (%1); it was not replaced</source>
+        <translation>写入期间它被改动了（%1）；没有替换它</translation>
+    </message>
+    <message>
+        <source>it is now %1, which this run reads; it was not replaced</source>
+        <translation>它现在是本次运行读取的 %1；没有替换它</translation>
+    </message>
+    <message>
+        <source>%1 was replaced, but its folder %2 could not be synced: %3</source>
+        <translation>%1 已替换，但无法同步它所在的文件夹 %2：%3</translation>
+    </message>
+</context>
+<context>
     <name>SampleTextPane</name>
     <message>
         <source>字库 Typeloom 0123</source>
@@ -251,6 +387,10 @@ missing: the file ends at 0x%1</source>
     <message>
         <source>Sample text without: %1</source>
         <translation>示例文字缺少：%1</translation>
+    </message>
+    <message>
+        <source>; </source>
+        <translation>；</translation>
     </message>
 </context>
 <context>
@@ -286,6 +426,77 @@ missing: the file ends at 0x%1</source>
     <message>
         <source>; ink x %1-%2, y %3-%4; margins left %5, right %6, top %7, bottom %8</source>
         <translation>；墨点范围 x %1-%2，y %3-%4；边距 左 %5，右 %6，上 %7，下 %8</translation>
+    </message>
+</context>
+<context>
+    <name>SystemReason</name>
+    <message>
+        <source>File too large</source>
+        <translation>文件过大</translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation>设备上没有剩余空间</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>权限不够</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>没有这个文件或文件夹</translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation>是一个文件夹</translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation>不是文件夹</translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation>只读文件系统</translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation>符号链接的层数过多</translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation>文件名过长</translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation>输入/输出错误</translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation>不允许的操作</translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation>超出磁盘配额</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>打开的文件过多</translation>
+    </message>
+    <message>
+        <source>Text file busy</source>
+        <translation>文本文件忙</translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation>设备或资源忙</translation>
+    </message>
+    <message>
+        <source>Invalid cross-device link</source>
+        <translation>无效的跨设备链接</translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation>文件已存在</translation>
     </message>
 </context>
 <context>
@@ -616,6 +827,14 @@ missing: the file ends at 0x%1</source>
     <message>
         <source>Saved %1 as %2; %1 is as it was.</source>
         <translation>已将 %1 另存为 %2；%1 保持原样。</translation>
+    </message>
+    <message>
+        <source>; </source>
+        <translation>；</translation>
+    </message>
+    <message>
+        <source>%1.</source>
+        <translation>%1。</translation>
     </message>
 </context>
 <context>
@@ -1031,6 +1250,85 @@ missing: the file ends at 0x%1</source>
     <message>
         <source>Save %1 as</source>
         <translation>将 %1 另存为</translation>
+    </message>
+    <message>
+        <source>; </source>
+        <translation>；</translation>
+    </message>
+</context>
+<context>
+    <name>WriteSet</name>
+    <message>
+        <source>writing %1 failed: %2</source>
+        <translation>写入 %1 失败：%2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be reached: %2</source>
+        <translation>无法访问 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 links into the missing folder %2</source>
+        <translation>%1 链接到不存在的文件夹 %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 不是文件夹</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be reached: %2</source>
+        <translation>无法访问文件夹 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read as a link: %2</source>
+        <translation>无法将 %1 作为链接读取：%2</translation>
+    </message>
+    <message>
+        <source>%1 is a loop of symbolic links</source>
+        <translation>%1 是一个符号链接循环</translation>
+    </message>
+    <message>
+        <source>a symbolic link was put in its place</source>
+        <translation>它的位置上被换成了一个符号链接</translation>
+    </message>
+    <message>
+        <source>it is not a regular file now</source>
+        <translation>它现在不是普通文件</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 不是普通文件</translation>
+    </message>
+    <message>
+        <source> (it leads to %1)</source>
+        <translation>（它指向 %1）</translation>
+    </message>
+    <message>
+        <source>%1 would replace %2, which this run reads%3</source>
+        <translation>%1 会替换本次运行读取的 %2%3</translation>
+    </message>
+    <message>
+        <source>%1 and %2 are one file%3</source>
+        <translation>%1 和 %2 是同一个文件%3</translation>
+    </message>
+    <message>
+        <source>%1 leads to %2, not to a file named %3</source>
+        <translation>%1 指向 %2，而不是名为 %3 的文件</translation>
+    </message>
+    <message>
+        <source>%1%2 holds %3 bytes, more than a whole %4 can hold (%5)</source>
+        <translation>%1%2 有 %3 字节，超过一个完整的 %4 所能容纳的大小（%5）</translation>
+    </message>
+    <message>
+        <source>file written here</source>
+        <translation>在此写入的文件</translation>
+    </message>
+    <message>
+        <source>%1%2 is read-only: make it writable first if it is to be replaced</source>
+        <translation>%1%2 是只读的：如要替换它，请先使其可写</translation>
+    </message>
+    <message>
+        <source>it is read-only (make it writable first if it is to be replaced)</source>
+        <translation>它是只读的（如要替换它，请先使其可写）</translation>
     </message>
 </context>
 </TS>
