@@ -4,6 +4,7 @@
 #include "viewer/viewerwindow.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QInputDialog>
 #include <QListView>
@@ -13,6 +14,7 @@
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
@@ -55,6 +57,11 @@ void TestViewerLanguage::language_data()
     QTest::addColumn<QStringList>("tools");    // the Tools menu
     QTest::addColumn<QString>("step");         // a stroke of the pencil, as Edit → Undo names it
     QTest::addColumn<QStringList>("core");     // texts the core makes: the slot's summary, a path not there
+    // Saving and exporting refused or failing, as the core and the system
+    // word it: a copy into a missing folder, one under a file, an export
+    // over the font file it reads.
+    QTest::addColumn<QStringList>("failures");
+    QTest::addColumn<QString>("found"); // the status line of a glyph found: its tooltip's lines joined
 
     const QStringList englishMenus { "&File", "&Edit", "&View" };
     const QStringList englishQuestion { "e16.DZK has unsaved changes.", "Save them before going on?", "Save", "Discard",
@@ -99,20 +106,33 @@ void TestViewerLanguage::language_data()
         "@/gone.bin：没有这个文件或文件夹"
     };
 
+    // In English as the command line words them, word for word.
+    const QStringList englishFailures { "writing @/missing/copy.DZK failed: No such file or directory",
+                                        "@/e16.DZK/copy.DZK cannot be reached: Not a directory",
+                                        "cannot write @/e16.DZK: the glyphs come from it" };
+    const QStringList chineseFailures { "写入 @/missing/copy.DZK 失败：没有这个文件或文件夹",
+                                        "无法访问 @/e16.DZK/copy.DZK：不是文件夹",
+                                        "无法写入 @/e16.DZK：字形正是从它读取的" };
+
     QTest::newRow("English") << "en_US" << englishMenus << englishQuestion << englishGroups << englishChanged
-                             << englishTools << "Draw" << englishCore;
+                             << englishTools << "Draw" << englishCore << englishFailures
+                             << "A; glyph 33, offset 0x410 in @/e16.DZK";
     QTest::newRow("C") << "C" << englishMenus << englishQuestion << englishGroups << englishChanged << englishTools
-                       << "Draw" << englishCore;
+                       << "Draw" << englishCore << englishFailures << "A; glyph 33, offset 0x410 in @/e16.DZK";
     QTest::newRow("Chinese") << "zh_CN" << chineseMenus << chineseQuestion << chineseGroups << chineseChanged
-                             << chineseTools << "绘制" << chineseCore;
+                             << chineseTools << "绘制" << chineseCore << chineseFailures
+                             << "A；第 33 个字形，位于 @/e16.DZK 的偏移 0x410";
     // Every Chinese locale gets the Chinese window there is.
     QTest::newRow("Chinese, Taiwan") << "zh_TW" << chineseMenus << chineseQuestion << chineseGroups << chineseChanged
-                                     << chineseTools << "绘制" << chineseCore;
+                                     << chineseTools << "绘制" << chineseCore << chineseFailures
+                                     << "A；第 33 个字形，位于 @/e16.DZK 的偏移 0x410";
     QTest::newRow("Chinese, Hong Kong") << "zh_HK" << chineseMenus << chineseQuestion << chineseGroups << chineseChanged
-                                        << chineseTools << "绘制" << chineseCore;
+                                        << chineseTools << "绘制" << chineseCore << chineseFailures
+                                        << "A；第 33 个字形，位于 @/e16.DZK 的偏移 0x410";
     // Qt has German buttons, the viewer has no German texts: all English.
-    QTest::newRow("German, untranslated") << "de_DE" << englishMenus << englishQuestion << englishGroups
-                                          << englishChanged << englishTools << "Draw" << englishCore;
+    QTest::newRow("German, untranslated")
+            << "de_DE" << englishMenus << englishQuestion << englishGroups << englishChanged << englishTools << "Draw"
+            << englishCore << englishFailures << "A; glyph 33, offset 0x410 in @/e16.DZK";
 }
 
 void TestViewerLanguage::language()
@@ -125,6 +145,8 @@ void TestViewerLanguage::language()
     QFETCH(QStringList, tools);
     QFETCH(QString, step);
     QFETCH(QStringList, core);
+    QFETCH(QStringList, failures);
+    QFETCH(QString, found);
 
     const QLocale::Language spoken = installViewerTranslation(*qApp, QLocale(locale));
     QCOMPARE(spoken, locale.startsWith("zh_") ? QLocale::Chinese : QLocale::English);
@@ -157,6 +179,7 @@ void TestViewerLanguage::language()
     QString error;
     QVERIFY2(window.openPath(path, QString(), QString(), &error), qPrintable(error));
     QVERIFY(window.find("A"));
+    QCOMPARE(window.statusBar()->currentMessage(), QString(found).replace("@", dir.path()));
     QTest::keyClick(window.glyphView(), Qt::Key_Return);
     GlyphEditor *editor = window.editor();
     QTest::mouseClick(editor, Qt::LeftButton, Qt::NoModifier, editor->pointOf(3, 4));
@@ -167,6 +190,23 @@ void TestViewerLanguage::language()
     QCOMPARE(window.summaryText(), core.at(0));
     QVERIFY(!window.openPath(dir.filePath("gone.bin"), QString(), QString(), &error));
     QCOMPARE(error, QString(core.at(1)).replace("@", dir.path()));
+
+    // Each failure as the status bar shows it; nothing is written, and the
+    // change made here stays unsaved.
+    failures.replaceInStrings("@", dir.path());
+    QVERIFY(!window.saveAs(dir.filePath("missing/copy.DZK"), &error));
+    QCOMPARE(error, failures.at(0));
+    QCOMPARE(window.statusBar()->currentMessage(), failures.at(0));
+    QVERIFY(!window.saveAs(dir.filePath("e16.DZK/copy.DZK"), &error));
+    QCOMPARE(error, failures.at(1));
+    QCOMPARE(window.statusBar()->currentMessage(), failures.at(1));
+    QVERIFY(!window.exportBdf(path, &error));
+    QCOMPARE(error, failures.at(2));
+    QCOMPARE(window.statusBar()->currentMessage(), failures.at(2));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList({ "copy.bin", "e16.DZK" }));
+    QCOMPARE(readFile(path), QByteArray(2032, '\0'));
+    QVERIFY(window.isWindowModified());
 
     // The editing pane's tools, from their table, in the window's language.
     QStringList shownTools;
