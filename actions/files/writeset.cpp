@@ -355,33 +355,6 @@ bool ResolvedTarget::openExisting(QFile *file, QString *reason) const
     return false;
 }
 
-bool ResolvedTarget::openExisting(QFile *file, QString *reason) const
-{
-    if (!m_folder) {
-        *reason = systemReason(m_folderError ? m_folderError : ENOENT);
-        return false;
-    }
-    const int fd = ::openat(m_folder->descriptor(), m_name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat status;
-    if (fd < 0 || ::fstat(fd, &status) != 0) {
-        *reason = systemReason(errno);
-        if (fd >= 0)
-            ::close(fd);
-        return false;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        ::close(fd);
-        *reason = QCoreApplication::translate("WriteSet", "it is not a regular file now");
-        return false;
-    }
-    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        *reason = systemReason(file->errorString());
-        ::close(fd);
-        return false;
-    }
-    return true;
-}
-
 void WriteSet::checkTarget(int index)
 {
     Target &target = m_targets[index];
