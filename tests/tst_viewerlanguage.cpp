@@ -194,6 +194,12 @@ void TestViewerLanguage::language()
     // Each failure as the status bar shows it; nothing is written, and the
     // change made here stays unsaved.
     failures.replaceInStrings("@", dir.path());
+    // Qt 6 words a few of the system's reasons in the user's language
+    // itself (a missing file among them); the window then shows Qt's words.
+    const QString missing = QStringLiteral("No such file or directory");
+    const QString qtWords = QCoreApplication::translate("QIODevice", "No such file or directory");
+    if (qtWords != missing)
+        failures[0].replace(QString::fromUtf8("没有这个文件或文件夹"), qtWords);
     QVERIFY(!window.saveAs(dir.filePath("missing/copy.DZK"), &error));
     QCOMPARE(error, failures.at(0));
     QCOMPARE(window.statusBar()->currentMessage(), failures.at(0));
