@@ -20,6 +20,8 @@
 #include <QtTest>
 #include <QUndoStack>
 
+#include <cerrno>
+
 // The viewer in the user's language: English, or Chinese where the desktop
 // speaks it, and never a dialog that mixes the two.
 class TestViewerLanguage : public QObject
@@ -197,7 +199,7 @@ void TestViewerLanguage::language()
     // Qt 6 words a few of the system's reasons in the user's language
     // itself (a missing file among them); the window then shows Qt's words.
     const QString missing = QStringLiteral("No such file or directory");
-    const QString qtWords = QCoreApplication::translate("QIODevice", "No such file or directory");
+    const QString qtWords = qt_error_string(ENOENT);
     if (qtWords != missing)
         failures[0].replace(QString::fromUtf8("没有这个文件或文件夹"), qtWords);
     QVERIFY(!window.saveAs(dir.filePath("missing/copy.DZK"), &error));
