@@ -92,6 +92,13 @@ public:
                               "With texts = [...] (UTF-8 files), make and --check also exit 1 naming each\n"
                               "character of those files that the images do not hold.\n"
                               "\n"
+                              "Hand fixes survive a redraw: rules in a slot's table ([slot.c16.rules],\n"
+                              "\"A-Z\" = { font = \"...\", size = 15, shift = [0, -1], bold = 1 }) and in\n"
+                              "overrides/c16.toml, then the glyphs of overrides/c16.bdf (a BDF font of the\n"
+                              "mended glyphs, encodings as export writes them, ENCODING -1 and the code for\n"
+                              "a glyph of no character) are put over each slot after it is drawn, in that\n"
+                              "order. An override that no longer applies refuses the make; --check names it.\n"
+                              "\n"
                               "--init writes a first recipe instead, naming fonts installed here, for a\n"
                               "folder that holds basefile/: typeloom-cli make --init && typeloom-cli make.\n"
                               "\n"
@@ -171,6 +178,9 @@ private:
                     << slot.report.characters << " characters";
                 if (slot.report.lacking > 0)
                     out << ", " << slot.report.lacking << " in no font";
+                if (!slot.overrides.isEmpty())
+                    out << "; " << slot.overrides.size()
+                        << (slot.overrides.size() == 1 ? " glyph overridden" : " glyphs overridden");
                 out << '\n';
                 break;
             case MadeSlot::Unchanged:
@@ -188,6 +198,12 @@ private:
                     glyphs << differenceText(difference);
                 if (slot.differing > slot.firstDiffering.size())
                     glyphs << QStringLiteral("...");
+                for (const QString &problem : slot.overrideProblems)
+                    err << problem << '\n';
+                if (slot.differing == 0 && !slot.overrideProblems.isEmpty()) {
+                    err << path << ": its overrides no longer apply\n";
+                    break;
+                }
                 err << path << ": differs in " << slot.differing << (slot.differing == 1 ? " glyph" : " glyphs")
                     << because(slot.why)
                     << (glyphs.isEmpty() ? QString() : QStringLiteral(": ") + glyphs.join(QStringLiteral(", ")))
@@ -249,6 +265,16 @@ private:
                 object.insert(QStringLiteral("drawn"), slot.report.drawn);
                 object.insert(QStringLiteral("lacking"), slot.report.lacking);
             }
+            if (!slot.overrides.isEmpty()) {
+                QJsonArray overrides;
+                for (const AppliedOverride &applied : slot.overrides)
+                    overrides << QJsonObject { { QStringLiteral("index"), applied.index },
+                                               { QStringLiteral("source"), applied.source },
+                                               { QStringLiteral("pixels"), applied.pixels } };
+                object.insert(QStringLiteral("overrides"), overrides);
+            }
+            if (!slot.overrideProblems.isEmpty())
+                object.insert(QStringLiteral("overrideProblems"), QJsonArray::fromStringList(slot.overrideProblems));
             if (slot.state == MadeSlot::Differs) {
                 QJsonArray glyphs;
                 for (const GlyphDifference &difference : slot.firstDiffering) {

@@ -247,7 +247,7 @@ void TestRecipe::read_data()
     QTest::newRow("unknown key, near none")
             << QByteArray("fonts = [\"A\"]\ncolour = 1\n")
             << "error: %1:2:1: colour: no such key; use fonts, base, output, slots, slot, hinting, bitmaps, "
-               "threshold, upper-codes, jobs, texts";
+               "threshold, upper-codes, jobs, texts, overrides";
     QTest::newRow("unknown key in a slot table")
             << QByteArray("fonts = [\"A\"]\n[slot.\"c16,e16\"]\nsise = 15\n")
             << "error: %1:3:1: slot.\"c16,e16\".sise: no such key; did you mean size?";

@@ -3,6 +3,7 @@
 #include "actions/files/fileprobe.h"
 #include "actions/glyphs/charactermap.h"
 #include "actions/images/fontfiles.h"
+#include "actions/recipe/manifest.h"
 #include "actions/render/fontrender.h"
 #include "actions/render/renderoptions.h"
 #include "model/fontslots.h"
@@ -40,10 +41,12 @@ namespace {
 const QStringList topKeys { QStringLiteral("fonts"),   QStringLiteral("base"),      QStringLiteral("output"),
                             QStringLiteral("slots"),   QStringLiteral("slot"),      QStringLiteral("hinting"),
                             QStringLiteral("bitmaps"), QStringLiteral("threshold"), QStringLiteral("upper-codes"),
-                            QStringLiteral("jobs"),    QStringLiteral("texts") };
-const QStringList slotKeys { QStringLiteral("fonts"),     QStringLiteral("size"),       QStringLiteral("shift"),
-                             QStringLiteral("bold"),      QStringLiteral("hinting"),    QStringLiteral("bitmaps"),
-                             QStringLiteral("threshold"), QStringLiteral("upper-codes") };
+                            QStringLiteral("jobs"),    QStringLiteral("texts"),     QStringLiteral("overrides") };
+const QStringList slotKeys { QStringLiteral("fonts"),     QStringLiteral("size"),        QStringLiteral("shift"),
+                             QStringLiteral("bold"),      QStringLiteral("hinting"),     QStringLiteral("bitmaps"),
+                             QStringLiteral("threshold"), QStringLiteral("upper-codes"), QStringLiteral("rules") };
+const QStringList ruleKeys { QStringLiteral("font"), QStringLiteral("size"), QStringLiteral("shift"),
+                             QStringLiteral("bold") };
 const QStringList groupKeys { QStringLiteral("small"), QStringLiteral("large") };
 
 // A key as TOML writes it: bare where it can be, else quoted.
@@ -95,6 +98,7 @@ struct SlotTable
     std::optional<RenderSettings::Hinting> hinting;
     std::optional<bool> bitmaps;
     std::optional<QString> upperCodes;
+    QVector<OverrideRule> rules;
 };
 
 // The settings that apply to every slot unless its table says otherwise.
@@ -288,6 +292,83 @@ public:
         return good;
     }
 
+    // A table of rules, `"啊吖" = { font = "…", size = 15 }`, each key a
+    // rule, in the order written (toml++ sorts a table's keys). `prefix` is
+    // the table's key in messages ("slot.c16.rules."), `source` the file as
+    // a rule's source names it.
+    QVector<OverrideRule> rules(const toml::table &table, const QString &prefix, const QString &source)
+    {
+        QVector<QPair<toml::source_position, OverrideRule>> found;
+        for (auto &&[key, value] : table) {
+            const QString word = fromToml(key.str());
+            const QString full = prefix + keyText(word);
+            OverrideRule rule;
+            QString wrong;
+            if (!parseRuleCharacters(word, &rule, &wrong)) {
+                problem(key.source().begin, full, wrong);
+                continue;
+            }
+            rule.file = source;
+            rule.line = int(key.source().begin.line);
+            if (!typed(value, toml::node_type::table, full,
+                       QStringLiteral("a table such as { font = \"DejaVu Sans\", size = 15 }")))
+                continue;
+            bool good = true, any = false;
+            for (auto &&[optionKey, option] : *value.as_table()) {
+                const QString optionWord = fromToml(optionKey.str());
+                const QString optionFull = full + QLatin1Char('.') + optionWord;
+                any = true;
+                if (optionWord == QLatin1String("font")) {
+                    std::optional<QStringList> fonts;
+                    if (option.is_string()) {
+                        const QString one = fromToml(option.as_string()->get()).trimmed();
+                        if (one.isEmpty())
+                            problem(option.source().begin, optionFull, QStringLiteral("an empty name is no font"));
+                        else
+                            fonts = QStringList { one };
+                    } else {
+                        fonts = texts(option, optionFull, QStringLiteral("font"));
+                    }
+                    if (fonts) {
+                        rule.fontsAsWritten = *fonts;
+                        for (const QString &font : qAsConst(*fonts))
+                            rule.fonts << this->font(font);
+                    } else {
+                        good = false;
+                    }
+                } else if (optionWord == QLatin1String("size")) {
+                    rule.size = number(option, optionFull, RenderOptions::sizeProblem);
+                    good = good && rule.size;
+                } else if (optionWord == QLatin1String("shift")) {
+                    rule.shift = shift(option, optionFull);
+                    good = good && rule.shift;
+                } else if (optionWord == QLatin1String("bold")) {
+                    rule.bold = number(option, optionFull, RenderOptions::boldProblem);
+                    good = good && rule.bold;
+                } else {
+                    unknown(optionKey, full + QLatin1Char('.'), ruleKeys);
+                    good = false;
+                }
+            }
+            if (!any) {
+                problem(value.source().begin, full,
+                        QStringLiteral("give at least one of %1").arg(ruleKeys.join(QStringLiteral(", "))));
+                continue;
+            }
+            if (good)
+                found << qMakePair(key.source().begin, rule);
+        }
+        std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) {
+            return a.first.line != b.first.line ? a.first.line < b.first.line : a.first.column < b.first.column;
+        });
+        QVector<OverrideRule> list;
+        for (const auto &entry : qAsConst(found))
+            list << entry.second;
+        return list;
+    }
+    QString source() const { return m_source; }
+    void setSource(const QString &source) { m_source = source; }
+
     void slotTable(const toml::key &name, const toml::node &node, QVector<SlotTable> *tables)
     {
         SlotTable table;
@@ -323,6 +404,10 @@ public:
                 table.threshold = number(value, full, RenderOptions::thresholdProblem);
             } else if (word == QLatin1String("upper-codes")) {
                 table.upperCodes = upperCodes(value, full);
+            } else if (word == QLatin1String("rules")) {
+                if (typed(value, toml::node_type::table, full,
+                          QStringLiteral("a table of rules such as \"A-Z\" = { bold = 1 }")))
+                    table.rules = rules(*value.as_table(), full + QLatin1Char('.'), m_source);
             } else {
                 unknown(key, table.key + QLatin1Char('.'), slotKeys);
             }
@@ -346,6 +431,7 @@ public:
 private:
     QString m_file;
     QString m_folder;
+    QString m_source; // the file as rules' sources name it
 };
 
 int distance(const QString &a, const QString &b)
@@ -364,6 +450,95 @@ int distance(const QString &a, const QString &b)
         }
     }
     return row[b.size()];
+}
+
+// Parses `bytes`, the file `path`; false with the syntax error.
+bool parseToml(const QByteArray &bytes, const QString &path, toml::table *top, QString *error)
+{
+    const std::string_view text(bytes.constData(), size_t(bytes.size()));
+    const std::string source = path.toStdString();
+#if TOML_EXCEPTIONS
+    try {
+        *top = toml::parse(text, source);
+    } catch (const toml::parse_error &failure) {
+        *error = QStringLiteral("%1:%2:%3: %4")
+                         .arg(path)
+                         .arg(failure.source().begin.line)
+                         .arg(failure.source().begin.column)
+                         .arg(fromToml(failure.description()));
+        return false;
+    }
+#else
+    toml::parse_result parsed = toml::parse(text, source);
+    if (!parsed) {
+        const toml::parse_error &failure = parsed.error();
+        *error = QStringLiteral("%1:%2:%3: %4")
+                         .arg(path)
+                         .arg(failure.source().begin.line)
+                         .arg(failure.source().begin.column)
+                         .arg(fromToml(failure.description()));
+        return false;
+    }
+    *top = std::move(parsed).table();
+#endif
+    return true;
+}
+
+// Reads the rule file at `path` (named `shown` in messages) and adds its
+// rules to `rules`.
+bool readRules(const Recipe &recipe, const QString &path, const QString &shown, QVector<OverrideRule> *rules,
+               QString *error)
+{
+    if (!QFileInfo(path).isFile())
+        return true;
+    QFile file(path);
+    toml::table top;
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = fileError(shown, file.errorString());
+        return false;
+    }
+    if (!parseToml(file.readAll(), shown, &top, error))
+        return false;
+    Reader reader(shown, recipe.folder);
+    reader.setSource(recordedPath(path, recipe.folder));
+    *rules << reader.rules(top, QString(), reader.source());
+    if (reader.problems.isEmpty())
+        return true;
+    *error = reader.text();
+    return false;
+}
+
+// Reads the override files of `slot`, those there are, into it: its rule
+// file's rules after the recipe's, and its pixel file. Problems go to
+// `problems`, one a line.
+void readOverrideFiles(const Recipe &recipe, SlotRecipe *slot, QStringList *problems)
+{
+    const QString base = overrideBaseName(slot->fontName());
+    // As messages name them: beside the recipe as it was named.
+    const auto shown = [&](const QString &absolute) {
+        const QString relative = recordedPath(absolute, recipe.folder);
+        return QDir::isAbsolutePath(relative) ? relative
+                                              : QDir::cleanPath(QDir(QFileInfo(recipe.file).path()).filePath(relative));
+    };
+    const QString rulePath = QDir(recipe.overridesFolder).filePath(base + QStringLiteral(".toml"));
+    QString error;
+    if (!readRules(recipe, rulePath, shown(rulePath), &slot->rules, &error))
+        *problems << error;
+    const QString pixelPath = QDir(recipe.overridesFolder).filePath(base + QStringLiteral(".bdf"));
+    if (QFileInfo(pixelPath).isFile()) {
+        QFile file(pixelPath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *problems << fileError(shown(pixelPath), file.errorString());
+            return;
+        }
+        const QByteArray bytes = file.readAll();
+        PixelOverrides pixels;
+        pixels.path = pixelPath;
+        pixels.file = recordedPath(pixelPath, recipe.folder);
+        pixels.sha256 = sha256Of(bytes);
+        if (readPixelOverrides(bytes, shown(pixelPath), &pixels, problems))
+            slot->pixels = pixels;
+    }
 }
 
 } // namespace
@@ -421,37 +596,13 @@ bool readRecipe(const QString &path, Recipe *recipe, QString *error)
         *error = fileError(path, file.errorString());
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    const std::string_view text(bytes.constData(), size_t(bytes.size()));
-    const std::string source = path.toStdString();
-
     toml::table top;
-#if TOML_EXCEPTIONS
-    try {
-        top = toml::parse(text, source);
-    } catch (const toml::parse_error &failure) {
-        *error = QStringLiteral("%1:%2:%3: %4")
-                         .arg(path)
-                         .arg(failure.source().begin.line)
-                         .arg(failure.source().begin.column)
-                         .arg(fromToml(failure.description()));
+    if (!parseToml(file.readAll(), path, &top, error))
         return false;
-    }
-#else
-    toml::parse_result parsed = toml::parse(text, source);
-    if (!parsed) {
-        const toml::parse_error &failure = parsed.error();
-        *error = QStringLiteral("%1:%2:%3: %4")
-                         .arg(path)
-                         .arg(failure.source().begin.line)
-                         .arg(failure.source().begin.column)
-                         .arg(fromToml(failure.description()));
-        return false;
-    }
-    top = std::move(parsed).table();
-#endif
 
     Reader reader(path, recipe->folder);
+    reader.setSource(recordedPath(QFileInfo(path).absoluteFilePath(), recipe->folder));
+    recipe->overridesFolder = reader.path(QStringLiteral("overrides"));
     Defaults defaults;
     QVector<SlotTable> tables;
     std::optional<QVector<SlotChoice>> slotsAsked;
@@ -504,6 +655,12 @@ bool readRecipe(const QString &path, Recipe *recipe, QString *error)
             defaults.upperCodes = reader.upperCodes(node, word);
         } else if (word == QLatin1String("jobs")) {
             recipe->jobs = reader.number(node, word, RenderOptions::jobsProblem).value_or(0);
+        } else if (word == QLatin1String("overrides")) {
+            if (const std::optional<QString> folder = reader.text(node, word)) {
+                if (folder->isEmpty())
+                    reader.problem(node.source().begin, word, QStringLiteral("the path is empty"));
+                recipe->overridesFolder = reader.path(*folder);
+            }
         } else if (word == QLatin1String("texts")) {
             if (const std::optional<QStringList> texts = reader.texts(node, word, QStringLiteral("text file"))) {
                 for (const QString &text : *texts)
@@ -579,6 +736,7 @@ bool readRecipe(const QString &path, Recipe *recipe, QString *error)
                 settings.shifts.insert(name, *table.shift);
             if (table.bold)
                 settings.bold.insert(name, *table.bold);
+            slot.rules << table.rules;
         }
         if (!settings.upperCodec.isEmpty()) {
             if (!decoded.contains(settings.upperCodec)) {
@@ -597,7 +755,20 @@ bool readRecipe(const QString &path, Recipe *recipe, QString *error)
                               noFonts.size() == 1 ? QStringLiteral("has") : QStringLiteral("have"));
         return false;
     }
+    QStringList problems;
+    for (SlotRecipe &slot : recipe->slotRecipes)
+        readOverrideFiles(*recipe, &slot, &problems);
+    if (!problems.isEmpty()) {
+        *error = problems.join(QLatin1Char('\n'));
+        return false;
+    }
     return true;
+}
+
+bool readOverrideRules(const Recipe &recipe, const QString &path, QVector<OverrideRule> *rules, QString *error)
+{
+    rules->clear();
+    return readRules(recipe, path, path, rules, error);
 }
 
 QString freeTypeVersion()

@@ -1,6 +1,7 @@
 #ifndef RECIPE_H
 #define RECIPE_H
 
+#include "actions/recipe/overrides.h"
 #include "actions/render/rendersettings.h"
 #include "actions/render/slotfonts.h"
 
@@ -15,6 +16,10 @@ struct SlotRecipe
     SlotChoice choice;
     QStringList fonts;
     RenderSettings settings;
+    // Its overrides: the recipe's rules, then its rule file's, in the order
+    // written; then its pixel file.
+    QVector<OverrideRule> rules;
+    PixelOverrides pixels;
 
     QString fontName() const { return choice.group->slot(choice.slot).fontName(); }
 };
@@ -35,6 +40,7 @@ struct Recipe
     QVector<SlotRecipe> slotRecipes; // the slots drawn, small group first, each in table order
     QStringList texts;               // text files whose characters the images must hold
     int jobs = 0;                    // slots drawn at once; 0: one per core
+    QString overridesFolder;         // the slots' override files: overrides/ beside the recipe
 
     // The base image and folder of a group.
     QString baseImage(const FontGroup &group) const;
@@ -43,10 +49,17 @@ struct Recipe
     QString manifestPath() const;
 };
 
-// Reads the recipe at `path`. False with what is wrong, one problem a line,
+// Reads the recipe at `path`, and the override files of the slots it draws.
+// False with what is wrong, one problem a line,
 // each as "<path>:<line>:<column>: <key>: <what to do>" (a syntax error
-// without the key), suggesting the nearest known key for an unknown one.
+// without the key), suggesting the nearest known key for an unknown one;
+// an override BDF's as "<path>:<line>: glyph <g>: <what>".
 bool readRecipe(const QString &path, Recipe *recipe, QString *error);
+
+// Reads the rule file at `path` (an override file of a slot of `recipe`):
+// its rules in the order written. False with what is wrong, one problem a
+// line; a missing file has no rules.
+bool readOverrideRules(const Recipe &recipe, const QString &path, QVector<OverrideRule> *rules, QString *error);
 
 // The known key nearest to `key` among `known`, when close enough to be a
 // typing error; else empty.

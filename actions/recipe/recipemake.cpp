@@ -22,6 +22,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QMap>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -63,6 +64,27 @@ QJsonObject slotOptions(const SlotRecipe &slot)
     }
     if (settings.bold.contains(name))
         options.insert(QStringLiteral("bold"), settings.bold.value(name));
+    // Its overrides, so that a change to one draws the slot again.
+    QJsonArray overrides;
+    for (const OverrideRule &rule : slot.rules) {
+        QJsonObject object { { QStringLiteral("rule"), rule.source() },
+                             { QStringLiteral("characters"), rule.characters } };
+        if (!rule.fontsAsWritten.isEmpty())
+            object.insert(QStringLiteral("fonts"), QJsonArray::fromStringList(rule.fontsAsWritten));
+        if (rule.size)
+            object.insert(QStringLiteral("size"), *rule.size);
+        if (rule.shift)
+            object.insert(QStringLiteral("shift"), QJsonArray { rule.shift->x(), rule.shift->y() });
+        if (rule.bold)
+            object.insert(QStringLiteral("bold"), *rule.bold);
+        overrides << object;
+    }
+    if (!slot.pixels.path.isEmpty())
+        overrides << QJsonObject { { QStringLiteral("pixels"), slot.pixels.file },
+                                   { QStringLiteral("sha256"), slot.pixels.sha256 },
+                                   { QStringLiteral("glyphs"), slot.pixels.glyphs.size() } };
+    if (!overrides.isEmpty())
+        options.insert(QStringLiteral("overrides"), overrides);
     return options;
 }
 
@@ -79,6 +101,15 @@ public:
             for (const QString &font : slot.fonts) {
                 if (!m_asked.contains(font))
                     m_asked << font;
+            }
+        }
+        // The rules' fonts (ruleFontProblems() has named those not there).
+        for (const SlotRecipe &slot : recipe.slotRecipes) {
+            for (const OverrideRule &rule : slot.rules) {
+                for (const QString &font : rule.fonts) {
+                    if (!m_asked.contains(font))
+                        m_asked << font;
+                }
             }
         }
         for (const QString &asked : qAsConst(m_asked)) {
@@ -201,6 +232,32 @@ private:
     std::map<QString, bool> m_same;   // by the font as asked
 };
 
+// The fonts of the recipe's rules that are not there, each named with its
+// rule: "typeloom.toml:12: \"啊\": <why>", one a line.
+QString ruleFontProblems(const Recipe &recipe)
+{
+    QStringList problems;
+    QSet<QString> located;
+    for (const SlotRecipe &slot : recipe.slotRecipes) {
+        for (const OverrideRule &rule : slot.rules) {
+            for (const QString &font : rule.fonts) {
+                ChainFont found;
+                QString why;
+                if (located.contains(font))
+                    continue;
+                if (locateFont(font, &found, &why)) {
+                    located.insert(font);
+                    continue;
+                }
+                const QString line = QStringLiteral("%1: \"%2\": %3").arg(rule.source(), rule.characters, why);
+                if (!problems.contains(line))
+                    problems << line;
+            }
+        }
+    }
+    return problems.join(QLatin1Char('\n'));
+}
+
 // The SHA-256 of each of `paths`, hashed at once on `workers` threads.
 QHash<QString, QString> hashesAtOnce(const QStringList &paths, int workers)
 {
@@ -252,6 +309,15 @@ void compareGlyphs(const FontGroup &group, int slot, const QByteArray &drawn, co
     }
 }
 
+// Opens a chain of the make's fonts with a FreeType of its own.
+bool reopenChain(const Fonts &fonts, const QStringList &asked, FontChain *chain, QString *error)
+{
+    std::vector<ChainFont> own;
+    for (const QString &font : asked)
+        own.push_back(*fonts.font(font));
+    return chain->reopen(own, error);
+}
+
 // Draws `slot` into memory with a FreeType of its own.
 bool drawInMemory(const Fonts &fonts, const SlotRecipe &slot, QByteArray *bytes, SlotRenderReport *report,
                   QString *error)
@@ -266,6 +332,23 @@ bool drawInMemory(const Fonts &fonts, const SlotRecipe &slot, QByteArray *bytes,
     QBuffer buffer(bytes);
     buffer.open(QIODevice::WriteOnly);
     return renderer.render(*slot.choice.group, slot.choice.slot, &buffer, report, error);
+}
+
+// Draws `slot` into memory with a FreeType of its own, and applies its
+// overrides.
+bool drawWithOverrides(const Fonts &fonts, const SlotRecipe &slot, const SlotOverrides &overrides, QByteArray *bytes,
+                       SlotRenderReport *report, QVector<AppliedOverride> *applied, QString *error)
+{
+    if (!drawInMemory(fonts, slot, bytes, report, error))
+        return false;
+    if (overrides.isEmpty())
+        return true;
+    return applyOverrides(
+            slot, overrides,
+            [&](const QStringList &asked, FontChain *chain, QString *why) {
+                return reopenChain(fonts, asked, chain, why);
+            },
+            bytes, applied, error);
 }
 
 // The slots of each group the recipe draws.
@@ -321,7 +404,9 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
 
     // Everything the recipe reads is there before anything is drawn.
     Fonts fonts;
-    QString problem;
+    QString problem = ruleFontProblems(recipe);
+    if (!problem.isEmpty())
+        return refuse(problem);
     if (!fonts.locate(recipe, &problem))
         return refuse(QStringLiteral("%1: %2").arg(recipe.file, problem));
 
@@ -389,6 +474,17 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
     QVector<TextCharacter> characters;
     if (!readTextCharacters(recipe.texts, &characters, &problem))
         return refuse(problem);
+    // Each slot's overrides matched to its glyphs: a make refuses those
+    // that no longer apply, since the fix would be lost without a word; a
+    // check names them.
+    QVector<SlotOverrides> resolved;
+    QStringList overrideProblems;
+    for (const SlotRecipe &slot : recipe.slotRecipes) {
+        resolved << resolveOverrides(slot);
+        overrideProblems << resolved.last().problems;
+    }
+    if (!check && !overrideProblems.isEmpty())
+        return refuse(overrideProblems.join(QLatin1Char('\n')));
 
     // What each slot depends on, against the manifest.
     report.slotFiles.resize(recipe.slotRecipes.size());
@@ -439,7 +535,8 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
             QByteArray drawn;
             SlotRenderReport drawnReport;
             QString error;
-            if (!drawInMemory(fonts, slot, &drawn, &drawnReport, &error)) {
+            made.overrideProblems = resolved.at(i).problems;
+            if (!drawWithOverrides(fonts, slot, resolved.at(i), &drawn, &drawnReport, &made.overrides, &error)) {
                 made.state = MadeSlot::Failed;
                 made.error = QStringLiteral("drawing %1 failed: %2").arg(made.path, error);
                 return;
@@ -450,9 +547,14 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
             if (file.open(QIODevice::ReadOnly))
                 disk = file.readAll();
             made.sizeOnDisk = file.isOpen() ? disk.size() : -1;
-            if (disk == drawn) {
+            if (disk == drawn && made.overrideProblems.isEmpty()) {
                 made.state = MadeSlot::Exact;
                 made.why.clear();
+                return;
+            }
+            if (disk == drawn) {
+                made.state = MadeSlot::Differs;
+                made.why = QStringList { QStringLiteral("overrides no longer apply") };
                 return;
             }
             made.state = MadeSlot::Differs;
@@ -530,10 +632,17 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
 
     // The slots to draw, in runs of the same folder and settings: the
     // renderer takes one folder and one set of them per run.
+    // Slots with overrides are drawn in memory instead, and written once
+    // the overrides are applied.
     QMap<QString, QVector<int>> runs;
+    QVector<int> withOverrides;
     for (int i = 0; i < recipe.slotRecipes.size(); ++i) {
         if (report.slotFiles.at(i).why.isEmpty())
             continue;
+        if (!resolved.at(i).isEmpty()) {
+            withOverrides << i;
+            continue;
+        }
         const SlotRecipe &slot = recipe.slotRecipes.at(i);
         const RenderSettings &s = slot.settings;
         const QString key = QStringLiteral("%1\n%2\n%3\n%4\n%5")
@@ -587,9 +696,15 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
     for (const FontGroup *group : qAsConst(groups))
         writes.addInput(recipe.baseImage(*group));
     writes.addInput(QFileInfo(recipe.file).absoluteFilePath());
-    for (const SlotRecipe &slot : recipe.slotRecipes)
-        writes.addTarget(slotPath(recipe, slot),
-                         { slot.fontName(), glyphLayout(*slot.choice.group, slot.choice.slot).largestFontFile() });
+    QVector<int> slotTargets;
+    for (const SlotRecipe &slot : recipe.slotRecipes) {
+        writes.addInput(slot.pixels.path);
+        writes.addInput(
+                QDir(recipe.overridesFolder).filePath(overrideBaseName(slot.fontName()) + QStringLiteral(".toml")));
+        slotTargets << writes.addTarget(
+                slotPath(recipe, slot),
+                { slot.fontName(), glyphLayout(*slot.choice.group, slot.choice.slot).largestFontFile() });
+    }
     for (const FontGroup *group : qAsConst(groups))
         writes.addTarget(imagePath(recipe, *group), { QLatin1String(group->imageName), -1 });
     const int manifestTarget = writes.addTarget(report.manifestPath, { manifestName(recipe.file), -1 });
@@ -634,6 +749,39 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
             if (!files.at(k).error.isEmpty()) {
                 made.state = MadeSlot::Failed;
                 made.error = files.at(k).error;
+            } else {
+                made.state = MadeSlot::Drawn;
+            }
+        }
+    }
+    if (!withOverrides.isEmpty()) {
+        QString error;
+        const bool opened = fonts.open(&error);
+        QVector<QByteArray> drawn(withOverrides.size());
+        QByteArray *bytes = drawn.data();
+        MadeSlot *entries = report.slotFiles.data();
+        runJobs(withOverrides.size(), recipe.jobs > 0 ? recipe.jobs : workersForCores(), [&](int job) {
+            const int i = withOverrides.at(job);
+            MadeSlot &made = entries[i];
+            QString why = error;
+            if (!opened
+                || !drawWithOverrides(fonts, recipe.slotRecipes.at(i), resolved.at(i), &bytes[job], &made.report,
+                                      &made.overrides, &why)) {
+                made.state = MadeSlot::Failed;
+                made.error = why;
+                return;
+            }
+        });
+        for (int job = 0; job < withOverrides.size(); ++job) {
+            MadeSlot &made = report.slotFiles[withOverrides.at(job)];
+            if (made.state == MadeSlot::Failed)
+                continue;
+            ReplacingFile out(writes.target(slotTargets.at(withOverrides.at(job))));
+            const QByteArray &bytes = drawn.at(job);
+            if (!out.open() || out.device().write(bytes) != bytes.size() || !out.commit()) {
+                made.state = MadeSlot::Failed;
+                made.error = writeFailure(made.path, out.errorString());
+                made.overrides.clear();
             } else {
                 made.state = MadeSlot::Drawn;
             }

@@ -2,6 +2,7 @@
 #define RECIPEMAKE_H
 
 #include "actions/images/groupresult.h"
+#include "actions/recipe/overrides.h"
 #include "actions/render/slotrenderer.h"
 
 #include <QString>
@@ -38,6 +39,11 @@ struct MadeSlot
     QVector<GlyphDifference> firstDiffering; // the first of them, at most SlotRenderReport::namedAtMost
     qint64 sizeOnDisk = -1;                  // Differs: the file's size, -1 when it is missing
     qint64 sizeDrawn = 0;
+    // Drawn, or a check: the glyphs its overrides replaced, by index, each
+    // with the override that won.
+    QVector<AppliedOverride> overrides;
+    // Check: overrides that no longer apply, each "<file>:<line>: glyph <g>: <what>".
+    QStringList overrideProblems;
 };
 
 // What a make did with one group's image, or what a check found.
@@ -89,8 +95,10 @@ struct MakeReport
 // or tool changed since the manifest beside the recipe says they were made
 // (every one without a manifest), builds and verifies each image whose font
 // files or base image changed, from the font files of this run alone, and
-// writes the manifest when anything in it changed. With `check`, writes
-// nothing: draws every slot in memory and compares the files on disk.
+// writes the manifest when anything in it changed. Each slot's overrides
+// are applied after it is drawn; one that does not apply refuses the make.
+// With `check`, writes nothing: draws every slot in memory and compares the
+// files on disk, and names the overrides that no longer apply.
 MakeReport makeRecipe(const Recipe &recipe, bool check);
 
 #endif // RECIPEMAKE_H
