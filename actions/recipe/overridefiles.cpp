@@ -253,7 +253,11 @@ bool saveOverrideRule(const Recipe &recipe, const FontGroup &group, int slot, co
     current.rules = { rule };
     const SlotOverrides matched = resolveOverrides(current);
     if (!matched.problems.isEmpty()) {
-        *error = matched.problems.join(QLatin1Char('\n'));
+        // Named by glyph alone: the rule is not written yet.
+        QStringList problems;
+        for (const QString &line : matched.problems)
+            problems << line.mid(rule.source().size() + 2);
+        *error = problems.join(QLatin1Char('\n'));
         return false;
     }
 

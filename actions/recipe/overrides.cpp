@@ -152,12 +152,13 @@ bool readPixelOverrides(const QByteArray &bytes, const QString &file, PixelOverr
     bool haveAscent = false;
     PixelGlyph glyph;
     bool inGlyph = false, inBitmap = false, haveEncoding = false, haveBox = false;
-    int lineNumber = 0;
+    int lineNumber = 0, lastLine = 1;
     for (QByteArray text : lines) {
         ++lineNumber;
         text = text.trimmed();
         if (text.isEmpty())
             continue;
+        lastLine = lineNumber;
         const QList<QByteArray> words = text.simplified().split(' ');
         const QByteArray &word = words.first();
         if (!started) {
@@ -171,15 +172,14 @@ bool readPixelOverrides(const QByteArray &bytes, const QString &file, PixelOverr
         if (ended)
             break;
         const QString where = inGlyph
-                ? QStringLiteral("glyph %1: ")
-                          .arg(haveEncoding ? pixelGlyphName(glyph) : QStringLiteral("at this line"))
+                ? QStringLiteral("glyph %1: ").arg(haveEncoding ? pixelGlyphName(glyph) : glyph.name)
                 : QString();
         if (inBitmap) {
             if (word == "ENDCHAR") {
                 if (glyph.rows.size() != glyph.height)
                     problem(lineNumber,
                             where
-                                    + QStringLiteral("its BITMAP has %1 rows; its BBX says %2")
+                                    + QStringLiteral("its BITMAP has %1 of the %2 rows its BBX gives")
                                               .arg(glyph.rows.size())
                                               .arg(glyph.height));
                 else
@@ -208,6 +208,7 @@ bool readPixelOverrides(const QByteArray &bytes, const QString &file, PixelOverr
                 problem(lineNumber, QStringLiteral("FONTBOUNDINGBOX takes width, height, x and y"));
                 continue;
             }
+            overrides->cellLine = lineNumber;
             overrides->cellWidth = values.at(0);
             overrides->cellHeight = values.at(1);
             boxAscent = values.at(1) + values.at(3);
@@ -223,6 +224,7 @@ bool readPixelOverrides(const QByteArray &bytes, const QString &file, PixelOverr
                 problem(lineNumber, where + QStringLiteral("ENDCHAR is missing before this STARTCHAR"));
             glyph = PixelGlyph();
             glyph.line = lineNumber;
+            glyph.name = QString::fromUtf8(text.mid(9).trimmed());
             inGlyph = true;
             haveEncoding = haveBox = false;
         } else if (word == "ENCODING" && inGlyph) {
@@ -282,9 +284,9 @@ bool readPixelOverrides(const QByteArray &bytes, const QString &file, PixelOverr
     if (!started)
         problem(1, QStringLiteral("not a BDF font: it is empty"));
     else if (inGlyph)
-        problem(lineNumber, QStringLiteral("glyph %1: ENDCHAR is missing").arg(pixelGlyphName(glyph)));
+        problem(lastLine, QStringLiteral("glyph %1: ENDCHAR is missing").arg(pixelGlyphName(glyph)));
     else if (!ended)
-        problem(lineNumber, QStringLiteral("ENDFONT is missing: is the file whole?"));
+        problem(lastLine, QStringLiteral("ENDFONT is missing: is the file whole?"));
     if (started && overrides->cellWidth == 0 && problems->size() == before)
         problem(1, QStringLiteral("FONTBOUNDINGBOX is missing"));
     if (!haveAscent)
@@ -331,8 +333,9 @@ SlotOverrides resolveOverrides(const SlotRecipe &slot)
     if (pixels.path.isEmpty())
         return resolved;
     if (pixels.cellWidth != layout.width || pixels.cellHeight != layout.height) {
-        resolved.problems << QStringLiteral("%1: its cell is %2x%3; %4 glyphs are %5x%6")
+        resolved.problems << QStringLiteral("%1:%2: its cell is %3x%4; %5 glyphs are %6x%7")
                                      .arg(pixels.file)
+                                     .arg(pixels.cellLine)
                                      .arg(pixels.cellWidth)
                                      .arg(pixels.cellHeight)
                                      .arg(shortName)

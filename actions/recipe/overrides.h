@@ -41,6 +41,7 @@ struct OverrideRule
 struct PixelGlyph
 {
     int line = 0;                            // of its STARTCHAR
+    QString name;                            // STARTCHAR's
     char32_t character = 0;                  // its ENCODING; 0 where it is addressed by its code
     int code = -1;                           // ENCODING -1 n: the slot's code (0xB0A1, 0x80)
     int width = 0, height = 0, x = 0, y = 0; // BBX
@@ -54,7 +55,8 @@ struct PixelOverrides
     QString file; // relative to the recipe's folder, as messages name it
     QString sha256;
     int cellWidth = 0, cellHeight = 0;
-    int ascent = 0; // FONT_ASCENT, else from FONTBOUNDINGBOX
+    int cellLine = 0; // of FONTBOUNDINGBOX
+    int ascent = 0;   // FONT_ASCENT, else from FONTBOUNDINGBOX
     QVector<PixelGlyph> glyphs;
 };
 
