@@ -175,16 +175,17 @@ void TestOverrides::appliedInOrderAndKeptAcrossRedraw()
 
     const GlyphLayout &layout = e16();
     const int a = 'A' - 0x20, b = 'B' - 0x20, c = 'C' - 0x20, dIndex = 'D' - 0x20;
+    const QString everyOverride
+            = QStringLiteral("%1=typeloom.toml:8 %2=typeloom.toml:9 %3=overrides/e16.toml:2 %4=overrides/e16.bdf:8+")
+                      .arg(a)
+                      .arg(b)
+                      .arg(c)
+                      .arg(dIndex);
     for (const char *size : { "13", "14" }) {
         QVERIFY(writeFile(path("typeloom.toml"), QByteArray(recipe).replace("%1", size)));
         const ProgramRun run = cli({ "make", "--json" });
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(applied(run, "e16.DZK"),
-                 QStringLiteral("%1=typeloom.toml:8 %2=typeloom.toml:9 %3=overrides/e16.toml:2 %4=overrides/e16.bdf:8+")
-                         .arg(a)
-                         .arg(b)
-                         .arg(c)
-                         .arg(dIndex));
+        QCOMPARE(applied(run, "e16.DZK"), everyOverride);
         const QString slotSize = QStringLiteral("e16=") + size;
         QByteArray expected = rendered("e16", { mono, "--size", slotSize });
         putGlyph(&expected, layout, a, glyphOf(rendered("e16", { mono, "--size", "e16=11" }), layout, a));
@@ -210,6 +211,7 @@ void TestOverrides::appliedInOrderAndKeptAcrossRedraw()
     QCOMPARE(
             overrides.at(3)["sha256"].toString(),
             QString(QCryptographicHash::hash(readFile(path("overrides/e16.bdf")), QCryptographicHash::Sha256).toHex()));
+    QCOMPARE(applied(cli({ "make", "--json" }), "e16.DZK"), everyOverride); // unchanged, as the last make left it
     QCOMPARE(cli({ "make" }).out,
              QString("small/e16.DZK: unchanged\nsmall/ziku.bin: unchanged\nnothing changed; nothing written\n"));
     QVERIFY(writeFile(path("overrides/e16.bdf"), cellFont({ { "68", pattern(16, '\x0F', '\xF0') } })));

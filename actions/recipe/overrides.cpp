@@ -297,6 +297,8 @@ bool readPixelOverrides(const QByteArray &bytes, const QString &file, PixelOverr
 SlotOverrides resolveOverrides(const SlotRecipe &slot)
 {
     SlotOverrides resolved;
+    if (slot.rules.isEmpty() && slot.pixels.path.isEmpty())
+        return resolved;
     const GlyphLayout &layout = glyphLayout(*slot.choice.group, slot.choice.slot);
     const QString name = slot.fontName();
     const QString shortName = overrideBaseName(name);
@@ -412,7 +414,6 @@ bool applyOverrides(const SlotRecipe &slot, const SlotOverrides &overrides,
     const int size = layout.bytesPerGlyph();
     // Code slots' files start at code 0, Chinese slots' at their first glyph.
     const qint64 before = layout.charset == GlyphLayout::Codes ? layout.first() : 0;
-    QMap<int, AppliedOverride> last;
     const auto put = [&](int index, const QByteArray &bits) {
         const qint64 at = (before + index) * size;
         if (at + size > bytes->size())
@@ -437,17 +438,25 @@ bool applyOverrides(const SlotRecipe &slot, const SlotOverrides &overrides,
             *error = QStringLiteral("%1: \"%2\": %3").arg(rule.source(), rule.characters, why);
             return false;
         }
-        for (const RedrawnGlyph &glyph : qAsConst(glyphs)) {
+        for (const RedrawnGlyph &glyph : qAsConst(glyphs))
             put(glyph.index, glyph.bits);
-            last.insert(glyph.index, AppliedOverride { glyph.index, rule.source(), false });
-        }
     }
-    for (const SlotOverrides::Pixels &pixels : overrides.pixels) {
+    for (const SlotOverrides::Pixels &pixels : overrides.pixels)
         put(pixels.index, pixels.bits);
+    *applied = appliedOverrides(slot, overrides);
+    return true;
+}
+
+QVector<AppliedOverride> appliedOverrides(const SlotRecipe &slot, const SlotOverrides &overrides)
+{
+    QMap<int, AppliedOverride> last;
+    for (const SlotOverrides::Rule &matched : overrides.rules) {
+        for (int index : matched.indexes)
+            last.insert(index, AppliedOverride { index, slot.rules.at(matched.rule).source(), false });
+    }
+    for (const SlotOverrides::Pixels &pixels : overrides.pixels)
         last.insert(
                 pixels.index,
                 AppliedOverride { pixels.index, QStringLiteral("%1:%2").arg(slot.pixels.file).arg(pixels.line), true });
-    }
-    *applied = last.values().toVector();
-    return true;
+    return last.values().toVector();
 }

@@ -107,6 +107,10 @@ struct AppliedOverride
     bool pixels = false;
 };
 
+// The glyphs `overrides` replace, each with the override that wins (the
+// last), in the order of the glyphs.
+QVector<AppliedOverride> appliedOverrides(const SlotRecipe &slot, const SlotOverrides &overrides);
+
 class FontChain;
 
 // Applies `overrides` to `bytes`, the slot's font file as drawn: each rule

@@ -493,6 +493,8 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
         MadeSlot &made = report.slotFiles[i];
         made.name = slot.fontName();
         made.path = slotPath(recipe, slot);
+        // What a slot left as it is holds: its overrides as the last make put them.
+        made.overrides = appliedOverrides(slot, resolved.at(i));
         const SlotRecord *then = haveManifest ? manifest.slot(made.name) : nullptr;
         if (!then) {
             made.why << (haveManifest ? QStringLiteral("not made before") : QStringLiteral("no manifest yet"));
@@ -504,7 +506,15 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
             made.why << QStringLiteral("drawn with FreeType %1, this is %2").arg(manifest.freeType, freeTypeVersion());
         if (then->options != slotOptions(slot))
             made.why << QStringLiteral("its options changed");
-        for (const QString &asked : slot.fonts) {
+        // Its fonts and its rules' fonts.
+        QStringList drawnFrom = slot.fonts;
+        for (const OverrideRule &rule : slot.rules) {
+            for (const QString &font : rule.fonts) {
+                if (!drawnFrom.contains(font))
+                    drawnFrom << font;
+            }
+        }
+        for (const QString &asked : qAsConst(drawnFrom)) {
             const QString change = fonts.change(asked, manifest, recipe.folder);
             if (!change.isEmpty())
                 made.why << change;
@@ -769,6 +779,7 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
                                       &made.overrides, &why)) {
                 made.state = MadeSlot::Failed;
                 made.error = why;
+                made.overrides.clear();
                 return;
             }
         });

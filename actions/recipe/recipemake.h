@@ -39,8 +39,9 @@ struct MadeSlot
     QVector<GlyphDifference> firstDiffering; // the first of them, at most SlotRenderReport::namedAtMost
     qint64 sizeOnDisk = -1;                  // Differs: the file's size, -1 when it is missing
     qint64 sizeDrawn = 0;
-    // Drawn, or a check: the glyphs its overrides replaced, by index, each
-    // with the override that won.
+    // The glyphs its overrides replace, by index, each with the override
+    // that won: those this make or check put over it, or, Unchanged, those
+    // the last make did.
     QVector<AppliedOverride> overrides;
     // Check: overrides that no longer apply, each "<file>:<line>: glyph <g>: <what>".
     QStringList overrideProblems;
