@@ -82,7 +82,7 @@ QByteArray number(int value)
 QByteArray tomlString(const QString &text)
 {
     QByteArray out = "\"";
-    for (const uint c : text.toUcs4()) {
+    for (const char32_t c : text.toUcs4()) {
         if (c == '"' || c == '\\')
             out += '\\' + QByteArray(1, char(c));
         else if (c < 0x20 || c == 0x7F)

@@ -458,5 +458,5 @@ QVector<AppliedOverride> appliedOverrides(const SlotRecipe &slot, const SlotOver
         last.insert(
                 pixels.index,
                 AppliedOverride { pixels.index, QStringLiteral("%1:%2").arg(slot.pixels.file).arg(pixels.line), true });
-    return last.values().toVector();
+    return QVector<AppliedOverride>(last.cbegin(), last.cend());
 }

@@ -650,6 +650,19 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
         if (report.slotFiles.at(i).why.isEmpty())
             continue;
         if (!resolved.at(i).isEmpty()) {
+            // Drawn alone; emboldening the renderer refuses is refused here
+            // too, before anything is drawn.
+            const SlotRecipe &slot = recipe.slotRecipes.at(i);
+            if (slot.settings.bold.contains(slot.fontName())) {
+                RenderRequest request;
+                request.chosen << slot.choice;
+                request.slotFonts << SlotFonts { { slot.choice }, slot.fonts };
+                request.settings = slot.settings;
+                FontChain chain;
+                QString error;
+                if (!emboldeningUsable(request, chain, &error))
+                    return refuse(QStringLiteral("%1: %2").arg(recipe.file, error));
+            }
             withOverrides << i;
             continue;
         }
