@@ -547,6 +547,8 @@ FontDocument::SaveResult ViewerSession::saveAs(const QString &target, QString *e
     const FontDocument::SaveResult result = m_document->saveAs(target, error);
     if (result != FontDocument::SaveResult::Saved)
         return result;
+    // The copy is no image the recipe makes.
+    m_recipe.reset();
     m_undo->setClean();
     emit message(tr("Saved %1 as %2; %1 is as it was.").arg(from, fontDocument().path()));
     return result;
