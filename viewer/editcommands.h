@@ -4,6 +4,8 @@
 #include "viewer/editabledocument.h"
 
 #include <QByteArray>
+#include <QPoint>
+#include <QString>
 #include <QUndoCommand>
 #include <QVector>
 
@@ -34,11 +36,39 @@ public:
     SetGlyphsCommand(EditableDocument *document, int source, const QVector<GlyphChange> &changes, const QString &text);
     void undo() override;
     void redo() override;
+    int source() const { return m_source; }
+    const QVector<GlyphChange> &changes() const { return m_changes; }
 
 private:
     EditableDocument *m_document;
     int m_source;
     QVector<GlyphChange> m_changes;
+};
+
+// How glyphs were taken from a font: the font, the pixel size (0: fitted
+// to the cell) and the shift, as Take from a Font… chose them.
+struct TakeChoice
+{
+    QString font;
+    int pixels = 0;
+    QPoint shift;
+};
+
+// Glyphs taken from a font, as one step that remembers how: saved into a
+// recipe, the glyphs it still holds become a rule rather than pixels.
+class TakeGlyphsCommand : public SetGlyphsCommand
+{
+public:
+    TakeGlyphsCommand(EditableDocument *document, int source, const QVector<GlyphChange> &changes,
+                      const TakeChoice &choice, const QString &text)
+        : SetGlyphsCommand(document, source, changes, text),
+          m_choice(choice)
+    {
+    }
+    const TakeChoice &choice() const { return m_choice; }
+
+private:
+    TakeChoice m_choice;
 };
 
 #endif // EDITCOMMANDS_H

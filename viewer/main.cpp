@@ -21,13 +21,16 @@ int main(int argc, char *argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-            QStringLiteral("Shows and mends the glyphs of ziku.bin or ziku48.bin, a folder of font files, or a "
-                           ".DZK font file."));
-    parser.addPositionalArgument(QStringLiteral("path"), QStringLiteral("The image, folder or font file to open."),
+            QStringLiteral("Shows and mends the glyphs of ziku.bin or ziku48.bin, a folder of font files, a "
+                           ".DZK font file, or the images a recipe (typeloom.toml) makes."));
+    parser.addPositionalArgument(QStringLiteral("path"),
+                                 QStringLiteral("The image, folder, font file or recipe to open."),
                                  QStringLiteral("[PATH]"));
-    const QCommandLineOption groupOption(QStringLiteral("group"),
-                                         QStringLiteral("The group of an image not named ziku.bin or ziku48.bin."),
-                                         QStringLiteral("small|large"));
+    const QCommandLineOption groupOption(
+            QStringLiteral("group"),
+            QStringLiteral(
+                    "The group of an image not named ziku.bin or ziku48.bin, or of the recipe's image to show first."),
+            QStringLiteral("small|large"));
     const QCommandLineOption slotOption(QStringLiteral("slot"),
                                         QStringLiteral("The slot of a font file not named as one (e.g. c16)."),
                                         QStringLiteral("name"));
@@ -51,8 +54,8 @@ int main(int argc, char *argv[])
                                      .arg(notKept));
     } else if (!parser.positionalArguments().isEmpty()) {
         QString error;
-        if (!window.openPath(parser.positionalArguments().first(), parser.value(groupOption), parser.value(slotOption),
-                             &error))
+        if (!window.openOffered(parser.positionalArguments().first(), parser.value(groupOption),
+                                parser.value(slotOption), &error))
             QMessageBox::warning(&window, window.windowTitle(), error);
         else if (parser.isSet(compareOption) && !window.compareWith(parser.value(compareOption), &error))
             QMessageBox::warning(&window, window.windowTitle(), error);

@@ -13,10 +13,13 @@
 #include "viewer/editabledocument.h"
 #include "viewer/editcommands.h"
 #include "viewer/glyphmodel.h"
+#include "viewer/recipesession.h"
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QMimeData>
@@ -43,6 +46,8 @@ ViewerSession::ViewerSession(QObject *parent)
     connect(m_document, &EditableDocument::slotChanged, this, &ViewerSession::documentSlotChanged);
 }
 
+ViewerSession::~ViewerSession() = default;
+
 QString ViewerSession::groupWord(const FontGroup &group)
 {
     return qstrcmp(group.name, smallGroup().name) == 0 ? tr("small") : tr("large");
@@ -60,6 +65,44 @@ bool ViewerSession::isModified() const
 
 bool ViewerSession::open(const QString &path, const QString &group, const QString &slot, int *first, QString *error,
                          PathProblem *problem)
+{
+    if (!openDocument(path, group, slot, first, error, problem))
+        return false;
+    m_recipe.reset();
+    return true;
+}
+
+bool ViewerSession::openRecipe(const QString &path, const QString &group, int *first, QString *error)
+{
+    const FontGroup *asked = group.isEmpty() ? &smallGroup() : groupNamed(group);
+    if (!asked) {
+        *error = tr("There is no group %1: name small or large.").arg(group);
+        return false;
+    }
+    // Read and made aside: until its image can be shown, what is open stays.
+    auto recipe = std::make_unique<RecipeSession>();
+    if (!recipe->open(path, asked == &largeGroup() ? 1 : 0, error)
+        || !openDocument(recipe->imagePath(), QLatin1String(asked->name), QString(), first, error, nullptr))
+        return false;
+    m_recipe = std::move(recipe);
+    return true;
+}
+
+bool ViewerSession::showOtherRecipeImage(int *first, QString *error)
+{
+    if (!m_recipe)
+        return false;
+    const int other = 1 - m_recipe->group();
+    const FontGroup &group = *fontGroups()[other];
+    const QString image = QDir(m_recipe->recipe().outputs[other]).filePath(QLatin1String(group.imageName));
+    if (!openDocument(image, QLatin1String(group.name), QString(), first, error, nullptr))
+        return false;
+    m_recipe->setGroup(other);
+    return true;
+}
+
+bool ViewerSession::openDocument(const QString &path, const QString &group, const QString &slot, int *first,
+                                 QString *error, PathProblem *problem)
 {
     // A file taken as a group's image by another name must hold that
     // group's slots: past its end there would only be glyphs crossed out,
@@ -456,13 +499,16 @@ bool ViewerSession::takeFromFont(int source, const QVector<int> &indexes, const 
         emit message(text);
         return true;
     }
-    m_undo->push(new SetGlyphsCommand(m_document, source, changes, tr("Take %1 from %2").arg(taken, font)));
+    m_undo->push(new TakeGlyphsCommand(m_document, source, changes, { font, pixels, shift },
+                                       tr("Take %1 from %2").arg(taken, font)));
     sayAboutLastStep(text);
     return true;
 }
 
 FontDocument::SaveResult ViewerSession::save(QString *error, FontDocument::SaveMode mode)
 {
+    if (m_recipe)
+        return saveIntoRecipe(error, mode);
     const FontDocument::SaveResult result = m_document->save(error, mode);
     if (result != FontDocument::SaveResult::Saved)
         return result;
@@ -501,6 +547,8 @@ FontDocument::SaveResult ViewerSession::saveAs(const QString &target, QString *e
     const FontDocument::SaveResult result = m_document->saveAs(target, error);
     if (result != FontDocument::SaveResult::Saved)
         return result;
+    // The copy is no image the recipe makes.
+    m_recipe.reset();
     m_undo->setClean();
     emit message(tr("Saved %1 as %2; %1 is as it was.").arg(from, fontDocument().path()));
     return result;
@@ -509,6 +557,9 @@ FontDocument::SaveResult ViewerSession::saveAs(const QString &target, QString *e
 QString ViewerSession::changedOnDiskText(const QString &said, bool *shorter) const
 {
     *shorter = false;
+    // An override file: the save said which, and how.
+    if (m_recipe)
+        return said;
     const FontDocument &document = fontDocument();
     QStringList changed;
     QVector<QPair<qint64, qint64>> sizes; // per file changed: then and now
@@ -596,4 +647,84 @@ bool ViewerSession::exportSlot(const ExportFormat &format, int source, const QSt
         *message += tr("; glyphs with ink left out, as no character stands for them: %1")
                             .arg(summary.firstWithoutCharacter.join(QLatin1Char(' ')));
     return true;
+}
+
+FontDocument::SaveResult ViewerSession::saveIntoRecipe(QString *error, FontDocument::SaveMode mode)
+{
+    const FontDocument &document = fontDocument();
+    // The glyphs that the take steps still in effect drew, as they drew
+    // them, the later step winning: one of them that still holds those bits
+    // is saved as the take's rule; one drawn on since, as pixels.
+    QHash<QPair<int, int>, QPair<TakeChoice, QByteArray>> taken;
+    for (int step = 0; step < m_undo->index(); ++step) {
+        const auto *take = dynamic_cast<const TakeGlyphsCommand *>(m_undo->command(step));
+        if (!take)
+            continue;
+        for (const GlyphChange &change : take->changes())
+            taken.insert(qMakePair(take->source(), change.index), qMakePair(take->choice(), change.after));
+    }
+    QVector<RecipeSession::SlotChanges> changes;
+    for (int source = 0; source < document.sources().size(); ++source) {
+        if (!document.isLoaded(source))
+            continue;
+        const SlotSource &slot = document.sources().at(source);
+        const GlyphLayout &layout = slot.layout();
+        const int present = document.present(source);
+        const QVector<int> changed = differingGlyphs(layout, document.savedBytes(source), present,
+                                                     document.bytes(source), present);
+        if (changed.isEmpty())
+            continue;
+        RecipeSession::SlotChanges slotChanges;
+        slotChanges.slot = slot.slot;
+        for (int index : changed) {
+            const QByteArray bits = document.glyph(source, index);
+            const auto take = taken.constFind(qMakePair(source, index));
+            if (take == taken.constEnd() || take->second != bits || glyphCodePoint(layout, index) == 0) {
+                slotChanges.pixels.insert(index, bits);
+                continue;
+            }
+            const TakeChoice &choice = take->first;
+            auto rule = std::find_if(slotChanges.rules.begin(), slotChanges.rules.end(), [&](const auto &each) {
+                return each.first.font == choice.font && each.first.pixels == choice.pixels
+                        && each.first.shift == choice.shift;
+            });
+            if (rule == slotChanges.rules.end())
+                slotChanges.rules.append(qMakePair(choice, QVector<int> { index }));
+            else
+                rule->second << index;
+        }
+        changes << slotChanges;
+    }
+    if (mode == FontDocument::SaveMode::IfUnchanged) {
+        const QString changedOnDisk = m_recipe->changedOnDiskText(changes);
+        if (!changedOnDisk.isEmpty()) {
+            *error = changedOnDisk;
+            return FontDocument::SaveResult::ChangedOnDisk;
+        }
+    }
+    QString said;
+    if (!m_recipe->save(changes, error))
+        return FontDocument::SaveResult::Failed;
+    said = *error;
+    // What the make wrote is shown, read again; the steps that led to it
+    // are kept in the override files now.
+    const int shown = shownSlot();
+    FontDocument made;
+    QString reason;
+    if (!made.open(m_recipe->imagePath(), QLatin1String(m_recipe->fontGroup().name), QString(), &reason)) {
+        *error = tr("%1, but %2 cannot be read again: %3").arg(said, m_recipe->imageName(), reason);
+        return FontDocument::SaveResult::Failed;
+    }
+    for (int source = 0; source < document.sources().size(); ++source) {
+        if (document.isLoaded(source))
+            made.load(source, &reason);
+    }
+    m_document->setDocument(made);
+    m_undo->clear();
+    endComparison();
+    if (shown >= 0)
+        showSlot(shown, &reason);
+    error->clear();
+    emit message(said);
+    return FontDocument::SaveResult::Saved;
 }

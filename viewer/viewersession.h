@@ -13,8 +13,11 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
 class EditableDocument;
 class GlyphModel;
+class RecipeSession;
 class QImage;
 struct ExportFormat;
 class QUndoStack;
@@ -35,6 +38,7 @@ class ViewerSession : public QObject
 
 public:
     explicit ViewerSession(QObject *parent = nullptr);
+    ~ViewerSession() override;
 
     // The document open, for reading; it changes only through the steps
     // below.
@@ -58,6 +62,18 @@ public:
     // cannot: what was open stays, whole.
     bool open(const QString &path, const QString &group, const QString &slot, int *first, QString *error,
               PathProblem *problem = nullptr);
+    // Opens a recipe (typeloom.toml): reads it, makes its images as
+    // typeloom-cli make does, and opens the image of `group` ("small" or
+    // "large"; the small one when empty). Saving then writes the changed
+    // glyphs into the recipe's override files and makes the images again.
+    // False with the reason (the recipe's errors, or the make's): what was
+    // open stays, whole.
+    bool openRecipe(const QString &path, const QString &group, int *first, QString *error);
+    // The recipe open, or null when what is open is no recipe's.
+    const RecipeSession *recipe() const { return m_recipe.get(); }
+    // Shows the recipe's image of the other group, with a clean undo stack.
+    bool showOtherRecipeImage(int *first, QString *error);
+
     // The slots of the document open that end short of their place: each
     // one's ending, as SlotReport::missingText() says it.
     QStringList shortSlots() const;
@@ -172,6 +188,14 @@ private:
     QString verifiedText() const;
     // The bits a picture of `picture`'s size made, as one step.
     void pasteBits(int source, int index, const QByteArray &bits, const QSize &picture);
+    // Opens `path` in place of the document open, as open() does, and
+    // leaves the recipe as it is.
+    bool openDocument(const QString &path, const QString &group, const QString &slot, int *first, QString *error,
+                      PathProblem *problem);
+    // A save on a recipe: the glyphs changed here into its override files,
+    // those taken from a font as rules, then its images made and shown
+    // again.
+    FontDocument::SaveResult saveIntoRecipe(QString *error, FontDocument::SaveMode mode);
     void documentGlyphChanged(int source, int index);
     void documentSlotChanged(int source);
 
@@ -183,6 +207,7 @@ private:
     QSize m_clipboardCell;
     QString m_stepMessage; // said about the step that took the undo stack to this index
     int m_stepMessageIndex = -1;
+    std::unique_ptr<RecipeSession> m_recipe;
 };
 
 #endif // VIEWERSESSION_H

@@ -12,12 +12,14 @@
 #include "viewer/glyphmodel.h"
 #include "viewer/glyphtooltable.h"
 #include "viewer/recentfiles.h"
+#include "viewer/recipesession.h"
 #include "viewer/sampletextpane.h"
 #include "viewer/takeglyphdialog.h"
 #include "viewer/viewersession.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
@@ -90,7 +92,8 @@ ViewerWindow::ViewerWindow(QWidget *parent)
       m_sample(new SampleTextPane(m_session->document())),
       m_summary(new QLabel),
       m_comparison(new QLabel),
-      m_pointer(new QLabel)
+      m_pointer(new QLabel),
+      m_recipe(new QLabel)
 {
     updateTitle();
     setAcceptDrops(true);
@@ -121,6 +124,8 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     m_onlyDiffering->setEnabled(false);
     m_comparison->setObjectName(QStringLiteral("comparison"));
     statusBar()->addPermanentWidget(m_comparison);
+    m_recipe->setObjectName(QStringLiteral("recipe"));
+    statusBar()->addPermanentWidget(m_recipe);
     m_pointer->setObjectName(QStringLiteral("pointer"));
     statusBar()->addPermanentWidget(m_pointer);
     connect(m_editor, &GlyphEditor::pointedAt, this, &ViewerWindow::showPointer);
@@ -194,6 +199,13 @@ void ViewerWindow::createMenus()
     QAction *open = file->addAction(tr("&Open…"), this, &ViewerWindow::chooseFile);
     open->setShortcut(QKeySequence::Open);
     file->addAction(tr("Open &Folder…"), this, &ViewerWindow::chooseFolder);
+    m_otherImage = file->addAction(tr("Show the &Large Image"), this, [this] {
+        QString error;
+        if (maybeSave() && !showOtherRecipeImage(&error) && !error.isEmpty())
+            QMessageBox::warning(this, windowTitle(), error);
+    });
+    m_otherImage->setObjectName(QStringLiteral("otherRecipeImage"));
+    m_otherImage->setVisible(false);
     m_recent = file->addMenu(tr("Open &Recent"));
     m_recent->setObjectName(QStringLiteral("recent"));
     connect(m_recent, &QMenu::aboutToShow, this, &ViewerWindow::fillRecentMenu);
@@ -473,23 +485,112 @@ int ViewerWindow::currentGlyph() const
 void ViewerWindow::updateTitle()
 {
     const QString path = m_session->fontDocument().path();
-    setWindowTitle(path.isEmpty() ? tr("Typeloom Viewer")
-                                  : tr("%1[*] — Typeloom Viewer").arg(QFileInfo(path).fileName()));
+    const RecipeSession *recipe = m_session->recipe();
+    const QString shown = recipe ? tr("%1 — %2").arg(recipe->recipeName(), recipe->imageName()) : QString();
+    setWindowTitle(path.isEmpty()   ? tr("Typeloom Viewer")
+                           : recipe ? tr("%1[*] — Typeloom Viewer").arg(shown)
+                                    : tr("%1[*] — Typeloom Viewer").arg(QFileInfo(path).fileName()));
     setWindowModified(m_session->isModified());
+    m_recipe->setText(shown);
 }
 
 bool ViewerWindow::openPath(const QString &path, const QString &group, const QString &slot, QString *error,
                             PathProblem *problem)
 {
+    if (RecipeSession::isRecipe(path))
+        return openRecipe(path, group, error);
     int first = -1;
     if (!m_session->open(path, group, slot, &first, error, problem))
         return false;
+    showOpened(path, first);
+    return true;
+}
+
+bool ViewerWindow::openRecipe(const QString &path, const QString &group, QString *error)
+{
+    // A make that draws every slot takes seconds: said before it starts.
+    statusBar()->showMessage(tr("Making the images of %1…").arg(QFileInfo(path).fileName()));
+    statusBar()->repaint();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    int first = -1;
+    const bool opened = m_session->openRecipe(path, group, &first, error);
+    QApplication::restoreOverrideCursor();
+    if (!opened) {
+        statusBar()->showMessage(*error);
+        return false;
+    }
+    showOpened(path, first);
+    const RecipeSession *recipe = m_session->recipe();
+    statusBar()->showMessage(recipe->openedText());
+    // The images shown may be older than the recipe: said where it cannot
+    // be missed.
+    if (!recipe->makeProblems().isEmpty()) {
+        auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                    tr("%1 could not make everything:").arg(recipe->recipeName()), QMessageBox::Ok,
+                                    this);
+        box->setObjectName(QStringLiteral("recipeMakeProblems"));
+        box->setInformativeText(recipe->makeProblems().join(QLatin1Char('\n')));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
+    return true;
+}
+
+bool ViewerWindow::openOffered(const QString &path, const QString &group, const QString &slot, QString *error,
+                               PathProblem *problem)
+{
+    int made = -1;
+    const QString recipe = RecipeSession::isRecipe(path) ? QString() : RecipeSession::recipeMaking(path, &made);
+    if (!recipe.isEmpty() && askOpenRecipe(path, recipe))
+        return openRecipe(recipe, QLatin1String(fontGroups()[made]->name), error);
+    return openPath(path, group, slot, error, problem);
+}
+
+bool ViewerWindow::askOpenRecipe(const QString &path, const QString &recipe)
+{
+    QMessageBox box(QMessageBox::Question, windowTitle(), RecipeSession::madeByText(path, recipe),
+                    QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("madeByRecipe"));
+    QPushButton *openRecipe = box.addButton(tr("Open the Recipe"), QMessageBox::AcceptRole);
+    openRecipe->setObjectName(QStringLiteral("openRecipe"));
+    QPushButton *openItself = box.addButton(QFileInfo(path).isDir()      ? tr("Open the Folder")
+                                                    : groupOfImage(path) ? tr("Open the Image")
+                                                                         : tr("Open the Font File"),
+                                            QMessageBox::RejectRole);
+    openItself->setObjectName(QStringLiteral("openImage"));
+    box.setDefaultButton(openRecipe);
+    box.setEscapeButton(openItself);
+    box.exec();
+    return box.clickedButton() == openRecipe;
+}
+
+bool ViewerWindow::showOtherRecipeImage(QString *error)
+{
+    if (!m_session->recipe())
+        return false;
+    int first = -1;
+    if (!m_session->showOtherRecipeImage(&first, error)) {
+        statusBar()->showMessage(*error);
+        return false;
+    }
+    showOpened(m_session->recipe()->recipe().file, first);
+    statusBar()->showMessage(m_session->recipe()->imagePath());
+    return true;
+}
+
+void ViewerWindow::showOpened(const QString &path, int first)
+{
     m_editor->showGlyph(-1, -1);
     m_foundSource = m_foundIndex = -1;
     RecentFiles::add(path);
     updateTitle();
-    // One file is saved as another; a folder's files each where they are.
-    m_saveAs->setEnabled(m_session->fontDocument().kind() != FontDocument::Kind::Folder);
+    const RecipeSession *recipe = m_session->recipe();
+    // One file is saved as another; a folder's files each where they are; a
+    // recipe's images are what it makes.
+    m_saveAs->setEnabled(m_session->fontDocument().kind() != FontDocument::Kind::Folder && !recipe);
+    m_otherImage->setVisible(recipe);
+    if (recipe)
+        m_otherImage->setText(recipe->group() == 0 ? tr("Show the &Large Image") : tr("Show the &Small Image"));
     const QSignalBlocker blocker(m_slots);
     m_slots->clear();
     for (int source = 0; source < m_session->fontDocument().sources().size(); ++source)
@@ -499,7 +600,6 @@ bool ViewerWindow::openPath(const QString &path, const QString &group, const QSt
     showSlot(first);
     m_sample->redraw();
     warnIfShort(path);
-    return true;
 }
 
 // A short file shows its last glyphs crossed out; this says why, once.
@@ -837,6 +937,16 @@ bool ViewerWindow::save(QString *error)
         statusBar()->showMessage(*error);
         return false;
     }
+    // Saved into a recipe, its images were made and read again: shown anew,
+    // the glyph being edited still open.
+    if (m_session->recipe()) {
+        const int source = m_editor->source(), index = m_editor->index();
+        const QString said = statusBar()->currentMessage();
+        showSlot(m_session->shownSlot());
+        m_editor->showGlyph(source, index);
+        m_sample->redraw();
+        statusBar()->showMessage(said);
+    }
     return true;
 }
 
@@ -921,8 +1031,8 @@ void ViewerWindow::chooseFile()
     if (!maybeSave())
         return;
     const QString path = QFileDialog::getOpenFileName(
-            this, tr("Open a font image or font file"), QString(),
-            tr("Font images and files (ziku.bin ziku48.bin *.DZK *.dzk *.bin);;All files (*)"));
+            this, tr("Open a font image, font file or recipe"), QString(),
+            tr("Font images and files (ziku.bin ziku48.bin *.DZK *.dzk *.bin);;Recipes (*.toml);;All files (*)"));
     if (!path.isEmpty())
         openOrComplain(path);
 }
@@ -1064,7 +1174,7 @@ void ViewerWindow::openOrComplain(const QString &path)
 {
     QString error;
     PathProblem problem = PathProblem::None;
-    if (openPath(path, QString(), QString(), &error, &problem))
+    if (openOffered(path, QString(), QString(), &error, &problem))
         return;
     if (problem == PathProblem::NeedsGroupOrSlot) {
         const QString group = askGroup(path);

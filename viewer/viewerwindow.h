@@ -65,6 +65,17 @@ public:
     bool openPath(const QString &path, const QString &group, const QString &slot, QString *error,
                   PathProblem *problem = nullptr);
     bool openImage(const QString &path, QString *error) { return openPath(path, QString(), QString(), error); }
+    // Opens a recipe (typeloom.toml) as ViewerSession::openRecipe() does,
+    // the pointer waiting while its images are made; openPath() does the
+    // same for a path that is a recipe.
+    bool openRecipe(const QString &path, const QString &group, QString *error);
+    // As openPath(), as the user asked: an image, folder or font file that a
+    // recipe beside it makes is first offered to be opened through the
+    // recipe, so that a fix is not saved where the next make undoes it.
+    bool openOffered(const QString &path, const QString &group, const QString &slot, QString *error,
+                     PathProblem *problem = nullptr);
+    // File → Show the Large (Small) Image of a recipe: its other group.
+    bool showOtherRecipeImage(QString *error);
     // Compares with a second image, folder or font file: the slots of the
     // same font file only. False, with the reason, when it cannot be read or
     // they have no font file in common.
@@ -160,6 +171,10 @@ private:
     void goToGlyph(int source, int index);
     QString slotText(int source) const;
     void openOrComplain(const QString &path);
+    // Shows what was just opened at `path`, from slot `first`.
+    void showOpened(const QString &path, int first);
+    // Whether to open `recipe` in place of `path`, which it makes.
+    bool askOpenRecipe(const QString &path, const QString &recipe);
     QString askGroup(const QString &path);
     void warnIfShort(const QString &path);
     void updateTitle();
@@ -188,7 +203,9 @@ private:
     QLabel *m_pointer;    // the glyph pixel under the pointer in the editing pane
     QAction *m_stopComparing = nullptr;
     QAction *m_saveAs = nullptr;
-    QMenu *m_recent = nullptr; // File → Open Recent, filled as it opens
+    QAction *m_otherImage = nullptr; // a recipe's other group
+    QLabel *m_recipe;                // the recipe open, in the status bar
+    QMenu *m_recent = nullptr;       // File → Open Recent, filled as it opens
     // What the find field last found, so that Enter on it opens it.
     QString m_foundQuery;
     int m_foundSource = -1;

@@ -54,6 +54,9 @@ public:
     // The slot as held: its bytes, edits included, and the glyphs the file has.
     SlotGlyphs slotGlyphs(int source) const { return SlotGlyphs(m_sources.at(source), bytes(source), present(source)); }
 
+    // The slot's bytes as its file held them when last read or saved: what
+    // save() compares with.
+    const QByteArray &savedBytes(int source) const { return m_slots.at(source).baseline; }
     QByteArray glyph(int source, int index) const;
     // Only glyphs the file has can change: a file is never made longer.
     bool canEdit(int source, int index) const;

@@ -352,6 +352,83 @@ missing: the file ends at 0x%1</source>
     </message>
 </context>
 <context>
+    <name>RecipeSession</name>
+    <message>
+        <source>%1 is made by %2: a fix saved here is undone by the next make. Open the recipe instead?</source>
+        <translation>%1 由 %2 生成：在此保存的修改会被下一次 make 撤销。改为打开配方吗？</translation>
+    </message>
+    <message>
+        <source>%1 made no %2.</source>
+        <translation>%1 没有生成 %2。</translation>
+    </message>
+    <message>
+        <source>Its images were already what it makes.</source>
+        <translation>其字库映像已与配方生成的一致。</translation>
+    </message>
+    <message>
+        <source>Made again: %1.</source>
+        <translation>已重新生成：%1。</translation>
+    </message>
+    <message>
+        <source>Opened %1: %2. %3</source>
+        <translation>已打开 %1：%2。%3</translation>
+    </message>
+    <message>
+        <source>%1 has been changed on disk since the recipe was opened or last saved here.</source>
+        <translation>%1 在打开配方或上次在此保存之后已在磁盘上被改动。</translation>
+    </message>
+    <message>
+        <source>%1 have been changed on disk since the recipe was opened or last saved here.</source>
+        <translation>%1 在打开配方或上次在此保存之后已在磁盘上被改动。</translation>
+    </message>
+    <message>
+        <source>1 glyph kept as drawn in %1</source>
+        <translation>1 个字形按所画保存在 %1</translation>
+    </message>
+    <message>
+        <source>%1 glyphs kept as drawn in %2</source>
+        <translation>%1 个字形按所画保存在 %2</translation>
+    </message>
+    <message>
+        <source>1 rule in %1</source>
+        <translation>1 条规则保存在 %1</translation>
+    </message>
+    <message>
+        <source>%1 rules in %2</source>
+        <translation>%1 条规则保存在 %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>Nothing to keep</source>
+        <translation>没有要保存的字形</translation>
+    </message>
+    <message>
+        <source>%1; but the images were not made again:
+%2</source>
+        <translation>%1；但字库映像未能重新生成：
+%2</translation>
+    </message>
+    <message>
+        <source>%1; images made again</source>
+        <translation>%1；字库映像已重新生成</translation>
+    </message>
+    <message>
+        <source>%1: not written: %2</source>
+        <translation>%1：未写入：%2</translation>
+    </message>
+    <message>
+        <source>%1: not built: %2</source>
+        <translation>%1：未生成：%2</translation>
+    </message>
+    <message>
+        <source>%1: not built, kept as it was: %2</source>
+        <translation>%1：未生成，保持原样：%2</translation>
+    </message>
+</context>
+<context>
     <name>ReplacingFile</name>
     <message>
         <source>the file was not checked for writing</source>
@@ -836,6 +913,14 @@ missing: the file ends at 0x%1</source>
         <source>%1.</source>
         <translation>%1。</translation>
     </message>
+    <message>
+        <source>There is no group %1: name small or large.</source>
+        <translation>没有 %1 组：请写 small 或 large。</translation>
+    </message>
+    <message>
+        <source>%1, but %2 cannot be read again: %3</source>
+        <translation>%1，但无法重新读取 %2：%3</translation>
+    </message>
 </context>
 <context>
     <name>ViewerWindow</name>
@@ -974,14 +1059,6 @@ missing: the file ends at 0x%1</source>
     <message>
         <source>Save them before going on?</source>
         <translation>先保存再继续吗？</translation>
-    </message>
-    <message>
-        <source>Open a font image or font file</source>
-        <translation>打开字库映像或字库文件</translation>
-    </message>
-    <message>
-        <source>Font images and files (ziku.bin ziku48.bin *.DZK *.dzk *.bin);;All files (*)</source>
-        <translation>字库映像和文件 (ziku.bin ziku48.bin *.DZK *.dzk *.bin);;所有文件 (*)</translation>
     </message>
     <message>
         <source>Open a folder of font files</source>
@@ -1254,6 +1331,50 @@ missing: the file ends at 0x%1</source>
     <message>
         <source>; </source>
         <translation>；</translation>
+    </message>
+    <message>
+        <source>Show the &amp;Large Image</source>
+        <translation>显示大字库映像(&amp;L)</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+    <message>
+        <source>Making the images of %1…</source>
+        <translation>正在生成 %1 的字库映像…</translation>
+    </message>
+    <message>
+        <source>%1 could not make everything:</source>
+        <translation>%1 未能全部生成：</translation>
+    </message>
+    <message>
+        <source>Open the Recipe</source>
+        <translation>打开配方</translation>
+    </message>
+    <message>
+        <source>Open the Folder</source>
+        <translation>打开文件夹</translation>
+    </message>
+    <message>
+        <source>Open the Image</source>
+        <translation>打开字库映像</translation>
+    </message>
+    <message>
+        <source>Open the Font File</source>
+        <translation>打开字库文件</translation>
+    </message>
+    <message>
+        <source>Show the &amp;Small Image</source>
+        <translation>显示小字库映像(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Open a font image, font file or recipe</source>
+        <translation>打开字库映像、字库文件或配方</translation>
+    </message>
+    <message>
+        <source>Font images and files (ziku.bin ziku48.bin *.DZK *.dzk *.bin);;Recipes (*.toml);;All files (*)</source>
+        <translation>字库映像和文件 (ziku.bin ziku48.bin *.DZK *.dzk *.bin);;配方 (*.toml);;所有文件 (*)</translation>
     </message>
 </context>
 <context>
