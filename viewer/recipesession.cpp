@@ -230,8 +230,17 @@ bool RecipeSession::save(const QVector<SlotChanges> &changes, QString *message)
         }
         said << tr("%1: %2").arg(QFileInfo(fontName).completeBaseName(), parts.join(QStringLiteral(", ")));
     }
-    const MakeReport report = makeRecipe(m_recipe, false);
     const QString written = said.isEmpty() ? tr("Nothing to keep") : said.join(QStringLiteral("; "));
+    // The override files just written are part of the recipe as make reads
+    // it: read it again, so that the make applies them.
+    Recipe reread;
+    QString problem;
+    if (!readRecipe(m_recipe.file, &reread, &problem)) {
+        *message = tr("%1; but the images were not made again:\n%2").arg(written, problem);
+        return false;
+    }
+    m_recipe = reread;
+    const MakeReport report = makeRecipe(m_recipe, false);
     if (!madeEverything(report)) {
         const QString problems = report.outcome == MakeReport::Refused ? report.problem
                                                                        : problemsOf(report).join(QLatin1Char('\n'));
