@@ -136,6 +136,10 @@ void TestPlacement::placesGlyph_data()
             << Glyph { hook, 6, 3, 9 } << cellOf(6, 3, 3) << QStringList { "...##.", "...#.#", "...#.." } << false;
     QTest::newRow("slid in from the left")
             << Glyph { hook, -3, 3, 9 } << cellOf(6, 3, 3) << QStringList { "##....", "#.#...", "#....." } << false;
+    QTest::newRow("box past the edge, ink fits at the pen: stays")
+            << Glyph { { "##.." }, 2, 1, 4 } << cellOf(4, 1, 1) << QStringList { "..##" } << false;
+    QTest::newRow("ink past the edge: slid just inside, not by its box")
+            << Glyph { { ".##." }, 3, 1, 4 } << cellOf(4, 1, 1) << QStringList { "..##" } << false;
     QTest::newRow("fixed pitch keeps the pen position, clipped at the right")
             << Glyph { hook, 6, 3, 9 } << cellOf(6, 3, 3, QPoint(), true)
             << QStringList { "....##", "....#.", "....#." } << true;
@@ -188,7 +192,7 @@ void TestPlacement::placesGlyph_data()
     QTest::newRow("grey: five levels scaled to 255") << Glyph { { "0 1 2 3 4" }, 0, 1, 5, GlyphBitmap::Mode::Grey, 5 }
                                                      << cellOf(5, 1, 1) << QStringList { "...##" } << false;
     QTest::newRow("grey: faint ink outside the cell is no clipping")
-            << Glyph { { "50 255", "50 255" }, -1, 2, 2, GlyphBitmap::Mode::Grey } << cellOf(2, 2, 2, QPoint(-1, 0))
+            << Glyph { { "50 255", "50 255" }, 0, 2, 2, GlyphBitmap::Mode::Grey } << cellOf(2, 2, 2, QPoint(-1, 0))
             << QStringList { "#.", "#." } << false;
     // Fitted outlines: ink that fits the cell's height is slid inside.
     auto fitted = [](int width, int height, int baseline, QPoint shift = QPoint()) {

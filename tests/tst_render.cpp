@@ -38,6 +38,8 @@ private slots:
     void sizeFillsTheCell();
     void strikePlacedByItsOwnBox_data();
     void strikePlacedByItsOwnBox();
+    void strikeGlyphKeepsItsPenPosition_data();
+    void strikeGlyphKeepsItsPenPosition();
     void blankGlyphs_data();
     void blankGlyphs();
     void bold_data();
@@ -737,6 +739,35 @@ void TestRender::strikePlacedByItsOwnBox()
     const QJsonObject report = reportOf(run, 0);
     QCOMPARE(report.value("clipped").toInt(), ascent + descent > 16 ? 1 : 0);
     QCOMPARE(report.value("baseline").toInt(), outline ? 12 : top + ascent);
+}
+
+void TestRender::strikeGlyphKeepsItsPenPosition_data()
+{
+    QTest::addColumn<int>("xOffset");
+    QTest::addColumn<int>("column"); // where the box's first column lands in the cell
+
+    // The box is 16 columns, its ink the first 6: the box never fits
+    // beside the pen, the ink does until it reaches past the right edge.
+    QTest::newRow("ink fits at the pen: stays") << 4 << 4;
+    QTest::newRow("ink fits at the pen, touching the edge") << 10 << 10;
+    QTest::newRow("ink past the edge: slid just inside") << 13 << 10;
+    QTest::newRow("ink past the left edge: slid just inside") << -3 << 0;
+}
+
+void TestRender::strikeGlyphKeepsItsPenPosition()
+{
+    QFETCH(int, xOffset);
+    QFETCH(int, column);
+
+    const QStringList ink { "######..........", "#....#..........", "#....#..........", "######.........." };
+    QVERIFY(writeFile(path("strike.bdf"), bdfFont("Strike", { { U'啊', 16, xOffset, 0, ink } })));
+    const ProgramRun run = cli({ "render", "strike.bdf", "-o", "out", "--slots", "c16", "--json" });
+    QCOMPARE(run.exitCode, 0);
+
+    QByteArray c16(261696, '\0');
+    place(c16, 15 * 94 * 32, 16, 16, ink, column, 10);
+    QCOMPARE(readFile(path("out/c16.DZK")), c16);
+    QCOMPARE(reportOf(run, 0).value("clipped").toInt(), 0);
 }
 
 void TestRender::blankGlyphs_data()

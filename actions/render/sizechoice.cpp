@@ -185,7 +185,7 @@ private:
 // placeGlyph puts it at.
 bool fitsAcross(const GlyphBitmap &bitmap, const InkBox &ink, int width, bool fixedPitch)
 {
-    const int x = glyphColumn(bitmap, width, fixedPitch);
+    const int x = glyphColumn(bitmap, ink, width, fixedPitch);
     return x + ink.firstColumn >= 0 && x + ink.endColumn <= width;
 }
 
