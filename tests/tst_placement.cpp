@@ -1,4 +1,5 @@
 #include "actions/render/glyphplacement.h"
+#include "actions/render/pairbaseline.h"
 
 #include <QtTest>
 
@@ -15,6 +16,8 @@ private slots:
     void placesGlyph();
     void findsInk_data();
     void findsInk();
+    void sharesBaseline_data();
+    void sharesBaseline();
 };
 
 namespace {
@@ -111,6 +114,7 @@ const QStringList box { "####", "#..#", "#..#", "####" };
 
 Q_DECLARE_METATYPE(Glyph)
 Q_DECLARE_METATYPE(CellFacts)
+Q_DECLARE_METATYPE(PairSlotFit)
 
 void TestPlacement::placesGlyph_data()
 {
@@ -274,6 +278,34 @@ void TestPlacement::findsInk()
     if (!ink.isEmpty()) {
         QCOMPARE(QRect(box.firstColumn, box.firstRow, box.width(), box.height()), ink);
     }
+}
+
+void TestPlacement::sharesBaseline_data()
+{
+    QTest::addColumn<PairSlotFit>("chinese");
+    QTest::addColumn<PairSlotFit>("latin");
+    QTest::addColumn<int>("baseline");
+
+    // In a 16-row cell: ideographs 14 rows above their baseline and 2
+    // below, letters 10 above and 5 below. On row 12 the ideographs keep
+    // 12/14 of their size and the letters 4/5, the most both keep.
+    const PairSlotFit ideographs { 14, 14, 2, true };
+    const PairSlotFit letters { 11, 10, 5, true };
+    QTest::newRow("both fitted: the row that shrinks them least") << ideographs << letters << 12;
+    QTest::newRow("alike: the Chinese slot's own") << ideographs << PairSlotFit { 13, 14, 2, true } << 14;
+    QTest::newRow("a strike in the Chinese slot keeps its own") << PairSlotFit { 14, 14, 2, false } << letters << 14;
+    QTest::newRow("a strike in the code slot keeps its own") << ideographs << PairSlotFit { 12, 12, 4, false } << 12;
+    QTest::newRow("two strikes: none shared")
+            << PairSlotFit { 14, 14, 2, false } << PairSlotFit { 12, 12, 4, false } << -1;
+}
+
+void TestPlacement::sharesBaseline()
+{
+    QFETCH(PairSlotFit, chinese);
+    QFETCH(PairSlotFit, latin);
+    QFETCH(int, baseline);
+
+    QCOMPARE(sharedBaseline(chinese, latin, 16), baseline);
 }
 
 QTEST_APPLESS_MAIN(TestPlacement)

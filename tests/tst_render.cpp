@@ -40,6 +40,8 @@ private slots:
     void strikePlacedByItsOwnBox();
     void strikeGlyphKeepsItsPenPosition_data();
     void strikeGlyphKeepsItsPenPosition();
+    void pairStandsOnOneBaseline_data();
+    void pairStandsOnOneBaseline();
     void blankGlyphs_data();
     void blankGlyphs();
     void bold_data();
@@ -768,6 +770,58 @@ void TestRender::strikeGlyphKeepsItsPenPosition()
     place(c16, 15 * 94 * 32, 16, 16, ink, column, 10);
     QCOMPARE(readFile(path("out/c16.DZK")), c16);
     QCOMPARE(reportOf(run, 0).value("clipped").toInt(), 0);
+}
+
+void TestRender::pairStandsOnOneBaseline_data()
+{
+    QTest::addColumn<QList<QStringList>>("runs"); // the slots each run draws, and its options
+    QTest::addColumn<bool>("shared");
+
+    QTest::newRow("drawn in one run: one baseline") << QList<QStringList> { { "--slots", "c16,e16" } } << true;
+    QTest::newRow("drawn apart: each its own")
+            << QList<QStringList> { { "--slots", "c16" }, { "--slots", "e16" } } << false;
+    QTest::newRow("a size asked for one: each its own")
+            << QList<QStringList> { { "--slots", "c16,e16", "--size", "e16=12" } } << false;
+    QTest::newRow("a shift asked for one: each its own")
+            << QList<QStringList> { { "--slots", "c16,e16", "--shift", "c16=0,0" } } << false;
+}
+
+void TestRender::pairStandsOnOneBaseline()
+{
+    QFETCH(QList<QStringList>, runs);
+    QFETCH(bool, shared);
+
+    // On its own, the Chinese font's ink reaches 14 rows above its baseline
+    // and 2 below, the Latin font's 10 above and 5 below: their baselines
+    // lie rows apart. Both set their capitals on the baseline.
+    QVERIFY(writeFile(path("han.ttf"), ttfFont("Han", { { U'啊', 16, 0, -2, 16, 14 }, { U'Ａ', 16, 2, 0, 14, 12 } })));
+    QVERIFY(writeFile(path("latin.ttf"), ttfFont("Latin", { { U'A', 8, 1, 0, 7, 10 }, { U'g', 8, 1, -5, 7, 6 } })));
+    QMap<QString, int> baselines;
+    for (const QStringList &options : runs) {
+        const ProgramRun run = cli(QStringList { "render", "latin.ttf", "han.ttf", "-o", "out", "--json" } + options);
+        QCOMPARE(run.exitCode, 0);
+        const QJsonArray files = QJsonDocument::fromJson(run.out.toUtf8()).object().value("files").toArray();
+        for (const QJsonValue &file : files) {
+            // An asked size is drawn as asked, on the font's line.
+            if (!options.contains("--size"))
+                QCOMPARE(file.toObject().value("clipped").toInt(), 0);
+            baselines.insert(QFileInfo(file.toObject().value("path").toString()).fileName(),
+                             file.toObject().value("baseline").toInt());
+        }
+    }
+    QCOMPARE(baselines.size(), 2);
+    const int chinese = baselines.value("c16.DZK"), latin = baselines.value("e16.DZK");
+    QCOMPARE(chinese == latin, shared);
+
+    // show tells a pair whose capitals end on different rows.
+    const ProgramRun show = cli({ "show", "out", "--font", "c16.DZK+e16.DZK", "--text", "AＡ" });
+    QCOMPARE(show.exitCode, 0);
+    QCOMPARE(show.err,
+             shared ? QString()
+                    : QStringLiteral("c16.DZK+e16.DZK: the baselines differ: capitals end on row %1 in c16.DZK and "
+                                     "on row %2 in e16.DZK\n")
+                              .arg(chinese - 1)
+                              .arg(latin - 1));
 }
 
 void TestRender::blankGlyphs_data()

@@ -63,6 +63,9 @@ public:
     bool fontSize(int font, FontSize *size, QString *error) const;
 
     int baseline() const { return m_baseline; }
+    // The size and box of the font that draws most of the slot, which the
+    // baseline is placed by.
+    FontSizing mainSizing() const { return m_mainSizing; }
     QPoint shift() const { return m_shift; }
     int bold() const { return m_bold; } // pixels the glyphs are emboldened by
 
@@ -101,6 +104,7 @@ private:
     // by font and glyph index.
     QHash<quint64, QString> m_failing;
     int m_baseline = 0;
+    FontSizing m_mainSizing;
     QPoint m_shift;
     int m_bold = 0;
     bool m_fit = true;
