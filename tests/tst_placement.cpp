@@ -1,3 +1,4 @@
+#include "actions/render/boxdrawing.h"
 #include "actions/render/glyphplacement.h"
 #include "actions/render/pairbaseline.h"
 
@@ -18,6 +19,8 @@ private slots:
     void findsInk();
     void sharesBaseline_data();
     void sharesBaseline();
+    void boxLinesReachTheirEdges_data();
+    void boxLinesReachTheirEdges();
 };
 
 namespace {
@@ -306,6 +309,64 @@ void TestPlacement::sharesBaseline()
     QFETCH(int, baseline);
 
     QCOMPARE(sharedBaseline(chinese, latin, 16), baseline);
+}
+
+void TestPlacement::boxLinesReachTheirEdges_data()
+{
+    QTest::addColumn<uint>("character");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("edges"); // Left, Right, Top, Bottom: the edges it reaches
+    QTest::addColumn<int>("thickness"); // its pixels on each of them
+
+    const struct
+    {
+        char32_t character;
+        const char *edges;
+        bool heavy;
+    } lines[] = { { U'─', "LR", false }, { U'━', "LR", true },    { U'│', "TB", false },
+                  { U'┃', "TB", true },  { U'┼', "LRTB", false }, { U'┌', "RB", false },
+                  { U'┐', "LB", false }, { U'└', "RT", false },   { U'┘', "LT", false } };
+    for (const QSize cell : { QSize(16, 16), QSize(48, 48), QSize(8, 16) }) {
+        const int light = lightLine(cell.height(), 0);
+        for (const auto &line : lines) {
+            QTest::addRow("%s in %dx%d", QString(QChar(uint(line.character))).toUtf8().constData(), cell.width(),
+                          cell.height())
+                    << uint(line.character) << cell.width() << cell.height() << QString(line.edges)
+                    << (line.heavy ? 2 * light : light);
+        }
+    }
+}
+
+void TestPlacement::boxLinesReachTheirEdges()
+{
+    QFETCH(uint, character);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QString, edges);
+    QFETCH(int, thickness);
+
+    QByteArray bits((width + 7) / 8 * height, '\0');
+    drawBoxCharacter(char32_t(character), width, height, lightLine(height, 0), bits.data());
+    const auto ink = [&](int x, int y) { return (uchar(bits.at(y * ((width + 7) / 8) + x / 8)) >> (7 - x % 8)) & 1; };
+    int left = 0, right = 0, top = 0, bottom = 0;
+    for (int y = 0; y < height; ++y) {
+        left += ink(0, y);
+        right += ink(width - 1, y);
+    }
+    for (int x = 0; x < width; ++x) {
+        top += ink(x, 0);
+        bottom += ink(x, height - 1);
+    }
+    QCOMPARE(left, edges.contains('L') ? thickness : 0);
+    QCOMPARE(right, edges.contains('R') ? thickness : 0);
+    QCOMPARE(top, edges.contains('T') ? thickness : 0);
+    QCOMPARE(bottom, edges.contains('B') ? thickness : 0);
+    // Lines through the middle: a glyph and its mirror image join.
+    if (edges.contains('L') && edges.contains('R')) {
+        for (int y = 0; y < height; ++y)
+            QCOMPARE(ink(0, y), ink(width - 1, y));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestPlacement)

@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 #include <unistd.h>
 
@@ -42,6 +43,7 @@ private slots:
     void strikeGlyphKeepsItsPenPosition();
     void pairStandsOnOneBaseline_data();
     void pairStandsOnOneBaseline();
+    void boxDrawingLinesJoin();
     void blankGlyphs_data();
     void blankGlyphs();
     void bold_data();
@@ -822,6 +824,46 @@ void TestRender::pairStandsOnOneBaseline()
                                      "on row %2 in e16.DZK\n")
                               .arg(chinese - 1)
                               .arg(latin - 1));
+}
+
+void TestRender::boxDrawingLinesJoin()
+{
+    // A 16-pixel strike whose ─ meets the cell's edges on row 7 (a dot
+    // above it inside), whose │ stops short of them and whose ┼ crosses a
+    // row and a column off the middle; it has no ┌.
+    auto rows = [](const std::function<bool(int, int)> &ink) {
+        QStringList glyph;
+        for (int y = 0; y < 16; ++y) {
+            QString row;
+            for (int x = 0; x < 16; ++x)
+                row += ink(x, y) ? '#' : '.';
+            glyph << row;
+        }
+        return glyph;
+    };
+    const QStringList dash = rows([](int x, int y) { return y == 7 || (y == 6 && x == 9); });
+    const QStringList shortBar = rows([](int x, int y) { return x == 7 && y >= 2 && y < 14; });
+    const QStringList offCross = rows([](int x, int y) { return x == 8 || y == 8; });
+    QVERIFY(writeFile(path("lines.bdf"),
+                      bdfFont("Lines",
+                              { { U'─', 16, 0, -2, dash },
+                                { U'│', 16, 0, -2, shortBar },
+                                { U'┼', 16, 0, -2, offCross },
+                                { U'━', 16, 0, -2, shortBar } })));
+    const ProgramRun run = cli({ "render", "lines.bdf", "-o", "out", "--slots", "c16" });
+    QCOMPARE(run.exitCode, 0);
+
+    // ─ kept as the strike has it; the others drawn through the middle:
+    // light lines one pixel on row or column 7, heavy ones two from there.
+    const GlyphLayout &layout = glyphLayout(smallGroup(), 0);
+    QCOMPARE(layout.height, 16);
+    QByteArray c16(261696, '\0');
+    auto at = [&](char32_t c) { return qint64(glyphIndex(layout, GlyphKey { c })) * 32; };
+    place(c16, at(U'─'), 16, 16, dash, 0, 0);
+    place(c16, at(U'│'), 16, 16, rows([](int x, int) { return x == 7; }), 0, 0);
+    place(c16, at(U'┼'), 16, 16, rows([](int x, int y) { return x == 7 || y == 7; }), 0, 0);
+    place(c16, at(U'━'), 16, 16, rows([](int, int y) { return y == 7 || y == 8; }), 0, 0);
+    QCOMPARE(readFile(path("out/c16.DZK")), c16);
 }
 
 void TestRender::blankGlyphs_data()

@@ -1,5 +1,6 @@
 #include "actions/render/glyphdrawer.h"
 
+#include "actions/render/boxdrawing.h"
 #include "actions/render/fontchain.h"
 #include "actions/render/glyphplacement.h"
 #include "actions/render/sizechoice.h"
@@ -97,6 +98,20 @@ bool GlyphDrawer::draw(int index, char *bits, int bytes, GlyphDrawing *drawing, 
         if (drawing->failedFont < 0) {
             drawing->failedFont = origin.font;
             drawing->failure = reason;
+        }
+    }
+    // Lines of tables and frames: kept from the font where they meet the
+    // cell's edges as they must to join their neighbours, else drawn from
+    // the character's definition, with strokes of the slot's weight.
+    if (origin.font >= 0 && isBoxDrawing(character) && m_plan.fitsOutlines()) {
+        const int width = m_plan.cell(origin.font).width, height = m_plan.cell(origin.font).height;
+        m_made.fill('\0', bytes);
+        drawBoxCharacter(character, width, height, lightLine(height, m_plan.bold()), m_made.data());
+        if (!joinsAsMade(bits, m_made.constData(), width, height)) {
+            std::copy(m_made.constBegin(), m_made.constEnd(), bits);
+            drawing->made = true;
+            drawing->clipped = false;
+            drawing->smaller = false;
         }
     }
     drawing->origin = origin;

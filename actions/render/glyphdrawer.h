@@ -5,6 +5,7 @@
 #include "actions/render/rendersettings.h"
 #include "actions/render/slotplan.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <vector>
@@ -20,6 +21,9 @@ struct GlyphDrawing
     bool clipped = false; // some of its ink fell outside the cell
     bool smaller = false; // drawn at a smaller size so that its ink fits
     bool blank = false;   // a font had it but drew it without ink, and none drew it with ink
+    // A box-drawing character drawn by the tool itself, since its font's
+    // glyph does not meet the cell's edges as its lines must to join.
+    bool made = false;
     // The first font that has the glyph but could not load or draw it, with
     // FreeType's reason; font -1 when none failed.
     int failedFont = -1;
@@ -47,6 +51,7 @@ private:
     const SlotPlan &m_plan;
     const RenderSettings &m_settings;
     GlyphRaster m_raster;
+    QByteArray m_made;      // a box-drawing character as the tool draws it
     int m_appliedFont = -1; // the font whose size FreeType is set to
 };
 
