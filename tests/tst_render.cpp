@@ -44,6 +44,7 @@ private slots:
     void pairStandsOnOneBaseline_data();
     void pairStandsOnOneBaseline();
     void boxDrawingLinesJoin();
+    void fallbackMatchesTheMainFontsInk();
     void blankGlyphs_data();
     void blankGlyphs();
     void bold_data();
@@ -863,6 +864,33 @@ void TestRender::boxDrawingLinesJoin()
     place(c16, at(U'│'), 16, 16, rows([](int x, int) { return x == 7; }), 0, 0);
     place(c16, at(U'┼'), 16, 16, rows([](int x, int y) { return x == 7 || y == 7; }), 0, 0);
     place(c16, at(U'━'), 16, 16, rows([](int, int y) { return y == 7 || y == 8; }), 0, 0);
+    QCOMPARE(readFile(path("out/c16.DZK")), c16);
+}
+
+void TestRender::fallbackMatchesTheMainFontsInk()
+{
+    // The main font's capital H is 10 rows high at its size (16 px, a unit
+    // a pixel); the stand-in's is 5 at the size its line gives it (16 px
+    // too), so its Ｂ is drawn at 32 px, 10 rows high like the main font's
+    // capitals.
+    QVERIFY(writeFile(path("main.ttf"),
+                      ttfFont("Main",
+                              { { U'啊', 16, 0, -2, 16, 14 },
+                                { U'阿', 16, 0, -2, 16, 14 },
+                                { U'埃', 16, 0, -2, 16, 14 },
+                                { U'H', 16, 2, 0, 14, 10 } })));
+    QVERIFY(writeFile(
+            path("stand-in.ttf"),
+            ttfFont("Stand-in", { { U'H', 8, 1, 0, 7, 5 }, { U'Ｂ', 8, 1, 0, 7, 5 }, { U'阿', 16, 4, 0, 12, 8 } })));
+    const ProgramRun run = cli({ "render", "main.ttf", "stand-in.ttf", "-o", "out", "--slots", "c16" });
+    QCOMPARE(run.exitCode, 0);
+
+    const GlyphLayout &layout = glyphLayout(smallGroup(), 0);
+    auto at = [&](char32_t c) { return qint64(glyphIndex(layout, GlyphKey { c })) * 32; };
+    QByteArray c16(261696, '\0');
+    for (const char32_t ideograph : { U'啊', U'阿', U'埃' })
+        place(c16, at(ideograph), 16, 16, filled(16, 16), 0, 0);
+    place(c16, at(U'Ｂ'), 16, 16, filled(12, 10), 2, 4);
     QCOMPARE(readFile(path("out/c16.DZK")), c16);
 }
 

@@ -6,6 +6,7 @@
 #include "actions/render/slotplan.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -24,6 +25,10 @@ struct GlyphDrawing
     // A box-drawing character drawn by the tool itself, since its font's
     // glyph does not meet the cell's edges as its lines must to join.
     bool made = false;
+    // Drawn at another size than its font's, so that its ink matches the
+    // main font's for its kind of character (capitals, figures, Roman
+    // numerals, symbols).
+    bool matched = false;
     // The first font that has the glyph but could not load or draw it, with
     // FreeType's reason; font -1 when none failed.
     int failedFont = -1;
@@ -47,12 +52,18 @@ public:
     bool draw(int index, char *bits, int bytes, GlyphDrawing *drawing, QString *error);
 
 private:
+    int kindSize(int font, char32_t character, const FontSize &planned);
+
     const std::vector<ChainFont> &m_fonts;
     const SlotPlan &m_plan;
     const RenderSettings &m_settings;
     GlyphRaster m_raster;
     QByteArray m_made;      // a box-drawing character as the tool draws it
     int m_appliedFont = -1; // the font whose size FreeType is set to
+    int m_appliedPixels = 0;
+    // Per font and kind of character, the size at which it matches the
+    // main font's ink; -1 where none was found.
+    QHash<quint64, int> m_kindSizes;
 };
 
 #endif // GLYPHDRAWER_H

@@ -120,6 +120,7 @@ bool SlotPlan::make(QString *error)
                 reference[found.font] << found.glyph;
         }
         mainLine = {};
+        m_mainFont = -1;
         int mainCount = 0;
         for (int f = 0; f < fontCount; ++f) {
             if (counts.at(f) == 0)
@@ -129,6 +130,7 @@ bool SlotPlan::make(QString *error)
             if (counts.at(f) > mainCount) {
                 mainCount = counts.at(f);
                 mainLine = m_sizings.at(f);
+                m_mainFont = f;
             }
         }
         // A code slot's glyphs tried at their sizes: when one fails, the
