@@ -829,9 +829,11 @@ void TestRender::pairStandsOnOneBaseline()
 
 void TestRender::boxDrawingLinesJoin()
 {
-    // A 16-pixel strike whose ─ meets the cell's edges on row 7 (a dot
-    // above it inside), whose │ stops short of them and whose ┼ crosses a
-    // row and a column off the middle; it has no ┌.
+    // A 16-pixel strike whose ─ reaches the left and right edges on row 9
+    // (with a dot above it) and whose ┼ crosses a row and a column off the
+    // middle: both join, as the font draws them. Its │ stops short of the
+    // edges, its ┌ is drawn as a cross and its ━ as a short bar: those do
+    // not.
     auto rows = [](const std::function<bool(int, int)> &ink) {
         QStringList glyph;
         for (int y = 0; y < 16; ++y) {
@@ -842,7 +844,7 @@ void TestRender::boxDrawingLinesJoin()
         }
         return glyph;
     };
-    const QStringList dash = rows([](int x, int y) { return y == 7 || (y == 6 && x == 9); });
+    const QStringList dash = rows([](int x, int y) { return y == 9 || (y == 8 && x == 9); });
     const QStringList shortBar = rows([](int x, int y) { return x == 7 && y >= 2 && y < 14; });
     const QStringList offCross = rows([](int x, int y) { return x == 8 || y == 8; });
     QVERIFY(writeFile(path("lines.bdf"),
@@ -850,20 +852,23 @@ void TestRender::boxDrawingLinesJoin()
                               { { U'─', 16, 0, -2, dash },
                                 { U'│', 16, 0, -2, shortBar },
                                 { U'┼', 16, 0, -2, offCross },
+                                { U'┌', 16, 0, -2, offCross },
                                 { U'━', 16, 0, -2, shortBar } })));
     const ProgramRun run = cli({ "render", "lines.bdf", "-o", "out", "--slots", "c16" });
     QCOMPARE(run.exitCode, 0);
 
-    // ─ kept as the strike has it; the others drawn through the middle:
-    // light lines one pixel on row or column 7, heavy ones two from there.
+    // The others made: light lines one pixel thick on the font's own ─'s
+    // row 9 and, as its │ does not reach the edges, the middle column 7;
+    // heavy ones two from there.
     const GlyphLayout &layout = glyphLayout(smallGroup(), 0);
     QCOMPARE(layout.height, 16);
     QByteArray c16(261696, '\0');
     auto at = [&](char32_t c) { return qint64(glyphIndex(layout, GlyphKey { c })) * 32; };
     place(c16, at(U'─'), 16, 16, dash, 0, 0);
+    place(c16, at(U'┼'), 16, 16, offCross, 0, 0);
     place(c16, at(U'│'), 16, 16, rows([](int x, int) { return x == 7; }), 0, 0);
-    place(c16, at(U'┼'), 16, 16, rows([](int x, int y) { return x == 7 || y == 7; }), 0, 0);
-    place(c16, at(U'━'), 16, 16, rows([](int, int y) { return y == 7 || y == 8; }), 0, 0);
+    place(c16, at(U'┌'), 16, 16, rows([](int x, int y) { return (x == 7 && y >= 9) || (y == 9 && x >= 7); }), 0, 0);
+    place(c16, at(U'━'), 16, 16, rows([](int, int y) { return y == 9 || y == 10; }), 0, 0);
     QCOMPARE(readFile(path("out/c16.DZK")), c16);
 }
 

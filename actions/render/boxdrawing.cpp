@@ -86,8 +86,9 @@ private:
 struct Axis
 {
     int size, light;
-    int start(int w) const { return (size - w) / 2; }
-    int first() const { return (size - 3 * light) / 2; }
+    int origin = -1; // where a light line starts, when not in the middle
+    int start(int w) const { return origin >= 0 ? origin : (size - w) / 2; }
+    int first() const { return origin >= 0 ? origin - light : (size - 3 * light) / 2; }
     int second() const { return first() + 2 * light; }
     int end() const { return first() + 3 * light; }
 };
@@ -177,10 +178,11 @@ int lightLine(int height, int bold)
     return qMax(1, (height + 8) / 16) + qMax(0, bold);
 }
 
-void drawBoxCharacter(char32_t character, int width, int height, int light, char *bits)
+void drawBoxCharacter(char32_t character, int width, int height, int light, char *bits, int column, int row)
 {
     Cell cell(width, height, bits);
-    const Axis horizontal { width, light }, vertical { height, light };
+    const Axis horizontal { width, light, column >= 0 && column + light <= width ? column : -1 };
+    const Axis vertical { height, light, row >= 0 && row + light <= height ? row : -1 };
     const Kind kind = kindOf(character);
     if (kind == Kind::Diagonal) {
         for (int y = 0; y < height; ++y) {
@@ -230,16 +232,39 @@ void drawBoxCharacter(char32_t character, int width, int height, int light, char
     }
 }
 
-bool joinsAsMade(const char *bits, const char *made, int width, int height)
+int firstInkOnEdge(const char *bits, int width, int height, bool column)
 {
-    Cell glyph(width, height, const_cast<char *>(bits));
-    Cell own(width, height, const_cast<char *>(made));
-    for (int x = 0; x < width; ++x) {
-        if (glyph.ink(x, 0) != own.ink(x, 0) || glyph.ink(x, height - 1) != own.ink(x, height - 1))
-            return false;
+    const Cell glyph(width, height, const_cast<char *>(bits));
+    for (int at = 0; at < (column ? width : height); ++at) {
+        if (column ? glyph.ink(at, 0) : glyph.ink(0, at))
+            return at;
     }
+    return -1;
+}
+
+bool reachesItsEdges(char32_t character, const char *bits, int width, int height)
+{
+    const Cell glyph(width, height, const_cast<char *>(bits));
+    const Kind kind = kindOf(character);
+    if (kind == Kind::Diagonal) {
+        const bool falling = glyph.ink(0, 0) && glyph.ink(width - 1, height - 1);
+        const bool rising = glyph.ink(width - 1, 0) && glyph.ink(0, height - 1);
+        return character == 0x2571 ? rising : character == 0x2572 ? falling : rising && falling;
+    }
+    bool edges[4] = { false, false, false, false }; // left, right, top, bottom
     for (int y = 0; y < height; ++y) {
-        if (glyph.ink(0, y) != own.ink(0, y) || glyph.ink(width - 1, y) != own.ink(width - 1, y))
+        edges[0] = edges[0] || glyph.ink(0, y);
+        edges[1] = edges[1] || glyph.ink(width - 1, y);
+    }
+    for (int x = 0; x < width; ++x) {
+        edges[2] = edges[2] || glyph.ink(x, 0);
+        edges[3] = edges[3] || glyph.ink(x, height - 1);
+    }
+    const char *arm = arms[character - 0x2500];
+    for (int direction = 0; direction < 4; ++direction) {
+        const bool points = arm[direction] != '.';
+        // Dashes may stop short of the edges they point to.
+        if (edges[direction] != points && !(kind == Kind::Dashed && points))
             return false;
     }
     return true;

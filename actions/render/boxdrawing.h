@@ -14,11 +14,20 @@ bool isBoxDrawing(char32_t character);
 // apart; dashes as their line with gaps centred on the cell's edges and
 // inside it, arcs as corners with the corner cut, diagonals from corner to
 // corner.
-void drawBoxCharacter(char32_t character, int width, int height, int light, char *bits);
+// `column` and `row`, when not -1, are where a light vertical and
+// horizontal line start (a font's own │ and ─), instead of the middle.
+void drawBoxCharacter(char32_t character, int width, int height, int light, char *bits, int column = -1, int row = -1);
 
-// Whether the glyph in `bits` meets its neighbours as `made` (the tool's
-// own) does: the same pixels on each of the cell's four edges.
-bool joinsAsMade(const char *bits, const char *made, int width, int height);
+// The first row with ink on the cell's left edge, or (`column`) the first
+// column with ink on its top edge; -1 when there is none.
+int firstInkOnEdge(const char *bits, int width, int height, bool column);
+
+// Whether the glyph of `character` in `bits` joins its neighbours: its ink
+// reaches the edges of the cell its lines point to and no other (a
+// diagonal: the corners it runs between; dashes: no edge across them). A
+// font's own glyphs that do are kept, so a hand-made font's frames stay
+// as drawn.
+bool reachesItsEdges(char32_t character, const char *bits, int width, int height);
 
 // The light line of a cell `height` rows tall: one pixel in 16 rows, and
 // thicker in proportion, plus the slot's emboldening.

@@ -120,10 +120,35 @@ GlyphDrawer::GlyphDrawer(const std::vector<ChainFont> &fonts, const SlotPlan &pl
 
 bool GlyphDrawer::draw(int index, char *bits, int bytes, GlyphDrawing *drawing, QString *error)
 {
+    return drawCharacter(m_plan.character(index), bits, bytes, drawing, error);
+}
+
+void GlyphDrawer::findFontLines(int bytes)
+{
+    // Drawn as any glyph is, without making them: where the font's own ─
+    // and │ reach the edges is where the lines the tool makes go, so that
+    // they meet the font's own where it keeps them.
+    m_linesFound = true;
+    const int width = m_plan.cell(0).width, height = m_plan.cell(0).height;
+    QByteArray line(bytes, '\0');
+    GlyphDrawing drawing;
+    QString failed;
+    m_findingLines = true;
+    if (drawCharacter(0x2500, line.data(), bytes, &drawing, &failed) && drawing.origin.font >= 0
+        && reachesItsEdges(0x2500, line.constData(), width, height))
+        m_lineRow = firstInkOnEdge(line.constData(), width, height, false);
+    if (drawCharacter(0x2502, line.data(), bytes, &drawing, &failed) && drawing.origin.font >= 0
+        && reachesItsEdges(0x2502, line.constData(), width, height))
+        m_lineColumn = firstInkOnEdge(line.constData(), width, height, true);
+    m_findingLines = false;
+    m_appliedFont = -1;
+}
+
+bool GlyphDrawer::drawCharacter(char32_t character, char *bits, int bytes, GlyphDrawing *drawing, QString *error)
+{
     *drawing = GlyphDrawing();
     std::fill(bits, bits + bytes, '\0');
     const auto hasInk = [&]() { return std::any_of(bits, bits + bytes, [](char byte) { return byte != 0; }); };
-    const char32_t character = m_plan.character(index);
     // The first font that has the character and draws it with ink: a glyph
     // that fails to load counts as lacking in its font, and so does one
     // drawn blank unless the character is a space; the next font that has
@@ -190,14 +215,22 @@ bool GlyphDrawer::draw(int index, char *bits, int bytes, GlyphDrawing *drawing, 
             drawing->failure = reason;
         }
     }
-    // Lines of tables and frames: kept from the font where they meet the
-    // cell's edges as they must to join their neighbours, else drawn from
-    // the character's definition, with strokes of the slot's weight.
-    if (origin.font >= 0 && isBoxDrawing(character) && m_plan.fitsOutlines()) {
+    // Lines of tables and frames: kept from the font where they reach the
+    // cell's edges as they point, else drawn from the character's
+    // definition, with strokes of the slot's weight.
+    if (origin.font >= 0 && isBoxDrawing(character) && m_plan.fitsOutlines() && !m_findingLines) {
         const int width = m_plan.cell(origin.font).width, height = m_plan.cell(origin.font).height;
-        m_made.fill('\0', bytes);
-        drawBoxCharacter(character, width, height, lightLine(height, m_plan.bold()), m_made.data());
-        if (!joinsAsMade(bits, m_made.constData(), width, height)) {
+        if (!reachesItsEdges(character, bits, width, height)) {
+            if (!m_linesFound) {
+                QByteArray kept(bits, bytes);
+                const GlyphDrawing drawn = *drawing;
+                findFontLines(bytes);
+                std::copy(kept.constBegin(), kept.constEnd(), bits);
+                *drawing = drawn;
+            }
+            m_made.fill('\0', bytes);
+            drawBoxCharacter(character, width, height, lightLine(height, m_plan.bold()), m_made.data(), m_lineColumn,
+                             m_lineRow);
             std::copy(m_made.constBegin(), m_made.constEnd(), bits);
             drawing->made = true;
             drawing->clipped = false;

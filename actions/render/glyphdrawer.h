@@ -23,7 +23,7 @@ struct GlyphDrawing
     bool smaller = false; // drawn at a smaller size so that its ink fits
     bool blank = false;   // a font had it but drew it without ink, and none drew it with ink
     // A box-drawing character drawn by the tool itself, since its font's
-    // glyph does not meet the cell's edges as its lines must to join.
+    // glyph does not reach the cell's edges as its lines point.
     bool made = false;
     // Drawn at another size than its font's, so that its ink matches the
     // main font's for its kind of character (capitals, figures, Roman
@@ -52,13 +52,19 @@ public:
     bool draw(int index, char *bits, int bytes, GlyphDrawing *drawing, QString *error);
 
 private:
+    bool drawCharacter(char32_t character, char *bits, int bytes, GlyphDrawing *drawing, QString *error);
+    void findFontLines(int bytes);
     int kindSize(int font, char32_t character, const FontSize &planned);
 
     const std::vector<ChainFont> &m_fonts;
     const SlotPlan &m_plan;
     const RenderSettings &m_settings;
     GlyphRaster m_raster;
-    QByteArray m_made;      // a box-drawing character as the tool draws it
+    QByteArray m_made; // a box-drawing character as the tool draws it
+    // The first row of the font's own ─ and column of its │ where they
+    // reach the cell's edges; -1 where they do not (the middle is taken).
+    int m_lineRow = -1, m_lineColumn = -1;
+    bool m_linesFound = false, m_findingLines = false;
     int m_appliedFont = -1; // the font whose size FreeType is set to
     int m_appliedPixels = 0;
     // Per font and kind of character, the size at which it matches the
