@@ -185,6 +185,15 @@ bool showSources(const GlyphRequest &request, QVector<ShowFont> *fonts, QTextStr
                 *exitCode = ExitFailed;
             }
         }
+        // A pair whose letters stand on different rows draws a line whose
+        // Latin text floats above or sinks below the Chinese.
+        int chineseBaseline = -1, codesBaseline = -1;
+        if (font.isPair() && capitalsBaseline(font.source, &chineseBaseline, &error)
+            && capitalsBaseline(font.codes, &codesBaseline, &error) && chineseBaseline >= 0 && codesBaseline >= 0
+            && chineseBaseline != codesBaseline)
+            err << font.name() << ": the baselines differ: capitals end on row " << chineseBaseline - 1 << " in "
+                << font.source.fontName() << " and on row " << codesBaseline - 1 << " in " << font.codes.fontName()
+                << '\n';
     }
     return true;
 }

@@ -1,4 +1,6 @@
+#include "actions/render/boxdrawing.h"
 #include "actions/render/glyphplacement.h"
+#include "actions/render/pairbaseline.h"
 
 #include <QtTest>
 
@@ -15,6 +17,10 @@ private slots:
     void placesGlyph();
     void findsInk_data();
     void findsInk();
+    void sharesBaseline_data();
+    void sharesBaseline();
+    void boxLinesReachTheirEdges_data();
+    void boxLinesReachTheirEdges();
 };
 
 namespace {
@@ -111,6 +117,7 @@ const QStringList box { "####", "#..#", "#..#", "####" };
 
 Q_DECLARE_METATYPE(Glyph)
 Q_DECLARE_METATYPE(CellFacts)
+Q_DECLARE_METATYPE(PairSlotFit)
 
 void TestPlacement::placesGlyph_data()
 {
@@ -136,6 +143,10 @@ void TestPlacement::placesGlyph_data()
             << Glyph { hook, 6, 3, 9 } << cellOf(6, 3, 3) << QStringList { "...##.", "...#.#", "...#.." } << false;
     QTest::newRow("slid in from the left")
             << Glyph { hook, -3, 3, 9 } << cellOf(6, 3, 3) << QStringList { "##....", "#.#...", "#....." } << false;
+    QTest::newRow("box past the edge, ink fits at the pen: stays")
+            << Glyph { { "##.." }, 2, 1, 4 } << cellOf(4, 1, 1) << QStringList { "..##" } << false;
+    QTest::newRow("ink past the edge: slid just inside, not by its box")
+            << Glyph { { ".##." }, 3, 1, 4 } << cellOf(4, 1, 1) << QStringList { "..##" } << false;
     QTest::newRow("fixed pitch keeps the pen position, clipped at the right")
             << Glyph { hook, 6, 3, 9 } << cellOf(6, 3, 3, QPoint(), true)
             << QStringList { "....##", "....#.", "....#." } << true;
@@ -188,7 +199,7 @@ void TestPlacement::placesGlyph_data()
     QTest::newRow("grey: five levels scaled to 255") << Glyph { { "0 1 2 3 4" }, 0, 1, 5, GlyphBitmap::Mode::Grey, 5 }
                                                      << cellOf(5, 1, 1) << QStringList { "...##" } << false;
     QTest::newRow("grey: faint ink outside the cell is no clipping")
-            << Glyph { { "50 255", "50 255" }, -1, 2, 2, GlyphBitmap::Mode::Grey } << cellOf(2, 2, 2, QPoint(-1, 0))
+            << Glyph { { "50 255", "50 255" }, 0, 2, 2, GlyphBitmap::Mode::Grey } << cellOf(2, 2, 2, QPoint(-1, 0))
             << QStringList { "#.", "#." } << false;
     // Fitted outlines: ink that fits the cell's height is slid inside.
     auto fitted = [](int width, int height, int baseline, QPoint shift = QPoint()) {
@@ -269,6 +280,92 @@ void TestPlacement::findsInk()
     QCOMPARE(box.isEmpty(), ink.isEmpty());
     if (!ink.isEmpty()) {
         QCOMPARE(QRect(box.firstColumn, box.firstRow, box.width(), box.height()), ink);
+    }
+}
+
+void TestPlacement::sharesBaseline_data()
+{
+    QTest::addColumn<PairSlotFit>("chinese");
+    QTest::addColumn<PairSlotFit>("latin");
+    QTest::addColumn<int>("baseline");
+
+    // In a 16-row cell: ideographs 14 rows above their baseline and 2
+    // below, letters 10 above and 5 below. On row 12 the ideographs keep
+    // 12/14 of their size and the letters 4/5, the most both keep.
+    const PairSlotFit ideographs { 14, 14, 2, true };
+    const PairSlotFit letters { 11, 10, 5, true };
+    QTest::newRow("both fitted: the row that shrinks them least") << ideographs << letters << 12;
+    QTest::newRow("alike: the Chinese slot's own") << ideographs << PairSlotFit { 13, 14, 2, true } << 14;
+    QTest::newRow("a strike in the Chinese slot keeps its own") << PairSlotFit { 14, 14, 2, false } << letters << 14;
+    QTest::newRow("a strike in the code slot keeps its own") << ideographs << PairSlotFit { 12, 12, 4, false } << 12;
+    QTest::newRow("two strikes: none shared")
+            << PairSlotFit { 14, 14, 2, false } << PairSlotFit { 12, 12, 4, false } << -1;
+}
+
+void TestPlacement::sharesBaseline()
+{
+    QFETCH(PairSlotFit, chinese);
+    QFETCH(PairSlotFit, latin);
+    QFETCH(int, baseline);
+
+    QCOMPARE(sharedBaseline(chinese, latin, 16), baseline);
+}
+
+void TestPlacement::boxLinesReachTheirEdges_data()
+{
+    QTest::addColumn<uint>("character");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QString>("edges"); // Left, Right, Top, Bottom: the edges it reaches
+    QTest::addColumn<int>("thickness"); // its pixels on each of them
+
+    const struct
+    {
+        char32_t character;
+        const char *edges;
+        bool heavy;
+    } lines[] = { { U'─', "LR", false }, { U'━', "LR", true },    { U'│', "TB", false },
+                  { U'┃', "TB", true },  { U'┼', "LRTB", false }, { U'┌', "RB", false },
+                  { U'┐', "LB", false }, { U'└', "RT", false },   { U'┘', "LT", false } };
+    for (const QSize cell : { QSize(16, 16), QSize(48, 48), QSize(8, 16) }) {
+        const int light = lightLine(cell.height(), 0);
+        for (const auto &line : lines) {
+            QTest::addRow("%s in %dx%d", QString(QChar(uint(line.character))).toUtf8().constData(), cell.width(),
+                          cell.height())
+                    << uint(line.character) << cell.width() << cell.height() << QString(line.edges)
+                    << (line.heavy ? 2 * light : light);
+        }
+    }
+}
+
+void TestPlacement::boxLinesReachTheirEdges()
+{
+    QFETCH(uint, character);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QString, edges);
+    QFETCH(int, thickness);
+
+    QByteArray bits((width + 7) / 8 * height, '\0');
+    drawBoxCharacter(char32_t(character), width, height, lightLine(height, 0), bits.data());
+    const auto ink = [&](int x, int y) { return (uchar(bits.at(y * ((width + 7) / 8) + x / 8)) >> (7 - x % 8)) & 1; };
+    int left = 0, right = 0, top = 0, bottom = 0;
+    for (int y = 0; y < height; ++y) {
+        left += ink(0, y);
+        right += ink(width - 1, y);
+    }
+    for (int x = 0; x < width; ++x) {
+        top += ink(x, 0);
+        bottom += ink(x, height - 1);
+    }
+    QCOMPARE(left, edges.contains('L') ? thickness : 0);
+    QCOMPARE(right, edges.contains('R') ? thickness : 0);
+    QCOMPARE(top, edges.contains('T') ? thickness : 0);
+    QCOMPARE(bottom, edges.contains('B') ? thickness : 0);
+    // Lines through the middle: a glyph and its mirror image join.
+    if (edges.contains('L') && edges.contains('R')) {
+        for (int y = 0; y < height; ++y)
+            QCOMPARE(ink(0, y), ink(width - 1, y));
     }
 }
 

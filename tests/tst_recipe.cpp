@@ -648,11 +648,13 @@ void TestRecipe::unwrittenFontFileKeepsItsImage()
     QVERIFY(readFile(path("small/c24.DZK")) != before.value("small/c24.DZK"));
     QCOMPARE(readFile(path("large/ziku48.bin")), before.value("large/ziku48.bin"));
 
-    // The next make, with room, draws c32 and builds the small image.
+    // The next make, with room, draws c32 and builds the small image; e32
+    // with it, since the manifest still records c32 without a size, when
+    // the pair shared a baseline.
     const ProgramRun again = cli({ "make", "--json" });
     QCOMPARE(again.exitCode, 0);
     QCOMPARE(states(again),
-             "c16.DZK=unchanged c24.DZK=unchanged c32.DZK=drawn e32.DZK=unchanged e24.DZK=unchanged "
+             "c16.DZK=unchanged c24.DZK=unchanged c32.DZK=drawn e32.DZK=drawn e24.DZK=unchanged "
              "e16.DZK=unchanged e48.DZK=unchanged c48.DZK=unchanged e72.DZK=unchanged "
              "e96.DZK=unchanged small=built large=unchanged manifest=written");
     QCOMPARE(cli({ "make", "--check" }).exitCode, 0);

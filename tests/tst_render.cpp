@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 #include <unistd.h>
 
@@ -38,6 +39,12 @@ private slots:
     void sizeFillsTheCell();
     void strikePlacedByItsOwnBox_data();
     void strikePlacedByItsOwnBox();
+    void strikeGlyphKeepsItsPenPosition_data();
+    void strikeGlyphKeepsItsPenPosition();
+    void pairStandsOnOneBaseline_data();
+    void pairStandsOnOneBaseline();
+    void boxDrawingLinesJoin();
+    void fallbackMatchesTheMainFontsInk();
     void blankGlyphs_data();
     void blankGlyphs();
     void bold_data();
@@ -737,6 +744,159 @@ void TestRender::strikePlacedByItsOwnBox()
     const QJsonObject report = reportOf(run, 0);
     QCOMPARE(report.value("clipped").toInt(), ascent + descent > 16 ? 1 : 0);
     QCOMPARE(report.value("baseline").toInt(), outline ? 12 : top + ascent);
+}
+
+void TestRender::strikeGlyphKeepsItsPenPosition_data()
+{
+    QTest::addColumn<int>("xOffset");
+    QTest::addColumn<int>("column"); // where the box's first column lands in the cell
+
+    // The box is 16 columns, its ink the first 6: the box never fits
+    // beside the pen, the ink does until it reaches past the right edge.
+    QTest::newRow("ink fits at the pen: stays") << 4 << 4;
+    QTest::newRow("ink fits at the pen, touching the edge") << 10 << 10;
+    QTest::newRow("ink past the edge: slid just inside") << 13 << 10;
+    QTest::newRow("ink past the left edge: slid just inside") << -3 << 0;
+}
+
+void TestRender::strikeGlyphKeepsItsPenPosition()
+{
+    QFETCH(int, xOffset);
+    QFETCH(int, column);
+
+    const QStringList ink { "######..........", "#....#..........", "#....#..........", "######.........." };
+    QVERIFY(writeFile(path("strike.bdf"), bdfFont("Strike", { { U'啊', 16, xOffset, 0, ink } })));
+    const ProgramRun run = cli({ "render", "strike.bdf", "-o", "out", "--slots", "c16", "--json" });
+    QCOMPARE(run.exitCode, 0);
+
+    QByteArray c16(261696, '\0');
+    place(c16, 15 * 94 * 32, 16, 16, ink, column, 10);
+    QCOMPARE(readFile(path("out/c16.DZK")), c16);
+    QCOMPARE(reportOf(run, 0).value("clipped").toInt(), 0);
+}
+
+void TestRender::pairStandsOnOneBaseline_data()
+{
+    QTest::addColumn<QList<QStringList>>("runs"); // the slots each run draws, and its options
+    QTest::addColumn<bool>("shared");
+
+    QTest::newRow("drawn in one run: one baseline") << QList<QStringList> { { "--slots", "c16,e16" } } << true;
+    QTest::newRow("drawn apart: each its own")
+            << QList<QStringList> { { "--slots", "c16" }, { "--slots", "e16" } } << false;
+    QTest::newRow("a size asked for one: each its own")
+            << QList<QStringList> { { "--slots", "c16,e16", "--size", "e16=12" } } << false;
+    QTest::newRow("a shift asked for one: each its own")
+            << QList<QStringList> { { "--slots", "c16,e16", "--shift", "c16=0,0" } } << false;
+}
+
+void TestRender::pairStandsOnOneBaseline()
+{
+    QFETCH(QList<QStringList>, runs);
+    QFETCH(bool, shared);
+
+    // On its own, the Chinese font's ink reaches 14 rows above its baseline
+    // and 2 below, the Latin font's 10 above and 5 below: their baselines
+    // lie rows apart. Both set their capitals on the baseline.
+    QVERIFY(writeFile(path("han.ttf"), ttfFont("Han", { { U'啊', 16, 0, -2, 16, 14 }, { U'Ａ', 16, 2, 0, 14, 12 } })));
+    QVERIFY(writeFile(path("latin.ttf"), ttfFont("Latin", { { U'A', 8, 1, 0, 7, 10 }, { U'g', 8, 1, -5, 7, 6 } })));
+    QMap<QString, int> baselines;
+    for (const QStringList &options : runs) {
+        const ProgramRun run = cli(QStringList { "render", "latin.ttf", "han.ttf", "-o", "out", "--json" } + options);
+        QCOMPARE(run.exitCode, 0);
+        const QJsonArray files = QJsonDocument::fromJson(run.out.toUtf8()).object().value("files").toArray();
+        for (const QJsonValue &file : files) {
+            // An asked size is drawn as asked, on the font's line.
+            if (!options.contains("--size"))
+                QCOMPARE(file.toObject().value("clipped").toInt(), 0);
+            baselines.insert(QFileInfo(file.toObject().value("path").toString()).fileName(),
+                             file.toObject().value("baseline").toInt());
+        }
+    }
+    QCOMPARE(baselines.size(), 2);
+    const int chinese = baselines.value("c16.DZK"), latin = baselines.value("e16.DZK");
+    QCOMPARE(chinese == latin, shared);
+
+    // show tells a pair whose capitals end on different rows.
+    const ProgramRun show = cli({ "show", "out", "--font", "c16.DZK+e16.DZK", "--text", "AＡ" });
+    QCOMPARE(show.exitCode, 0);
+    QCOMPARE(show.err,
+             shared ? QString()
+                    : QStringLiteral("c16.DZK+e16.DZK: the baselines differ: capitals end on row %1 in c16.DZK and "
+                                     "on row %2 in e16.DZK\n")
+                              .arg(chinese - 1)
+                              .arg(latin - 1));
+}
+
+void TestRender::boxDrawingLinesJoin()
+{
+    // A 16-pixel strike whose ─ reaches the left and right edges on row 9
+    // (with a dot above it) and whose ┼ crosses a row and a column off the
+    // middle: both join, as the font draws them. Its │ stops short of the
+    // edges, its ┌ is drawn as a cross and its ━ as a short bar: those do
+    // not.
+    auto rows = [](const std::function<bool(int, int)> &ink) {
+        QStringList glyph;
+        for (int y = 0; y < 16; ++y) {
+            QString row;
+            for (int x = 0; x < 16; ++x)
+                row += ink(x, y) ? '#' : '.';
+            glyph << row;
+        }
+        return glyph;
+    };
+    const QStringList dash = rows([](int x, int y) { return y == 9 || (y == 8 && x == 9); });
+    const QStringList shortBar = rows([](int x, int y) { return x == 7 && y >= 2 && y < 14; });
+    const QStringList offCross = rows([](int x, int y) { return x == 8 || y == 8; });
+    QVERIFY(writeFile(path("lines.bdf"),
+                      bdfFont("Lines",
+                              { { U'─', 16, 0, -2, dash },
+                                { U'│', 16, 0, -2, shortBar },
+                                { U'┼', 16, 0, -2, offCross },
+                                { U'┌', 16, 0, -2, offCross },
+                                { U'━', 16, 0, -2, shortBar } })));
+    const ProgramRun run = cli({ "render", "lines.bdf", "-o", "out", "--slots", "c16" });
+    QCOMPARE(run.exitCode, 0);
+
+    // The others made: light lines one pixel thick on the font's own ─'s
+    // row 9 and, as its │ does not reach the edges, the middle column 7;
+    // heavy ones two from there.
+    const GlyphLayout &layout = glyphLayout(smallGroup(), 0);
+    QCOMPARE(layout.height, 16);
+    QByteArray c16(261696, '\0');
+    auto at = [&](char32_t c) { return qint64(glyphIndex(layout, GlyphKey { c })) * 32; };
+    place(c16, at(U'─'), 16, 16, dash, 0, 0);
+    place(c16, at(U'┼'), 16, 16, offCross, 0, 0);
+    place(c16, at(U'│'), 16, 16, rows([](int x, int) { return x == 7; }), 0, 0);
+    place(c16, at(U'┌'), 16, 16, rows([](int x, int y) { return (x == 7 && y >= 9) || (y == 9 && x >= 7); }), 0, 0);
+    place(c16, at(U'━'), 16, 16, rows([](int, int y) { return y == 9 || y == 10; }), 0, 0);
+    QCOMPARE(readFile(path("out/c16.DZK")), c16);
+}
+
+void TestRender::fallbackMatchesTheMainFontsInk()
+{
+    // The main font's capital H is 10 rows high at its size (16 px, a unit
+    // a pixel); the stand-in's is 5 at the size its line gives it (16 px
+    // too), so its Ｂ is drawn at 32 px, 10 rows high like the main font's
+    // capitals.
+    QVERIFY(writeFile(path("main.ttf"),
+                      ttfFont("Main",
+                              { { U'啊', 16, 0, -2, 16, 14 },
+                                { U'阿', 16, 0, -2, 16, 14 },
+                                { U'埃', 16, 0, -2, 16, 14 },
+                                { U'H', 16, 2, 0, 14, 10 } })));
+    QVERIFY(writeFile(
+            path("stand-in.ttf"),
+            ttfFont("Stand-in", { { U'H', 8, 1, 0, 7, 5 }, { U'Ｂ', 8, 1, 0, 7, 5 }, { U'阿', 16, 4, 0, 12, 8 } })));
+    const ProgramRun run = cli({ "render", "main.ttf", "stand-in.ttf", "-o", "out", "--slots", "c16" });
+    QCOMPARE(run.exitCode, 0);
+
+    const GlyphLayout &layout = glyphLayout(smallGroup(), 0);
+    auto at = [&](char32_t c) { return qint64(glyphIndex(layout, GlyphKey { c })) * 32; };
+    QByteArray c16(261696, '\0');
+    for (const char32_t ideograph : { U'啊', U'阿', U'埃' })
+        place(c16, at(ideograph), 16, 16, filled(16, 16), 0, 0);
+    place(c16, at(U'Ｂ'), 16, 16, filled(12, 10), 2, 4);
+    QCOMPARE(readFile(path("out/c16.DZK")), c16);
 }
 
 void TestRender::blankGlyphs_data()

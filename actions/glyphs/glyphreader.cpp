@@ -2,6 +2,8 @@
 
 #include "actions/files/fileprobe.h"
 
+#include <map>
+
 GlyphReader::GlyphReader(const SlotSource &source)
     : m_source(source),
       m_file(source.path)
@@ -135,4 +137,35 @@ QVector<int> pairWidths(const SlotSource &chinese, const SlotSource &codes, cons
     for (const GlyphKey &key : keys)
         widths << (drawnByCodeFont(key) ? codes : chinese).layout().width;
     return widths;
+}
+
+bool capitalsBaseline(const SlotSource &source, int *baseline, QString *error)
+{
+    const bool codes = source.layout().charset == GlyphLayout::Codes;
+    QVector<GlyphKey> keys;
+    for (char32_t c = 'A'; c <= 'Z'; ++c) {
+        if (c != 'J' && c != 'Q')
+            keys << GlyphKey { codes ? c : c + 0xFEE0 };
+    }
+    for (char32_t c = '0'; c <= '9'; ++c)
+        keys << GlyphKey { codes ? c : c + 0xFEE0 };
+    GlyphLine line;
+    if (!readGlyphLine(source, keys, &line, error))
+        return false;
+    // The row most of them end on; of two as common, the lower.
+    std::map<int, int> ends;
+    for (const Glyph &glyph : qAsConst(line.glyphs)) {
+        const GlyphInkBox box = source.layout().inkBox(glyph.bits.constData());
+        if (!box.isEmpty())
+            ++ends[box.bottom];
+    }
+    *baseline = -1;
+    int most = 0;
+    for (const auto &end : ends) {
+        if (end.second >= most) {
+            most = end.second;
+            *baseline = end.first + 1;
+        }
+    }
+    return true;
 }

@@ -76,4 +76,10 @@ bool readPairLine(const SlotSource &chinese, const SlotSource &codes, const QVec
 // Each glyph's width in the device's line of `keys`, without reading one.
 QVector<int> pairWidths(const SlotSource &chinese, const SlotSource &codes, const QVector<GlyphKey> &keys);
 
+// The row below the one where most capitals (those without a descender)
+// and digits of `source` end: the baseline its letters stand on, full-width
+// ones in a Chinese slot. -1 when it has none with ink; false with the
+// reason when the file cannot be read.
+bool capitalsBaseline(const SlotSource &source, int *baseline, QString *error);
+
 #endif // GLYPHREADER_H

@@ -3,6 +3,7 @@
 #include "actions/files/fileprobe.h"
 #include "actions/files/writeset.h"
 #include "actions/glyphs/charactermap.h"
+#include "actions/glyphs/glyphreader.h"
 #include "actions/images/fontimagebuilder.h"
 #include "actions/images/imageverifier.h"
 #include "actions/recipe/fontlicence.h"
@@ -351,6 +352,40 @@ bool drawWithOverrides(const Fonts &fonts, const SlotRecipe &slot, const SlotOve
             bytes, applied, error);
 }
 
+// The renderer draws slots of one folder and one set of settings per run:
+// what tells those runs apart.
+QString runKey(const Recipe &recipe, const SlotRecipe &slot)
+{
+    const RenderSettings &s = slot.settings;
+    return QStringLiteral("%1\n%2\n%3\n%4\n%5")
+            .arg(recipe.outputFolder(*slot.choice.group), RenderOptions::hintingWord(s.hinting))
+            .arg(s.bitmaps)
+            .arg(s.threshold)
+            .arg(s.upperCodec);
+}
+
+// The request that draws slots `run` of the recipe, all of one run key.
+RenderRequest runRequest(const Recipe &recipe, const QVector<int> &run)
+{
+    RenderRequest request;
+    request.outputDir = recipe.outputFolder(*recipe.slotRecipes.at(run.first()).choice.group);
+    request.workers = recipe.jobs;
+    request.settings = recipe.slotRecipes.at(run.first()).settings;
+    for (int i : run) {
+        const SlotRecipe &slot = recipe.slotRecipes.at(i);
+        const QString name = slot.fontName();
+        request.chosen << slot.choice;
+        request.slotFonts << SlotFonts { { slot.choice }, slot.fonts };
+        if (slot.settings.sizes.contains(name))
+            request.settings.sizes.insert(name, slot.settings.sizes.value(name));
+        if (slot.settings.shifts.contains(name))
+            request.settings.shifts.insert(name, slot.settings.shifts.value(name));
+        if (slot.settings.bold.contains(name))
+            request.settings.bold.insert(name, slot.settings.bold.value(name));
+    }
+    return request;
+}
+
 // The slots of each group the recipe draws.
 QVector<int> slotsOfGroup(const Recipe &recipe, const FontGroup &group)
 {
@@ -526,6 +561,54 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
                                : QStringLiteral("the font file was changed since the last make"));
     }
 
+    // Both slots of a pair drawn with the same settings share a baseline,
+    // found from the whole recipe so that a slot's bytes never depend on
+    // which others a make happens to draw; a slot drawn again takes its
+    // pair with it.
+    QMap<QString, QVector<int>> allRuns;
+    for (int i = 0; i < recipe.slotRecipes.size(); ++i)
+        allRuns[runKey(recipe, recipe.slotRecipes.at(i))] << i;
+    QVector<QHash<QString, int>> baselines(recipe.slotRecipes.size());
+    const bool drawsSome = check
+            || std::any_of(report.slotFiles.begin(), report.slotFiles.end(),
+                           [](const MadeSlot &m) { return !m.why.isEmpty(); });
+    // Whether a size or shift was asked for slot `i` at the last make and
+    // is not now, or the other way round: its pair shared a baseline with
+    // it then and no longer does, or the other way round.
+    const auto askedChanged = [&](int i) {
+        const SlotRecipe &slot = recipe.slotRecipes.at(i);
+        const SlotRecord *then = haveManifest ? manifest.slot(slot.fontName()) : nullptr;
+        if (!then)
+            return true;
+        const QJsonObject now = slotOptions(slot);
+        const auto asked = [](const QJsonObject &options) {
+            return options.contains(QStringLiteral("size")) || options.contains(QStringLiteral("shift"));
+        };
+        return asked(then->options) != asked(now);
+    };
+    for (const QVector<int> &run : qAsConst(allRuns)) {
+        if (!drawsSome)
+            break;
+        FontChain chain;
+        QHash<QString, int> shared;
+        if (!pairBaselines(runRequest(recipe, run), chain, &shared, &problem))
+            return refuse(QStringLiteral("%1: %2").arg(recipe.file, problem));
+        for (int i : run)
+            baselines[i] = shared;
+        for (int i : run) {
+            const SlotRecipe &slot = recipe.slotRecipes.at(i);
+            const int paired = pairedSlot(*slot.choice.group, slot.choice.slot);
+            for (int j : run) {
+                const SlotRecipe &other = recipe.slotRecipes.at(j);
+                if (other.choice.group == slot.choice.group && other.choice.slot == paired
+                    && (shared.contains(slot.fontName()) || askedChanged(i)) && !report.slotFiles.at(i).why.isEmpty()
+                    && report.slotFiles.at(j).why.isEmpty())
+                    report.slotFiles[j].why << QStringLiteral("it shares its baseline with %1, which is drawn again")
+                                                       .arg(slot.fontName());
+            }
+        }
+    }
+
     if (check) {
         // Every slot drawn in memory, one at a time per thread, and compared.
         const int workers = recipe.jobs > 0 ? recipe.jobs : workersForCores();
@@ -546,7 +629,10 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
             SlotRenderReport drawnReport;
             QString error;
             made.overrideProblems = resolved.at(i).problems;
-            if (!drawWithOverrides(fonts, slot, resolved.at(i), &drawn, &drawnReport, &made.overrides, &error)) {
+            SlotRecipe onItsBaseline = slot;
+            onItsBaseline.settings.baselines = baselines.at(i);
+            if (!drawWithOverrides(fonts, onItsBaseline, resolved.at(i), &drawn, &drawnReport, &made.overrides,
+                                   &error)) {
                 made.state = MadeSlot::Failed;
                 made.error = QStringLiteral("drawing %1 failed: %2").arg(made.path, error);
                 return;
@@ -666,33 +752,12 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
             withOverrides << i;
             continue;
         }
-        const SlotRecipe &slot = recipe.slotRecipes.at(i);
-        const RenderSettings &s = slot.settings;
-        const QString key = QStringLiteral("%1\n%2\n%3\n%4\n%5")
-                                    .arg(recipe.outputFolder(*slot.choice.group), RenderOptions::hintingWord(s.hinting))
-                                    .arg(s.bitmaps)
-                                    .arg(s.threshold)
-                                    .arg(s.upperCodec);
-        runs[key] << i;
+        runs[runKey(recipe, recipe.slotRecipes.at(i))] << i;
     }
     QVector<RenderRequest> requests;
     for (const QVector<int> &run : qAsConst(runs)) {
-        RenderRequest request;
-        request.outputDir = recipe.outputFolder(*recipe.slotRecipes.at(run.first()).choice.group);
-        request.workers = recipe.jobs;
-        request.settings = recipe.slotRecipes.at(run.first()).settings;
-        for (int i : run) {
-            const SlotRecipe &slot = recipe.slotRecipes.at(i);
-            const QString name = slot.fontName();
-            request.chosen << slot.choice;
-            request.slotFonts << SlotFonts { { slot.choice }, slot.fonts };
-            if (slot.settings.sizes.contains(name))
-                request.settings.sizes.insert(name, slot.settings.sizes.value(name));
-            if (slot.settings.shifts.contains(name))
-                request.settings.shifts.insert(name, slot.settings.shifts.value(name));
-            if (slot.settings.bold.contains(name))
-                request.settings.bold.insert(name, slot.settings.bold.value(name));
-        }
+        RenderRequest request = runRequest(recipe, run);
+        request.settings.baselines = baselines.at(run.first());
         // Emboldening the renderer refuses is refused before any run draws.
         FontChain chain;
         QString error;
@@ -787,9 +852,11 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
             const int i = withOverrides.at(job);
             MadeSlot &made = entries[i];
             QString why = error;
+            SlotRecipe onItsBaseline = recipe.slotRecipes.at(i);
+            onItsBaseline.settings.baselines = baselines.at(i);
             if (!opened
-                || !drawWithOverrides(fonts, recipe.slotRecipes.at(i), resolved.at(i), &bytes[job], &made.report,
-                                      &made.overrides, &why)) {
+                || !drawWithOverrides(fonts, onItsBaseline, resolved.at(i), &bytes[job], &made.report, &made.overrides,
+                                      &why)) {
                 made.state = MadeSlot::Failed;
                 made.error = why;
                 made.overrides.clear();

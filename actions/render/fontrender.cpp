@@ -3,8 +3,10 @@
 #include "actions/files/fileprobe.h"
 #include "actions/files/writeset.h"
 #include "actions/glyphs/charactermap.h"
+#include "actions/glyphs/glyphreader.h"
 #include "actions/render/fontchain.h"
 #include "actions/render/jobrunner.h"
+#include "actions/render/pairbaseline.h"
 #include "actions/render/slotplan.h"
 
 #include <QDir>
@@ -32,7 +34,7 @@ QVector<int> largestFirst(const QVector<SlotChoice> &chosen)
 // Draws one slot from its fonts, opened again with a FreeType of its own,
 // into its target; the error, or empty when the file was replaced. The
 // report numbers fonts as the run does.
-QString renderSlot(const RenderRequest &request, const FontChain &chain, const QVector<int> &fonts,
+QString renderSlot(const RenderSettings &settings, const FontChain &chain, const QVector<int> &fonts,
                    const SlotChoice &choice, const ResolvedTarget &target, SlotRenderReport *report)
 {
     const QString path = target.asked();
@@ -43,7 +45,7 @@ QString renderSlot(const RenderRequest &request, const FontChain &chain, const Q
     QString reason;
     if (!own.reopen(slotFonts, &reason))
         return QStringLiteral("drawing %1 failed: %2").arg(path, reason);
-    SlotRenderer renderer(own, request.settings);
+    SlotRenderer renderer(own, settings);
     ReplacingFile out(target);
     if (!out.open())
         return writeFailure(path, out.errorString());
@@ -110,6 +112,52 @@ QString tooBold(const RenderRequest &request, const FontChain &chain, const QVec
                           : QStringLiteral("in this font, draw %1 without --bold").arg(slot));
 }
 
+// See pairBaselines(), with the run's fonts open.
+QHash<QString, int> plannedPairBaselines(const RenderRequest &request, const FontChain &chain, const SlotChains &chains)
+{
+    QHash<QString, int> baselines;
+    const RenderSettings &settings = request.settings;
+    auto asked = [&](const QString &name) { return settings.sizes.contains(name) || settings.shifts.contains(name); };
+    for (int c = 0; c < request.chosen.size(); ++c) {
+        const SlotChoice &chinese = request.chosen.at(c);
+        const GlyphLayout &chineseLayout = glyphLayout(*chinese.group, chinese.slot);
+        const int paired = pairedSlot(*chinese.group, chinese.slot);
+        if (chineseLayout.charset != GlyphLayout::Gb2312 || paired < 0)
+            continue;
+        int e = 0;
+        while (e < request.chosen.size()
+               && (request.chosen.at(e).group != chinese.group || request.chosen.at(e).slot != paired))
+            ++e;
+        const QString chineseName = chinese.group->slot(chinese.slot).fontName();
+        if (e == request.chosen.size() || asked(chineseName))
+            continue;
+        const QString latinName = chinese.group->slot(paired).fontName();
+        const GlyphLayout &latinLayout = glyphLayout(*chinese.group, paired);
+        if (asked(latinName))
+            continue;
+        PairSlotFit fits[2];
+        bool planned = true;
+        for (int side = 0; side < 2 && planned; ++side) {
+            const int i = side == 0 ? c : e;
+            std::vector<ChainFont> slotFonts;
+            for (int font : chains.chains.at(i))
+                slotFonts.push_back(chain.fonts()[size_t(font)]);
+            SlotPlan plan(slotFonts, side == 0 ? chineseLayout : latinLayout, side == 0 ? chineseName : latinName,
+                          settings);
+            QString problem;
+            planned = plan.make(&problem);
+            const FontSizing main = plan.mainSizing();
+            fits[side] = { plan.baseline(), main.ascent, main.descent, main.fitted };
+        }
+        const int baseline = planned ? sharedBaseline(fits[0], fits[1], chineseLayout.height) : -1;
+        if (baseline >= 0) {
+            baselines.insert(chineseName, baseline);
+            baselines.insert(latinName, baseline);
+        }
+    }
+    return baselines;
+}
+
 } // namespace
 
 bool emboldeningUsable(const RenderRequest &request, FontChain &chain, QString *error)
@@ -126,6 +174,16 @@ bool emboldeningUsable(const RenderRequest &request, FontChain &chain, QString *
     }
     *error = tooThick.join(QLatin1Char('\n'));
     return tooThick.isEmpty();
+}
+
+bool pairBaselines(const RenderRequest &request, FontChain &chain, QHash<QString, int> *baselines, QString *error)
+{
+    SlotChains chains;
+    if (!slotChains(request.fonts, request.slotFonts, request.chosen, &chains, error)
+        || !chain.open(chains.fonts, error))
+        return false;
+    *baselines = plannedPairBaselines(request, chain, chains);
+    return true;
 }
 
 QString slotFontName(const QString &name)
@@ -249,11 +307,16 @@ bool renderFontFiles(const RenderRequest &request, FontChain &chain, QVector<Ren
     RenderedFile *entries = files->data();
     const QVector<int> order = largestFirst(request.chosen);
     const int workers = request.workers > 0 ? request.workers : workersForCores();
+    // Both slots of a pair on one baseline, so that a line mixing them on
+    // the device is one line.
+    RenderSettings settings = request.settings;
+    if (settings.baselines.isEmpty())
+        settings.baselines = plannedPairBaselines(request, chain, chains);
     runJobs(request.chosen.size(), workers, [&](int job) {
         const int i = order.at(job);
         RenderedFile &file = entries[i];
         file.path = writes.target(i).asked();
-        file.error = renderSlot(request, chain, chains.chains.at(i), request.chosen.at(i), writes.target(i),
+        file.error = renderSlot(settings, chain, chains.chains.at(i), request.chosen.at(i), writes.target(i),
                                 &file.report);
     });
     return true;

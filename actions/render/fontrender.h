@@ -52,6 +52,17 @@ bool renderFontFiles(const RenderRequest &request, FontChain &chain, QVector<Ren
 // `chain`.
 bool emboldeningUsable(const RenderRequest &request, FontChain &chain, QString *error);
 
+// The baselines that both slots of each pair among the request's slots (c16
+// and e16, c24 and e24, ...) share, by font file name: each slot planned
+// alone first, then the row chosen that costs their main fonts the least of
+// their size (see sharedBaseline()). Not for a pair of which a slot's size
+// or shift is asked, nor one that cannot be planned (drawing names why).
+// renderFontFiles() finds them for its own slots unless the request's
+// settings already hold some: a caller that draws only some slots of a set
+// (a recipe's make) finds them for the whole set and passes them on. False
+// with the reason when the fonts cannot be opened into `chain`.
+bool pairBaselines(const RenderRequest &request, FontChain &chain, QHash<QString, int> *baselines, QString *error);
+
 // The slots named by a list such as "small", "large" or "c16,e16.DZK";
 // false with the name that is no slot (empty for an empty name, as "c16,"
 // or "," give).

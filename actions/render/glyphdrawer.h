@@ -5,6 +5,8 @@
 #include "actions/render/rendersettings.h"
 #include "actions/render/slotplan.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -20,6 +22,13 @@ struct GlyphDrawing
     bool clipped = false; // some of its ink fell outside the cell
     bool smaller = false; // drawn at a smaller size so that its ink fits
     bool blank = false;   // a font had it but drew it without ink, and none drew it with ink
+    // A box-drawing character drawn by the tool itself, since its font's
+    // glyph does not reach the cell's edges as its lines point.
+    bool made = false;
+    // Drawn at another size than its font's, so that its ink matches the
+    // main font's for its kind of character (capitals, figures, Roman
+    // numerals, symbols).
+    bool matched = false;
     // The first font that has the glyph but could not load or draw it, with
     // FreeType's reason; font -1 when none failed.
     int failedFont = -1;
@@ -43,11 +52,24 @@ public:
     bool draw(int index, char *bits, int bytes, GlyphDrawing *drawing, QString *error);
 
 private:
+    bool drawCharacter(char32_t character, char *bits, int bytes, GlyphDrawing *drawing, QString *error);
+    void findFontLines(int bytes);
+    int kindSize(int font, char32_t character, const FontSize &planned);
+
     const std::vector<ChainFont> &m_fonts;
     const SlotPlan &m_plan;
     const RenderSettings &m_settings;
     GlyphRaster m_raster;
+    QByteArray m_made; // a box-drawing character as the tool draws it
+    // The first row of the font's own ─ and column of its │ where they
+    // reach the cell's edges; -1 where they do not (the middle is taken).
+    int m_lineRow = -1, m_lineColumn = -1;
+    bool m_linesFound = false, m_findingLines = false;
     int m_appliedFont = -1; // the font whose size FreeType is set to
+    int m_appliedPixels = 0;
+    // Per font and kind of character, the size at which it matches the
+    // main font's ink; -1 where none was found.
+    QHash<quint64, int> m_kindSizes;
 };
 
 #endif // GLYPHDRAWER_H

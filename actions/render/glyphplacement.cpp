@@ -53,12 +53,16 @@ int floorHalf(int value)
     return value >= 0 ? value / 2 : -((1 - value) / 2);
 }
 
-int glyphColumn(const GlyphBitmap &bitmap, int width, bool fixedPitch)
+int glyphColumn(const GlyphBitmap &bitmap, const InkBox &ink, int width, bool fixedPitch)
 {
     // Full-width characters and proportional letters centred in the cell,
-    // and slid inside when their ink fits but their advance does not.
+    // and slid inside when their ink fits but their advance does not. Only
+    // the ink counts: a box wider than its ink (a strike's blank columns)
+    // moves nothing.
     const int x = floorHalf(width - bitmap.advance) + bitmap.left;
-    return !fixedPitch && bitmap.width <= width ? qBound(0, x, width - bitmap.width) : x;
+    if (fixedPitch || ink.isEmpty() || ink.width() > width)
+        return x;
+    return qBound(-ink.firstColumn, x, width - ink.endColumn);
 }
 
 InkBox inkBox(const GlyphBitmap &bitmap, int threshold)
@@ -79,13 +83,19 @@ InkBox inkBox(const GlyphBitmap &bitmap, int threshold)
 
 bool placeGlyph(const GlyphBitmap &bitmap, const CellFacts &cell, char *bits)
 {
-    const int x = glyphColumn(bitmap, cell.width, cell.fixedPitch) + cell.shift.x();
+    // The ink is only looked for when the box does not fit where the pen
+    // puts it: most glyphs are drawn without the extra pass.
+    int x = floorHalf(cell.width - bitmap.advance) + bitmap.left;
     int y = cell.baseline - bitmap.top + cell.shift.y();
-    if (cell.fitRows && (y < 0 || y + bitmap.rows > cell.height)) {
+    const bool across = !cell.fixedPitch && (x < 0 || x + bitmap.width > cell.width);
+    const bool down = cell.fitRows && (y < 0 || y + bitmap.rows > cell.height);
+    if (across || down) {
         const InkBox ink = inkBox(bitmap, cell.threshold);
-        if (!ink.isEmpty() && ink.height() <= cell.height)
+        x = glyphColumn(bitmap, ink, cell.width, cell.fixedPitch);
+        if (down && !ink.isEmpty() && ink.height() <= cell.height)
             y = qBound(-ink.firstRow, y, cell.height - ink.endRow);
     }
+    x += cell.shift.x();
 
     const int bytesPerRow = (cell.width + 7) / 8;
     bool cut = false;

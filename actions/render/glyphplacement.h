@@ -65,9 +65,10 @@ int floorHalf(int value);
 
 // The column of a cell `width` wide where the first column of `bitmap`
 // goes, before any shift: its advance centred in the cell, and a glyph
-// whose bitmap fits slid inside unless its font keeps its pen positions
-// (`fixedPitch`). Choosing a size asks the same of a glyph's ink.
-int glyphColumn(const GlyphBitmap &bitmap, int width, bool fixedPitch);
+// whose `ink` fits the cell slid just inside unless its font keeps its pen
+// positions (`fixedPitch`). A glyph whose ink fits where its pen puts it
+// stays there, however wide its box. Choosing a size asks the same.
+int glyphColumn(const GlyphBitmap &bitmap, const InkBox &ink, int width, bool fixedPitch);
 
 // Draws `bitmap` into a cell's `bits` (all zero before) with its advance
 // centred in the cell, then moved by the shift. True when some of its ink

@@ -28,6 +28,10 @@ struct RenderSettings
     QHash<QString, int> sizes;
     QHash<QString, QPoint> shifts;
     QHash<QString, int> bold; // pixels every stroke is made thicker by
+    // Per font file name: the row its glyphs stand on, set by the run so
+    // that both slots of a pair share one; outline fonts are sized to fit
+    // the cell above and below it.
+    QHash<QString, int> baselines;
 };
 
 #endif // RENDERSETTINGS_H

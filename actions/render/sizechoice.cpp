@@ -185,19 +185,21 @@ private:
 // placeGlyph puts it at.
 bool fitsAcross(const GlyphBitmap &bitmap, const InkBox &ink, int width, bool fixedPitch)
 {
-    const int x = glyphColumn(bitmap, width, fixedPitch);
+    const int x = glyphColumn(bitmap, ink, width, fixedPitch);
     return x + ink.firstColumn >= 0 && x + ink.endColumn <= width;
 }
 
 // The largest outline size at which the ink of `reference` (a slot's
 // ideographs or letters) fits the cell: all of it between one top and one
-// bottom row, each glyph within the cell's width. Their boxes in the font's
+// bottom row (above and below `baseline` when one is given), each glyph
+// within the cell's width. Their boxes in the font's
 // units give where to start; drawn at each size, the glyphs reaching
 // furthest up, down and across decide. `line` is then the ink's box, which
 // the baseline is placed by. False with FreeType's reason; true with size 0
 // when no reference glyph can be loaded.
 bool chooseInkSize(FT_Face face, const GlyphLayout &layout, const QVector<unsigned> &reference,
-                   const RenderSettings &settings, int bold, FontSize *size, LineMetrics *line, QString *error)
+                   const RenderSettings &settings, int bold, int baseline, FontSize *size, LineMetrics *line,
+                   QString *error)
 {
     const bool fixedPitch = layout.charset == GlyphLayout::Codes && FT_IS_FIXED_WIDTH(face);
     struct Extent
@@ -248,6 +250,10 @@ bool chooseInkSize(FT_Face face, const GlyphLayout &layout, const QVector<unsign
         start = qMin(start, int(layout.height * units / (top + bottom)) + 2);
     if (width > 0)
         start = qMin(start, int(layout.width * units / width) + 2);
+    if (baseline >= 0 && top > 0)
+        start = qMin(start, int(baseline * units / top) + 2);
+    if (baseline >= 0 && bottom > 0)
+        start = qMin(start, int((layout.height - baseline) * units / bottom) + 2);
     GlyphRaster raster;
     for (int pixels = qMax(start, 2); pixels >= 1; --pixels) {
         if (!applySize(face, { pixels, -1 }, error))
@@ -271,7 +277,9 @@ bool chooseInkSize(FT_Face face, const GlyphLayout &layout, const QVector<unsign
         }
         if (!any)
             return true;
-        if ((inkTop + inkBottom <= layout.height && across) || pixels == 1) {
+        const bool down = baseline < 0 ? inkTop + inkBottom <= layout.height
+                                       : inkTop <= baseline && inkBottom <= layout.height - baseline;
+        if ((down && across) || pixels == 1) {
             *size = { pixels, -1 };
             *line = { inkTop, inkBottom };
             return true;
@@ -324,11 +332,12 @@ bool applySize(FT_Face face, const FontSize &size, QString *error)
     return !failed;
 }
 
-SizeChoice::SizeChoice(const GlyphLayout &layout, const RenderSettings &settings, int asked, int bold)
+SizeChoice::SizeChoice(const GlyphLayout &layout, const RenderSettings &settings, int asked, int bold, int baseline)
     : m_layout(layout),
       m_settings(settings),
       m_asked(asked),
-      m_bold(bold)
+      m_bold(bold),
+      m_baseline(baseline)
 {
 }
 
@@ -351,7 +360,7 @@ bool SizeChoice::choose(FT_Face face, const QVector<unsigned> &reference, const 
         const int strike = fittingStrike(face, m_layout.height);
         size = { int((face->available_sizes[strike].y_ppem + 32) >> 6), strike };
     } else {
-        sized = chooseInkSize(face, m_layout, reference, m_settings, m_bold, &size, &line, error);
+        sized = chooseInkSize(face, m_layout, reference, m_settings, m_bold, m_baseline, &size, &line, error);
         // A font that draws none of the slot's ideographs or letters (one
         // standing in for a few symbols) fits its line into the cell.
         if (sized && size.pixels == 0) {

@@ -45,7 +45,8 @@ struct FontSizing
 class SizeChoice
 {
 public:
-    SizeChoice(const GlyphLayout &layout, const RenderSettings &settings, int asked, int bold);
+    // `baseline`: the row the ink must stand on, -1 when it is centred.
+    SizeChoice(const GlyphLayout &layout, const RenderSettings &settings, int asked, int bold, int baseline = -1);
 
     // Sizes `face` for the slot, and leaves it set to that size.
     // `reference`: the glyphs whose ink fits the cell (a Chinese slot's
@@ -68,6 +69,7 @@ private:
     const RenderSettings m_settings; // a copy: Qt shares its tables, and it never dangles
     const int m_asked;               // the pixel size asked for the slot, 0 when none
     const int m_bold;
+    const int m_baseline;
 };
 
 #endif // SIZECHOICE_H

@@ -17,6 +17,16 @@ int centredBaseline(int cellHeight, const FontSizing &line)
     return qMax(0, floorHalf(cellHeight - (line.ascent + line.descent))) + line.ascent;
 }
 
+// The baseline the run sets for the slot, -1 when none (nor when the slot's
+// size or shift is asked: then its glyphs stand where they are asked).
+int askedBaseline(const RenderSettings &settings, const QString &fontName, int cellHeight)
+{
+    if (settings.sizes.contains(fontName) || settings.shifts.contains(fontName))
+        return -1;
+    const int baseline = settings.baselines.value(fontName, -1);
+    return baseline >= 0 && baseline <= cellHeight ? baseline : -1;
+}
+
 quint64 failingKey(int font, unsigned glyph)
 {
     return quint64(font) << 32 | glyph;
@@ -31,7 +41,8 @@ SlotPlan::SlotPlan(const std::vector<ChainFont> &fonts, const GlyphLayout &layou
       m_fontName(fontName),
       m_settings(settings),
       m_characters(layout, settings.upperCodes),
-      m_sizeChoice(m_layout, m_settings, settings.sizes.value(fontName), settings.bold.value(fontName)),
+      m_sizeChoice(m_layout, m_settings, settings.sizes.value(fontName), settings.bold.value(fontName),
+                   askedBaseline(settings, fontName, layout.height)),
       m_shift(settings.shifts.value(fontName)),
       m_bold(settings.bold.value(fontName)),
       m_fit(!settings.sizes.contains(fontName) && !settings.shifts.contains(fontName))
@@ -109,6 +120,7 @@ bool SlotPlan::make(QString *error)
                 reference[found.font] << found.glyph;
         }
         mainLine = {};
+        m_mainFont = -1;
         int mainCount = 0;
         for (int f = 0; f < fontCount; ++f) {
             if (counts.at(f) == 0)
@@ -118,6 +130,7 @@ bool SlotPlan::make(QString *error)
             if (counts.at(f) > mainCount) {
                 mainCount = counts.at(f);
                 mainLine = m_sizings.at(f);
+                m_mainFont = f;
             }
         }
         // A code slot's glyphs tried at their sizes: when one fails, the
@@ -134,7 +147,11 @@ bool SlotPlan::make(QString *error)
             }
         }
     }
-    m_baseline = centredBaseline(m_layout.height, mainLine);
+    // A baseline the run sets holds where the main font was fitted to it;
+    // a strike or a font's line stays where its own box puts it.
+    const int asked = askedBaseline(m_settings, m_fontName, m_layout.height);
+    m_mainSizing = mainLine;
+    m_baseline = asked >= 0 && mainLine.fitted ? asked : centredBaseline(m_layout.height, mainLine);
 
     // The other fonts of the chain stand in where a glyph fails or comes out
     // blank while drawing, which only drawing finds out; their size depends

@@ -63,6 +63,10 @@ public:
     bool fontSize(int font, FontSize *size, QString *error) const;
 
     int baseline() const { return m_baseline; }
+    // The size and box of the font that draws most of the slot, which the
+    // baseline is placed by.
+    FontSizing mainSizing() const { return m_mainSizing; }
+    int mainFont() const { return m_mainFont; } // -1 when no font draws any of the slot
     QPoint shift() const { return m_shift; }
     int bold() const { return m_bold; } // pixels the glyphs are emboldened by
 
@@ -101,6 +105,8 @@ private:
     // by font and glyph index.
     QHash<quint64, QString> m_failing;
     int m_baseline = 0;
+    FontSizing m_mainSizing;
+    int m_mainFont = -1;
     QPoint m_shift;
     int m_bold = 0;
     bool m_fit = true;
