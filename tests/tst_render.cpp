@@ -1276,7 +1276,7 @@ void TestRender::fontsPerSlotGroup()
         return;
     }
     if (!written.contains("e16.DZK")) {
-        QCOMPARE(written, QStringList { "c16.DZK" });
+        QCOMPARE(written, (QStringList { "c16.DZK", "c16.DZK.sources.json" }));
         return;
     }
     // e16's A from the second font, whichever chain comes first.
@@ -1298,7 +1298,7 @@ void TestRender::sameBytesOnOneThreadOrMany()
     QCOMPARE(many.exitCode, 0);
     QCOMPARE(many.out, QString(one.out).replace("out/", "many/"));
     const QStringList files = QDir(path("out")).entryList(QDir::Files, QDir::Name);
-    QCOMPARE(files.size(), 10);
+    QCOMPARE(files.size(), 20); // each font file and its sources
     QCOMPARE(QDir(path("many")).entryList(QDir::Files, QDir::Name), files);
     for (const QString &file : files)
         QVERIFY2(readFile(path("out/" + file)) == readFile(path("many/" + file)), qPrintable(file));

@@ -1,5 +1,6 @@
 #include "actions/render/glyphdrawer.h"
 
+#include "actions/provenance/glyphsources.h"
 #include "actions/render/fontchain.h"
 #include "actions/render/glyphplacement.h"
 #include "actions/render/sizechoice.h"
@@ -51,6 +52,10 @@ bool GlyphDrawer::draw(int index, char *bits, int bytes, GlyphDrawing *drawing, 
     GlyphOrigin origin = m_plan.origin(character);
     FontSize size;
     bool blank = false;
+    const auto pass = [&](int font, GlyphSource::Passed why) {
+        if (font < GlyphSource::mostFonts)
+            drawing->passed |= quint32(why) << (2 * font);
+    };
     for (; origin.font >= 0; origin = m_plan.origin(character, origin.next)) {
         QString reason = m_plan.failure(origin);
         if (reason.isEmpty()) {
@@ -77,7 +82,9 @@ bool GlyphDrawer::draw(int index, char *bits, int bytes, GlyphDrawing *drawing, 
                                 && !placeGlyph(m_raster.bitmap, m_plan.cell(origin.font, m_raster.strike), bits);
                     };
                     const InkBox ink = inkBox(m_raster.bitmap, cell.threshold);
-                    drawing->smaller = SizeChoice::smallerToFit(size.pixels, ink, cell.width, cell.height, fitsAt) > 0;
+                    const int fitted = SizeChoice::smallerToFit(size.pixels, ink, cell.width, cell.height, fitsAt);
+                    drawing->smaller = fitted > 0;
+                    drawing->smallerPixels = std::max(fitted, 0);
                     drawing->clipped = !drawing->smaller;
                     if (drawing->clipped) {
                         std::fill(bits, bits + bytes, '\0');
@@ -91,13 +98,21 @@ bool GlyphDrawer::draw(int index, char *bits, int bytes, GlyphDrawing *drawing, 
                 if (drawing->clipped || hasInk() || isBlankCharacter(character))
                     break;
                 blank = true;
+                pass(origin.font, GlyphSource::DrawsBlank);
                 continue;
             }
         }
+        pass(origin.font, GlyphSource::Fails);
         if (drawing->failedFont < 0) {
             drawing->failedFont = origin.font;
             drawing->failure = reason;
         }
+    }
+    // The fonts passed over without a try lack the character.
+    const int tried = std::min(origin.font >= 0 ? origin.font : int(m_fonts.size()), int(GlyphSource::mostFonts));
+    for (int font = 0; font < tried; ++font) {
+        if (((drawing->passed >> (2 * font)) & 3u) == 0)
+            pass(font, GlyphSource::Lacks);
     }
     drawing->origin = origin;
     drawing->size = size;

@@ -17,13 +17,17 @@ struct GlyphDrawing
     GlyphOrigin origin; // the font that drew it; font -1 when none did
     FontSize size;      // that font's size
     bool strike = false;
-    bool clipped = false; // some of its ink fell outside the cell
-    bool smaller = false; // drawn at a smaller size so that its ink fits
-    bool blank = false;   // a font had it but drew it without ink, and none drew it with ink
+    bool clipped = false;  // some of its ink fell outside the cell
+    bool smaller = false;  // drawn at a smaller size so that its ink fits
+    int smallerPixels = 0; // that size
+    bool blank = false;    // a font had it but drew it without ink, and none drew it with ink
     // The first font that has the glyph but could not load or draw it, with
     // FreeType's reason; font -1 when none failed.
     int failedFont = -1;
     QString failure;
+    // Why each font of the chain before the one that drew it (every font,
+    // when none did) did not, as GlyphSource::Passed, two bits a font.
+    quint32 passed = 0;
 };
 
 // Draws the glyphs of one planned slot one at a time, as its font file holds

@@ -1,6 +1,7 @@
 #ifndef SLOTRENDERER_H
 #define SLOTRENDERER_H
 
+#include "actions/provenance/glyphsources.h"
 #include "actions/render/rendersettings.h"
 #include "model/fontslots.h"
 
@@ -61,6 +62,10 @@ struct SlotRenderReport
     QPoint shift;
     int bold = 0; // pixels the strokes were made thicker by
     QVector<FontUse> fonts;
+    // Where each glyph came from, its fonts those of the slot's chain; and
+    // the SHA-256 of the file as written, in hexadecimal.
+    GlyphSources sources;
+    QString sha256;
 
     static constexpr int namedAtMost = 8; // of the lacking, clipped, failed, smaller and blank, named by label
 };
