@@ -192,9 +192,11 @@ public:
         const bool json = parser.isSet(m_json);
         QJsonArray entries;
         bool recorded = true;
+        QStringList usedSlots; // the slots explained
         if (flagged) {
             for (const SlotRecord &record : qAsConst(records)) {
                 const QString name = slotShortName(record.source.fontName());
+                usedSlots << record.source.fontName();
                 if (!record.missing.isEmpty()) {
                     recorded = false;
                     if (json)
@@ -230,6 +232,7 @@ public:
                         continue;
                     found = true;
                     recorded = recorded && record.missing.isEmpty();
+                    usedSlots << record.source.fontName();
                     if (json)
                         entries << glyphJson(record, index);
                     else
@@ -243,6 +246,11 @@ public:
                     << '\n';
                 recorded = false;
             }
+        }
+        // Each slot without a record, once, where errors go.
+        for (const SlotRecord &record : qAsConst(records)) {
+            if (!record.missing.isEmpty() && usedSlots.contains(record.source.fontName()))
+                err << "typeloom-cli: " << record.source.path << ": " << record.missing << '\n';
         }
         if (json)
             out << QString::fromUtf8(
