@@ -9,7 +9,9 @@
 
 #include <QCommandLineParser>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -34,19 +36,71 @@ QString fileSha256(const QString &path)
     return hash.addData(&file) ? QString::fromLatin1(hash.result().toHex()) : QString();
 }
 
-// The record of a slot: for a font file, the sources file beside it whose
-// hash is the font file's as it is now.
+// What a manifest (typeloom.lock) of a make in the folder of `source` or
+// one above it says of its slot: a font file the make drew, or an image it
+// built, still as recorded.
+enum class LockFinding { None, Found, Changed };
+
+LockFinding lockRecord(const SlotSource &source, const QString &hashNow, GlyphSources *sources, QString *lock)
+{
+    const QString file = QFileInfo(source.path).canonicalFilePath();
+    QDir dir = QFileInfo(file).absoluteDir();
+    LockFinding finding = LockFinding::None;
+    for (int up = 0; up < 16; ++up) {
+        for (const QString &name : dir.entryList({ QStringLiteral("*.lock") }, QDir::Files, QDir::Name)) {
+            QFile lockFile(dir.filePath(name));
+            if (!lockFile.open(QIODevice::ReadOnly))
+                continue;
+            const QJsonObject manifest = QJsonDocument::fromJson(lockFile.readAll()).object();
+            const auto names = [&](const QJsonObject &record) {
+                return QFileInfo(dir.filePath(record.value(QStringLiteral("path")).toString())).canonicalFilePath()
+                        == file;
+            };
+            // The record of the file itself: the slot's font file, or the
+            // image of its group.
+            const QString listName = source.fontFile ? QStringLiteral("slots") : QStringLiteral("images");
+            for (const QJsonValue &value : manifest.value(listName).toArray()) {
+                const QJsonObject record = value.toObject();
+                if (!names(record))
+                    continue;
+                *lock = QDir::current().relativeFilePath(lockFile.fileName());
+                if (record.value(QStringLiteral("sha256")).toString() != hashNow) {
+                    finding = LockFinding::Changed;
+                    continue;
+                }
+                for (const QJsonValue &slot : manifest.value(QStringLiteral("slots")).toArray()) {
+                    const QJsonObject slotRecord = slot.toObject();
+                    QString error;
+                    if (slotRecord.value(QStringLiteral("slot")).toString() == source.fontName()
+                        && GlyphSources::fromJson(slotRecord.value(QStringLiteral("sources")).toObject(), sources,
+                                                  &error))
+                        return LockFinding::Found;
+                }
+            }
+        }
+        if (!dir.cdUp())
+            break;
+    }
+    return finding;
+}
+
+// The record of a slot: the manifest of the make that made its file, else,
+// for a font file, the sources file beside it; either only while the file
+// is as it was recorded.
 SlotRecord recordOf(const SlotSource &source)
 {
     SlotRecord record { source, GlyphSources(), QString() };
     const QString name = source.path.section(QLatin1Char('/'), -1);
-    if (!source.fontFile) {
-        record.missing = QStringLiteral("no record: the file was not made by a render");
+    const QString hashNow = fileSha256(source.path);
+    QString lock;
+    const LockFinding inLock = lockRecord(source, hashNow, &record.sources, &lock);
+    if (inLock == LockFinding::Found)
         return record;
-    }
     QFile file(sourcesFileName(source.path));
-    if (!file.exists()) {
-        record.missing = QStringLiteral("no record: the file was not made by a render");
+    if (!source.fontFile || !file.exists()) {
+        record.missing = inLock == LockFinding::Changed
+                ? QStringLiteral("no record: %1 changed since the make that recorded it in %2").arg(name, lock)
+                : QStringLiteral("no record: the file was not made by a render");
         return record;
     }
     QString sha256, error;
@@ -55,7 +109,7 @@ SlotRecord recordOf(const SlotSource &source)
                                  .arg(file.fileName(), error.isEmpty() ? file.errorString() : error);
         return record;
     }
-    if (sha256 != fileSha256(source.path)) {
+    if (sha256 != hashNow) {
         record.missing = QStringLiteral("no record: %1 changed since the render that drew it").arg(name);
         return record;
     }
@@ -126,10 +180,12 @@ public:
                               "files or a font file that has it, where its glyph came from: the font, size,\n"
                               "strike or outline and hinting it was drawn with, whether it was drawn smaller\n"
                               "or clipped, and the fonts before it that lacked it or drew it blank. The\n"
-                              "record is the one render wrote beside each font file (c16.DZK.sources.json);\n"
-                              "a font file changed since has none. --flagged lists, per slot, the glyphs\n"
-                              "worth a look: drawn smaller, clipped, drawn blank, from a fallback font after\n"
-                              "another drew them blank or failed, lacking, or overridden.\n"
+                              "record is that of the make whose manifest (a .lock in the folder or above)\n"
+                              "names the file, else the one render wrote beside each font file\n"
+                              "(c16.DZK.sources.json); a file changed since has none. --flagged lists, per\n"
+                              "slot, the glyphs worth a look: drawn smaller, clipped, drawn blank, from a\n"
+                              "fallback font after another drew them blank or failed, lacking, or\n"
+                              "overridden.\n"
                               "\n"
                               "Example: typeloom-cli explain fonts --text '啊A'\n"
                               "         typeloom-cli explain fonts/c16.DZK --flagged");
