@@ -33,6 +33,10 @@ LockFinding lockRecord(const SlotSource &source, const QString &hashNow, GlyphSo
     LockFinding finding = LockFinding::None;
     for (int up = 0; up < 16; ++up) {
         for (const QString &name : dir.entryList({ QStringLiteral("*.lock") }, QDir::Files, QDir::Name)) {
+            // A make's manifest stands beside its recipe: other programs'
+            // lock files are not read.
+            if (!QFileInfo::exists(dir.filePath(name.chopped(5) + QStringLiteral(".toml"))))
+                continue;
             QFile lockFile(dir.filePath(name));
             if (!lockFile.open(QIODevice::ReadOnly))
                 continue;
