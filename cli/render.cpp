@@ -63,7 +63,6 @@ QJsonObject fileJson(const RenderedFile &file)
                   QJsonObject { { QStringLiteral("x"), report.shift.x() }, { QStringLiteral("y"), report.shift.y() } });
     object.insert(QStringLiteral("sources"), sources);
     // Where each glyph came from, its fonts numbered as the slot's chain.
-    object.insert(QStringLiteral("sha256"), report.sha256);
     object.insert(QStringLiteral("glyphSources"), report.sources.toJson());
     if (!file.sourcesError.isEmpty())
         object.insert(QStringLiteral("sourcesError"), file.sourcesError);

@@ -1,10 +1,10 @@
+#include "actions/files/fileprobe.h"
 #include "actions/glyphs/charactermap.h"
 #include "actions/provenance/glyphsources.h"
 #include "model/fontslots.h"
 #include "model/gb2312set.h"
 #include "tests/testsupport.h"
 
-#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -1330,8 +1330,18 @@ void TestRender::sameBytesOnOneThreadOrMany()
     const QStringList files = QDir(path("out")).entryList(QDir::Files, QDir::Name);
     QCOMPARE(files.size(), 20); // each font file and its sources
     QCOMPARE(QDir(path("many")).entryList(QDir::Files, QDir::Name), files);
-    for (const QString &file : files)
-        QVERIFY2(readFile(path("out/" + file)) == readFile(path("many/" + file)), qPrintable(file));
+    // The sources files alike but for the time their font files were
+    // written.
+    const auto sourcesOf = [](const QByteArray &json) {
+        return QJsonDocument::fromJson(json).object().value("sources").toObject();
+    };
+    for (const QString &file : files) {
+        if (file.endsWith(".sources.json"))
+            QVERIFY2(sourcesOf(readFile(path("out/" + file))) == sourcesOf(readFile(path("many/" + file))),
+                     qPrintable(file));
+        else
+            QVERIFY2(readFile(path("out/" + file)) == readFile(path("many/" + file)), qPrintable(file));
+    }
 
     // The report's files in the order of the slots, not of the threads.
     QStringList order;
@@ -1507,15 +1517,16 @@ void TestRender::sourcesInTheReportAndBesideTheFile()
     };
     const QJsonObject report = reportOf(run, 0);
     QCOMPARE(report.value("glyphSources").toObject(), sources);
-    const QString sha256 = QCryptographicHash::hash(readFile(path("out/e16.DZK")), QCryptographicHash::Sha256).toHex();
-    QCOMPARE(report.value("sha256").toString(), sha256);
 
-    // The same beside the font file, with the file's hash.
+    // The same beside the font file, with the file's size and time of
+    // change.
+    const FileStamp written = stampFile(path("out/e16.DZK"));
     const QJsonObject beside = QJsonDocument::fromJson(readFile(path("out/e16.DZK.sources.json"))).object();
     QCOMPARE(beside,
              (QJsonObject { { "format", "typeloom glyph sources" },
                             { "version", 1 },
-                            { "sha256", sha256 },
+                            { "size", 0x7F * 16 },
+                            { "modified", QString::number(written.modified) },
                             { "sources", sources } }));
 
     // A sources file that cannot be written stops the run before anything
@@ -1538,6 +1549,12 @@ void TestRender::explainWithoutRecord()
     QByteArray e16 = readFile(path("out/e16.DZK"));
     e16[0x41 * 16] = char(0xFF);
     QVERIFY(writeFile(path("out/e16.DZK"), e16));
+    // Written again within the same tick of the clock, it would have the
+    // same time of change.
+    QFile changed(path("out/e16.DZK"));
+    QVERIFY(changed.open(QIODevice::ReadWrite)
+            && changed.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    changed.close();
     explain = cli({ "explain", "out", "--text", "A啊" });
     QCOMPARE(explain.out,
              "A e16: no record: e16.DZK changed since the render that drew it\n"

@@ -15,16 +15,20 @@ QString sourcesFileName(const QString &fontFile)
     return fontFile + QStringLiteral(".sources.json");
 }
 
-QByteArray sourcesFileJson(const GlyphSources &sources, const QString &fontSha256)
+QByteArray sourcesFileJson(const GlyphSources &sources, qint64 fontSize, qint64 fontModified)
 {
+    // The time as text: nanoseconds since the epoch are past a double's
+    // exact integers.
     const QJsonObject object { { QStringLiteral("format"), formatName },
                                { QStringLiteral("version"), formatVersion },
-                               { QStringLiteral("sha256"), fontSha256 },
+                               { QStringLiteral("size"), fontSize },
+                               { QStringLiteral("modified"), QString::number(fontModified) },
                                { QStringLiteral("sources"), sources.toJson() } };
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
-bool readSourcesFile(const QByteArray &bytes, GlyphSources *sources, QString *fontSha256, QString *error)
+bool readSourcesFile(const QByteArray &bytes, GlyphSources *sources, qint64 *fontSize, qint64 *fontModified,
+                     QString *error)
 {
     QJsonParseError parsing;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &parsing);
@@ -43,6 +47,7 @@ bool readSourcesFile(const QByteArray &bytes, GlyphSources *sources, QString *fo
                          .arg(formatVersion);
         return false;
     }
-    *fontSha256 = object.value(QStringLiteral("sha256")).toString();
+    *fontSize = qint64(object.value(QStringLiteral("size")).toDouble(-1));
+    *fontModified = object.value(QStringLiteral("modified")).toString().toLongLong();
     return GlyphSources::fromJson(object.value(QStringLiteral("sources")).toObject(), sources, error);
 }

@@ -1,5 +1,6 @@
 #include "actions/provenance/sourcesrecord.h"
 
+#include "actions/files/fileprobe.h"
 #include "actions/provenance/sourcesfile.h"
 
 #include <QCryptographicHash>
@@ -26,11 +27,13 @@ QString fileSha256(const QString &path)
 // built, still as recorded.
 enum class LockFinding { None, Found, Changed };
 
-LockFinding lockRecord(const SlotSource &source, const QString &hashNow, GlyphSources *sources, QString *lock)
+LockFinding lockRecord(const SlotSource &source, GlyphSources *sources, QString *lock)
 {
     const QString file = QFileInfo(source.path).canonicalFilePath();
     QDir dir = QFileInfo(file).absoluteDir();
     LockFinding finding = LockFinding::None;
+    QString hashNow; // read only once a manifest names the file
+
     for (int up = 0; up < 16; ++up) {
         for (const QString &name : dir.entryList({ QStringLiteral("*.lock") }, QDir::Files, QDir::Name)) {
             // A make's manifest stands beside its recipe: other programs'
@@ -53,6 +56,8 @@ LockFinding lockRecord(const SlotSource &source, const QString &hashNow, GlyphSo
                 if (!names(record))
                     continue;
                 *lock = QDir::current().relativeFilePath(lockFile.fileName());
+                if (hashNow.isEmpty())
+                    hashNow = fileSha256(source.path);
                 if (record.value(QStringLiteral("sha256")).toString() != hashNow) {
                     finding = LockFinding::Changed;
                     continue;
@@ -82,9 +87,8 @@ FoundSources findSources(const SlotSource &source)
 {
     FoundSources record { source, GlyphSources(), QString() };
     const QString name = source.path.section(QLatin1Char('/'), -1);
-    const QString hashNow = fileSha256(source.path);
     QString lock;
-    const LockFinding inLock = lockRecord(source, hashNow, &record.sources, &lock);
+    const LockFinding inLock = lockRecord(source, &record.sources, &lock);
     if (inLock == LockFinding::Found)
         return record;
     QFile file(sourcesFileName(source.path));
@@ -94,13 +98,16 @@ FoundSources findSources(const SlotSource &source)
                 : QStringLiteral("no record: the file was not made by a render");
         return record;
     }
-    QString sha256, error;
-    if (!file.open(QIODevice::ReadOnly) || !readSourcesFile(file.readAll(), &record.sources, &sha256, &error)) {
+    qint64 size = -1, modified = 0;
+    QString error;
+    if (!file.open(QIODevice::ReadOnly)
+        || !readSourcesFile(file.readAll(), &record.sources, &size, &modified, &error)) {
         record.missing = QStringLiteral("no record: %1 cannot be read: %2")
                                  .arg(file.fileName(), error.isEmpty() ? file.errorString() : error);
         return record;
     }
-    if (sha256 != hashNow) {
+    const FileStamp now = stampFile(source.path);
+    if (now.size != size || now.modified != modified) {
         record.missing = QStringLiteral("no record: %1 changed since the render that drew it").arg(name);
         return record;
     }

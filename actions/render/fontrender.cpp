@@ -66,7 +66,8 @@ QString renderSlot(const RenderRequest &request, const FontChain &chain, const Q
     // before, which names the hash of the file it described.
     if (sourcesTarget) {
         ReplacingFile sources(*sourcesTarget);
-        const QByteArray json = sourcesFileJson(report->sources, report->sha256);
+        const FileStamp written = out.committedStamp();
+        const QByteArray json = sourcesFileJson(report->sources, written.size, written.modified);
         if (!sources.open() || sources.device().write(json) != json.size() || !sources.commit())
             *sourcesError = writeFailure(sourcesTarget->asked(), sources.errorString());
     }

@@ -7,7 +7,6 @@
 #include "actions/render/slotplan.h"
 #include "model/gb2312set.h"
 
-#include <QCryptographicHash>
 #include <QIODevice>
 
 namespace {
@@ -82,9 +81,7 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
     const int glyphBytes = layout.bytesPerGlyph();
     QByteArray block;
     block.reserve(chunkSize + glyphBytes);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
     auto flush = [&]() {
-        hash.addData(block);
         if (out->write(block) != block.size()) {
             *error = out->errorString();
             return false;
@@ -160,8 +157,5 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
     // Some slices end past their last glyph, as GB2312 files often do.
     const qint64 written = group.slot(slot).sourceOffset + qint64(layout.glyphs()) * glyphBytes;
     block.append(int(fileSize(group, slot) - written), '\0');
-    if (!flush())
-        return false;
-    report->sha256 = QString::fromLatin1(hash.result().toHex());
-    return true;
+    return flush();
 }

@@ -62,10 +62,8 @@ struct SlotRenderReport
     QPoint shift;
     int bold = 0; // pixels the strokes were made thicker by
     QVector<FontUse> fonts;
-    // Where each glyph came from, its fonts those of the slot's chain; and
-    // the SHA-256 of the file as written, in hexadecimal.
+    // Where each glyph came from, its fonts those of the slot's chain.
     GlyphSources sources;
-    QString sha256;
 
     static constexpr int namedAtMost = 8; // of the lacking, clipped, failed, smaller and blank, named by label
 };
