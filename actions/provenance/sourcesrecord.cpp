@@ -56,9 +56,17 @@ LockFinding lockRecord(const SlotSource &source, GlyphSources *sources, QString 
                 if (!names(record))
                     continue;
                 *lock = QDir::current().relativeFilePath(lockFile.fileName());
-                if (hashNow.isEmpty())
+                // The same file, size and time of change as recorded: as the
+                // make itself takes it, unchanged without reading it; else
+                // its hash tells.
+                const FileStamp now = stampFile(source.path);
+                const bool settled = now.size == qint64(record.value(QStringLiteral("size")).toDouble(-1))
+                        && QString::number(now.modified) == record.value(QStringLiteral("modified")).toString()
+                        && QString::number(now.device) == record.value(QStringLiteral("device")).toString()
+                        && QString::number(now.inode) == record.value(QStringLiteral("inode")).toString();
+                if (!settled && hashNow.isEmpty())
                     hashNow = fileSha256(source.path);
-                if (record.value(QStringLiteral("sha256")).toString() != hashNow) {
+                if (!settled && record.value(QStringLiteral("sha256")).toString() != hashNow) {
                     finding = LockFinding::Changed;
                     continue;
                 }
