@@ -3,6 +3,7 @@
 #include "cli/build.h"
 #include "cli/command.h"
 #include "cli/diff.h"
+#include "cli/explain.h"
 #include "cli/export.h"
 #include "cli/inspect.h"
 #include "cli/make.h"
@@ -132,6 +133,7 @@ int main(int argc, char *argv[])
     commands.push_back(makeVerifyCommand());
     commands.push_back(makeInspectCommand());
     commands.push_back(makeShowCommand(showInHelper));
+    commands.push_back(makeExplainCommand());
     commands.push_back(makeDiffCommand());
     commands.push_back(makeExportCommand());
     commands.push_back(std::make_unique<InRenderHelper>(QStringLiteral("render"), renderCommandSummary()));

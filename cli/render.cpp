@@ -62,6 +62,10 @@ QJsonObject fileJson(const RenderedFile &file)
     object.insert(QStringLiteral("shift"),
                   QJsonObject { { QStringLiteral("x"), report.shift.x() }, { QStringLiteral("y"), report.shift.y() } });
     object.insert(QStringLiteral("sources"), sources);
+    // Where each glyph came from, its fonts numbered as the slot's chain.
+    object.insert(QStringLiteral("glyphSources"), report.sources.toJson());
+    if (!file.sourcesError.isEmpty())
+        object.insert(QStringLiteral("sourcesError"), file.sourcesError);
     return object;
 }
 
@@ -103,7 +107,8 @@ public:
                               "replaced and which were not. A file is only replaced by a whole new one, and\n"
                               "never when it is one of the FONTs, another file of the run, or (through links)\n"
                               "a file of another name or larger than a whole font file of its slot: then\n"
-                              "nothing is written.\n"
+                              "nothing is written. Beside each font file, c16.DZK.sources.json says where\n"
+                              "each of its glyphs came from (see explain).\n"
                               "\n"
                               "Example: typeloom-cli render DejaVuSansMono.ttf 'WenQuanYi Micro Hei' -o fonts");
     }
@@ -163,6 +168,7 @@ public:
                 return usageError(err, QStringLiteral("--jobs: ") + RenderOptions::jobsProblem(0));
         }
 
+        request.sourcesFiles = true;
         FontChain chain;
         QVector<RenderedFile> files;
         QString error;
@@ -192,6 +198,10 @@ public:
         for (const RenderedFile &file : qAsConst(files)) {
             if (!file.error.isEmpty()) {
                 err << "typeloom-cli: " << file.error << '\n';
+                exitCode = ExitFailed;
+            }
+            if (!file.sourcesError.isEmpty()) {
+                err << "typeloom-cli: " << file.sourcesError << '\n';
                 exitCode = ExitFailed;
             }
         }

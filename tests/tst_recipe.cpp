@@ -26,6 +26,7 @@ private slots:
     void read();
     void missingRecipe();
     void makeEqualsRenderAndBuild();
+    void explainFromTheManifest();
     void remakeDrawsWhatChanged_data();
     void remakeDrawsWhatChanged();
     void sameStampIsNotRead_data();
@@ -349,10 +350,16 @@ void TestRecipe::makeEqualsRenderAndBuild()
         if (!name.startsWith("small/") && !name.startsWith("large/"))
             made.remove(name);
     }
+    // render writes where each glyph came from beside its font files; make
+    // keeps that in its manifest.
+    int sourcesFiles = 0;
     for (const QString &name : expected.keys()) {
-        if (!name.startsWith("small/") && !name.startsWith("large/"))
+        if (name.endsWith(".DZK.sources.json"))
+            ++sourcesFiles;
+        if ((!name.startsWith("small/") && !name.startsWith("large/")) || name.endsWith(".DZK.sources.json"))
             expected.remove(name);
     }
+    QCOMPARE(sourcesFiles, 10);
     QCOMPARE(made.size(), 12);
     QCOMPARE(made, expected);
 
@@ -385,6 +392,37 @@ void TestRecipe::makeEqualsRenderAndBuild()
     QCOMPARE(images.size(), 2);
     QCOMPARE(images[1]["path"].toString(), "large/ziku48.bin");
     QCOMPARE(images[1]["size"].toInt(), made.value("large/ziku48.bin").size());
+}
+
+// explain finds where a glyph came from in the manifest, for the font
+// files and the images the make wrote, while they are as it made them.
+void TestRecipe::explainFromTheManifest()
+{
+    firstMake();
+    const QJsonArray slotArray = QJsonDocument::fromJson(readFile(path("typeloom.lock"))).object()["slots"].toArray();
+    QCOMPARE(slotArray[0]["slot"].toString(), "c16.DZK");
+    QCOMPARE(slotArray[0]["sources"]["fonts"][0]["sha256"].toString(),
+             QString(QCryptographicHash::hash(bdfFont(), QCryptographicHash::Sha256).toHex()));
+
+    ProgramRun explain = cli({ "explain", "small/ziku.bin", "--text", "啊A", "--slots", "c16,e16" });
+    QCOMPARE(explain.err, QString());
+    QCOMPARE(explain.out,
+             "啊 (B0A1) c16: Recipe (test.bdf) at 16 px, strike\n"
+             "A e16: Recipe (test.bdf) at 16 px, strike\n");
+    QCOMPARE(explain.exitCode, 0);
+    explain = cli({ "explain", "small/c24.DZK", "--text", "啊" });
+    QCOMPARE(explain.out, "啊 (B0A1) c24: lacking (DejaVu Sans Mono Book lacks it)\n");
+    QCOMPARE(explain.exitCode, 0);
+
+    // Changed since: no record, and the manifest named.
+    QByteArray c16 = readFile(path("small/c16.DZK"));
+    c16[0] = char(0x80);
+    QVERIFY(writeFile(path("small/c16.DZK"), c16));
+    explain = cli({ "explain", "small/c16.DZK", "--text", "啊" });
+    QCOMPARE(explain.out,
+             "啊 (B0A1) c16: no record: c16.DZK changed since the make that recorded it in "
+             "typeloom.lock\n");
+    QCOMPARE(explain.exitCode, 1);
 }
 
 void TestRecipe::remakeDrawsWhatChanged_data()
@@ -805,7 +843,11 @@ void TestRecipe::renderSavesItsRecipe()
                        "\n[slot.c16]\nfonts = [\"test.bdf\", "
                      + dejaVu + "]\n\n[slot.e16]\nfonts = [\"test.bdf\", " + dejaVu
                      + "]\n\n[slot.e24]\nsize = 20\nbold = 1\n\n[slot.e48]\nshift = [1, -2]\n");
-    const auto rendered = snapshot(path("out"));
+    auto rendered = snapshot(path("out"));
+    for (const QString name : { "c16", "e16", "e24", "e48" }) {
+        QVERIFY(rendered.remove(name + QString(".DZK.sources.json")));
+        QVERIFY(QFile::remove(path("out/" + name + ".DZK.sources.json")));
+    }
     QCOMPARE(rendered.size(), 4);
     for (const QString &name : rendered.keys())
         QVERIFY(QFile::remove(path("out/" + name)));

@@ -1,4 +1,6 @@
+#include "actions/files/fileprobe.h"
 #include "actions/glyphs/charactermap.h"
+#include "actions/provenance/glyphsources.h"
 #include "model/fontslots.h"
 #include "model/gb2312set.h"
 #include "tests/testsupport.h"
@@ -64,8 +66,16 @@ private slots:
     void fontsPerSlotGroup_data();
     void fontsPerSlotGroup();
     void sameBytesOnOneThreadOrMany();
+    void glyphSourcesKeepRuns();
+    void explainSaysWhereGlyphsCameFrom_data();
+    void explainSaysWhereGlyphsCameFrom();
+    void sourcesInTheReportAndBesideTheFile();
+    void explainWithoutRecord();
+    void explainFlagged_data();
+    void explainFlagged();
 
 private:
+    void writeProvenanceFonts();
     ProgramRun cli(const QStringList &args) { return saysWhy(runProgram(TYPELOOM_CLI, args, m_dir->path())); }
     QString path(const QString &name) const { return m_dir->filePath(name); }
 
@@ -321,6 +331,26 @@ QStringList strings(const QJsonValue &value)
 }
 
 } // namespace
+
+// Fonts of every kind of source: an outline font that draws ℃ and 啊
+// blank, a strike with 啊 alone, an outline font whose | is taller than
+// any cell of its height, and one that draws C and D blank.
+void TestRender::writeProvenanceFonts()
+{
+    QVERIFY(writeFile(path("blank.ttf"),
+                      ttfFont("Blank",
+                              { { U'\u3000', 8, 0, 0, 0, 0, false, true },
+                                { U'℃', 8, 0, 0, 0, 0, false, true },
+                                { U'啊', 8, 0, 0, 0, 0, false, true },
+                                { U'阿', 8, 0, -2, 8, 6 } })));
+    QVERIFY(writeFile(path("stand-in.bdf"), bdfFont("Stand-in", { { U'啊', 16, 0, -2, frameRows() } })));
+    QVERIFY(writeFile(
+            path("tall.ttf"),
+            ttfFont("Tall", { { U'A', 8, 1, 0, 7, 10 }, { U'C', 8, 1, 0, 7, 10 }, { U'|', 8, 3, -8, 5, 20 } })));
+    QVERIFY(writeFile(
+            path("blank-c.ttf"),
+            ttfFont("Blank-c", { { U'C', 8, 0, 0, 0, 0, false, true }, { U'D', 8, 0, 0, 0, 0, false, true } })));
+}
 
 void TestRender::initTestCase()
 {
@@ -1436,7 +1466,7 @@ void TestRender::fontsPerSlotGroup()
         return;
     }
     if (!written.contains("e16.DZK")) {
-        QCOMPARE(written, QStringList { "c16.DZK" });
+        QCOMPARE(written, (QStringList { "c16.DZK", "c16.DZK.sources.json" }));
         return;
     }
     // e16's A from the second font, whichever chain comes first.
@@ -1458,10 +1488,20 @@ void TestRender::sameBytesOnOneThreadOrMany()
     QCOMPARE(many.exitCode, 0);
     QCOMPARE(many.out, QString(one.out).replace("out/", "many/"));
     const QStringList files = QDir(path("out")).entryList(QDir::Files, QDir::Name);
-    QCOMPARE(files.size(), 10);
+    QCOMPARE(files.size(), 20); // each font file and its sources
     QCOMPARE(QDir(path("many")).entryList(QDir::Files, QDir::Name), files);
-    for (const QString &file : files)
-        QVERIFY2(readFile(path("out/" + file)) == readFile(path("many/" + file)), qPrintable(file));
+    // The sources files alike but for the time their font files were
+    // written.
+    const auto sourcesOf = [](const QByteArray &json) {
+        return QJsonDocument::fromJson(json).object().value("sources").toObject();
+    };
+    for (const QString &file : files) {
+        if (file.endsWith(".sources.json"))
+            QVERIFY2(sourcesOf(readFile(path("out/" + file))) == sourcesOf(readFile(path("many/" + file))),
+                     qPrintable(file));
+        else
+            QVERIFY2(readFile(path("out/" + file)) == readFile(path("many/" + file)), qPrintable(file));
+    }
 
     // The report's files in the order of the slots, not of the threads.
     QStringList order;
@@ -1473,6 +1513,267 @@ void TestRender::sameBytesOnOneThreadOrMany()
              (QStringList { "out/c16.DZK", "out/c24.DZK", "out/c32.DZK", "out/e32.DZK", "out/e24.DZK", "out/e16.DZK",
                             "out/e48.DZK", "out/c48.DZK", "out/e72.DZK", "out/e96.DZK" }));
     QCOMPARE(cli(args + QStringList { "-o", "many", "--jobs", "0" }).exitCode, 2);
+}
+
+void TestRender::glyphSourcesKeepRuns()
+{
+    GlyphSource drawn;
+    drawn.kind = GlyphSource::Drawn;
+    drawn.font = 1;
+    drawn.pixels = 17;
+    drawn.setPassed(0, GlyphSource::Lacks);
+    GlyphSource lacking;
+    lacking.kind = GlyphSource::Lacking;
+    lacking.setPassed(0, GlyphSource::Lacks);
+    lacking.setPassed(1, GlyphSource::Lacks);
+
+    GlyphSources sources;
+    sources.slot = "c16.DZK";
+    sources.hinting = "native";
+    sources.fonts = { { "First", "first.bdf", "/fonts/first.bdf", 0, QString() },
+                      { "Second", "second.ttc:1", "/fonts/second.ttc", 1, "ab12" } };
+    for (int i = 0; i < 5; ++i)
+        sources.append(drawn);
+    sources.append(lacking);
+    sources.append(GlyphSource());
+    QCOMPARE(sources.glyphs(), 7);
+    QCOMPARE(sources.runs().size(), 3);
+    QCOMPARE(sources.at(4), drawn);
+    QCOMPARE(sources.at(5), lacking);
+    QCOMPARE(sources.at(7), GlyphSource());
+
+    // An override splits its run, and one set back joins it again.
+    sources.setOverride(2, "overrides/c16.bdf:40", true);
+    QCOMPARE(sources.runs().size(), 5);
+    QCOMPARE(sources.at(2).kind, quint8(GlyphSource::Override));
+    QCOMPARE(sources.at(2).font, qint16(-1));
+    QCOMPARE(sources.overrides, QStringList { "overrides/c16.bdf:40" });
+    QCOMPARE(sources.flagged(), (QVector<int> { 2, 5 }));
+    sources.set(2, drawn);
+    QCOMPARE(sources.runs().size(), 3);
+    sources.setOverride(5, "typeloom.toml:12", false);
+    QCOMPARE(sources.at(5).kind, quint8(GlyphSource::Override));
+
+    // Through JSON and back, whole.
+    GlyphSources read;
+    QString error;
+    QVERIFY2(GlyphSources::fromJson(sources.toJson(), &read, &error), qPrintable(error));
+    QVERIFY(read == sources);
+    QCOMPARE(read.toJson(), sources.toJson());
+
+    // A run that does not follow the one before, or names no listed font.
+    QJsonObject broken = sources.toJson();
+    QJsonArray runs = broken.value("runs").toArray();
+    QJsonObject second = runs.at(1).toObject();
+    second.insert("first", 4);
+    runs.replace(1, second);
+    broken.insert("runs", runs);
+    QVERIFY(!GlyphSources::fromJson(broken, &read, &error));
+    QCOMPARE(error, "the run at glyph 5 does not follow the one before");
+    broken = sources.toJson();
+    runs = broken.value("runs").toArray();
+    QJsonObject first = runs.at(0).toObject();
+    first.insert("font", 2);
+    runs.replace(0, first);
+    broken.insert("runs", runs);
+    QVERIFY(!GlyphSources::fromJson(broken, &read, &error));
+    QCOMPARE(error, "the run at glyph 0 names a font or override that is not listed");
+}
+
+void TestRender::explainSaysWhereGlyphsCameFrom_data()
+{
+    QTest::addColumn<QStringList>("chain");
+    QTest::addColumn<QString>("slotList");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("explained");
+
+    QTest::newRow("strike") << QStringList { "test.bdf" } << "c16,e16"
+                            << "啊A"
+                            << "啊 (B0A1) c16: Test (test.bdf) at 16 px, strike\n"
+                               "A e16: Test (test.bdf) at 16 px, strike\n";
+    QTest::newRow("strike clipped") << QStringList { "test.bdf" } << "e16"
+                                    << "B"
+                                    << "B e16: Test (test.bdf) at 16 px, strike, clipped\n";
+    QTest::newRow("outline") << QStringList { "blank.ttf" } << "c16"
+                             << "阿"
+                             << "阿 (B0A2) c16: Blank (blank.ttf) at 32 px, outline, hinted\n";
+    QTest::newRow("fallback past a lacking font")
+            << QStringList { "test.bdf", "blank.ttf" } << "c16"
+            << "阿"
+            << "阿 (B0A2) c16: Blank (blank.ttf) at 32 px, outline, hinted (Test lacks it)\n";
+    QTest::newRow("fallback past a blank glyph")
+            << QStringList { "blank.ttf", "stand-in.bdf" } << "c16"
+            << "啊"
+            << "啊 (B0A1) c16: Stand-in (stand-in.bdf) at 16 px, strike (Blank draws it blank)\n";
+    QTest::newRow("blank") << QStringList { "blank.ttf", "stand-in.bdf" } << "c16"
+                           << "℃"
+                           << "℃ (A1E6) c16: drawn blank (Blank draws it blank; Stand-in lacks it)\n";
+    QTest::newRow("lacking") << QStringList { "test.bdf", "stand-in.bdf" } << "c16"
+                             << "阿"
+                             << "阿 (B0A2) c16: lacking (Test lacks it; Stand-in lacks it)\n";
+    QTest::newRow("shrunk") << QStringList { "tall.ttf" } << "e16"
+                            << "|A"
+                            << "| e16: Tall (tall.ttf) at 9 px, outline, hinted, drawn smaller to fit\n"
+                               "A e16: Tall (tall.ttf) at 21 px, outline, hinted\n";
+    QTest::newRow("empty") << QStringList { "test.bdf" } << "e48"
+                           << "\\x85"
+                           << "0x85 e48: empty: no character stands here\n";
+}
+
+void TestRender::explainSaysWhereGlyphsCameFrom()
+{
+    QFETCH(QStringList, chain);
+    QFETCH(QString, slotList);
+    QFETCH(QString, text);
+    QFETCH(QString, explained);
+
+    writeProvenanceFonts();
+    const ProgramRun run = cli(QStringList { "render" } + chain + QStringList { "-o", "out", "--slots", slotList });
+    QCOMPARE(run.exitCode, 0);
+    const ProgramRun explain = cli({ "explain", "out", "--text", text });
+    QCOMPARE(explain.err, QString());
+    QCOMPARE(explain.out, explained);
+    QCOMPARE(explain.exitCode, 0);
+}
+
+void TestRender::sourcesInTheReportAndBesideTheFile()
+{
+    const ProgramRun run = cli({ "render", "test.bdf", "-o", "out", "--slots", "e16", "--json" });
+    QCOMPARE(run.exitCode, 0);
+    // e16 holds the 95 codes from the space on: the space, A and B drawn
+    // from the strike (B clipped), every other one lacking.
+    const QJsonArray lacks { "lacks" };
+    const QJsonArray strike { "strike" };
+    const QJsonArray runs {
+        QJsonObject { { "first", 0 },
+                      { "count", 1 },
+                      { "kind", "drawn" },
+                      { "font", 0 },
+                      { "size", 16 },
+                      { "flags", strike } },
+        QJsonObject { { "first", 1 }, { "count", 32 }, { "kind", "lacking" }, { "passed", lacks } },
+        QJsonObject { { "first", 33 },
+                      { "count", 1 },
+                      { "kind", "drawn" },
+                      { "font", 0 },
+                      { "size", 16 },
+                      { "flags", strike } },
+        QJsonObject { { "first", 34 },
+                      { "count", 1 },
+                      { "kind", "drawn" },
+                      { "font", 0 },
+                      { "size", 16 },
+                      { "flags", QJsonArray { "strike", "clipped" } } },
+        QJsonObject { { "first", 35 }, { "count", 60 }, { "kind", "lacking" }, { "passed", lacks } },
+    };
+    const QJsonObject sources {
+        { "slot", "e16.DZK" },
+        { "glyphs", 95 },
+        { "hinting", "native" },
+        { "fonts",
+          QJsonArray { QJsonObject {
+                  { "family", "Test" }, { "file", "test.bdf" }, { "path", "test.bdf" }, { "face", 0 } } } },
+        { "runs", runs },
+    };
+    const QJsonObject report = reportOf(run, 0);
+    QCOMPARE(report.value("glyphSources").toObject(), sources);
+
+    // The same beside the font file, with the file's size and time of
+    // change.
+    const FileStamp written = stampFile(path("out/e16.DZK"));
+    const QJsonObject beside = QJsonDocument::fromJson(readFile(path("out/e16.DZK.sources.json"))).object();
+    QCOMPARE(beside,
+             (QJsonObject { { "format", "typeloom glyph sources" },
+                            { "version", 1 },
+                            { "size", 0x7F * 16 },
+                            { "modified", QString::number(written.modified) },
+                            { "sources", sources } }));
+
+    // A sources file that cannot be written stops the run before anything
+    // is: no font file stands without its sources.
+    QVERIFY(QDir(m_dir->path()).mkpath("other/e16.DZK.sources.json"));
+    const ProgramRun refused = cli({ "render", "test.bdf", "-o", "other", "--slots", "e16" });
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains("e16.DZK.sources.json"), qPrintable(refused.err));
+    QVERIFY(!QFile::exists(path("other/e16.DZK")));
+}
+
+void TestRender::explainWithoutRecord()
+{
+    QCOMPARE(cli({ "render", "test.bdf", "-o", "out", "--slots", "e16,c16" }).exitCode, 0);
+    ProgramRun explain = cli({ "explain", "out/e16.DZK", "--text", "A" });
+    QCOMPARE(explain.out, "A e16: Test (test.bdf) at 16 px, strike\n");
+    QCOMPARE(explain.exitCode, 0);
+
+    // Changed since: the record is not taken for it.
+    QByteArray e16 = readFile(path("out/e16.DZK"));
+    e16[0x41 * 16] = char(0xFF);
+    QVERIFY(writeFile(path("out/e16.DZK"), e16));
+    // Written again within the same tick of the clock, it would have the
+    // same time of change.
+    QFile changed(path("out/e16.DZK"));
+    QVERIFY(changed.open(QIODevice::ReadWrite)
+            && changed.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    changed.close();
+    explain = cli({ "explain", "out", "--text", "A啊" });
+    QCOMPARE(explain.out,
+             "A e16: no record: e16.DZK changed since the render that drew it\n"
+             "啊 (B0A1) c16: Test (test.bdf) at 16 px, strike\n");
+    QCOMPARE(explain.exitCode, 1);
+
+    // A font file without its record, and an image.
+    QVERIFY(QFile::remove(path("out/e16.DZK.sources.json")));
+    explain = cli({ "explain", "out/e16.DZK", "--text", "A", "--json" });
+    QCOMPARE(QJsonDocument::fromJson(explain.out.toUtf8()).object(),
+             (QJsonObject { { "glyphs",
+                              QJsonArray { QJsonObject { { "glyph", "A" },
+                                                         { "slot", "e16.DZK" },
+                                                         { "index", 33 },
+                                                         { "record", false },
+                                                         { "text",
+                                                           "no record: the file was not made by a "
+                                                           "render" } } } } }));
+    QCOMPARE(explain.exitCode, 1);
+
+    // What a path cannot hold, and what is asked wrongly.
+    explain = cli({ "explain", "out/c16.DZK", "--text", "A" });
+    QCOMPARE(explain.out, QString());
+    QCOMPARE(explain.err, "typeloom-cli: out/c16.DZK holds no glyph for A\n");
+    QCOMPARE(explain.exitCode, 1);
+    QCOMPARE(cli({ "explain", "out" }).exitCode, 2);
+    QCOMPARE(cli({ "explain", "out", "--text", "A", "--slots", "x16" }).exitCode, 2);
+}
+
+void TestRender::explainFlagged_data()
+{
+    QTest::addColumn<QStringList>("chain");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("flagged");
+
+    QTest::newRow("clipped") << QStringList { "test.bdf", dejaVuSans } << QStringList { "--slots", "e16" }
+                             << "e16: 1 glyph flagged\n"
+                                "  B e16: Test (test.bdf) at 16 px, strike, clipped\n";
+    QTest::newRow("fallback and smaller")
+            << QStringList { "blank-c.ttf", "tall.ttf", dejaVuSans } << QStringList { "--slots", "e16" }
+            << "e16: 3 glyphs flagged\n"
+               "  C e16: Tall (tall.ttf) at 21 px, outline, hinted (Blank-c draws it blank)\n"
+               "  D e16: DejaVu Sans Book (DejaVuSans.ttf) at 9 px, outline, hinted (Blank-c draws it blank; Tall "
+               "lacks it)\n"
+               "  | e16: Tall (tall.ttf) at 9 px, outline, hinted, drawn smaller to fit (Blank-c lacks it)\n";
+}
+
+void TestRender::explainFlagged()
+{
+    QFETCH(QStringList, chain);
+    QFETCH(QStringList, args);
+    QFETCH(QString, flagged);
+
+    writeProvenanceFonts();
+    QCOMPARE(cli(QStringList { "render" } + chain + QStringList { "-o", "out" } + args).exitCode, 0);
+    const ProgramRun explain = cli({ "explain", "out", "--flagged" });
+    QCOMPARE(explain.err, QString());
+    QCOMPARE(explain.out, flagged);
+    QCOMPARE(explain.exitCode, 0);
 }
 
 QTEST_GUILESS_MAIN(TestRender)

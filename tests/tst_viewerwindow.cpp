@@ -114,6 +114,7 @@ private slots:
     void slotListCountsFollowEdits();
     void takeGlyphsFromAFont();
     void takeStartsFromTheFontThatDrewTheSlot();
+    void whereGlyphsCameFrom();
     void recentFilesInTheFileMenu();
 
 private:
@@ -1973,6 +1974,80 @@ void TestViewerWindow::takeGlyphsFromAFont()
     QCOMPARE(again.shift(), QPoint(1, 0));
 }
 
+void TestViewerWindow::whereGlyphsCameFrom()
+{
+    // c16 and e16 drawn by render from WenQuanYi Micro Hei, then DejaVu Sans
+    // where it draws a glyph blank: the viewer says what explain says.
+    QTemporaryDir dir;
+    const QString wqy = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    const QString dejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    QCOMPARE(saysWhy(runProgram(TYPELOOM_CLI, { "render", wqy, dejaVu, "-o", ".", "--slots", "c16,e16" }, dir.path()))
+                     .exitCode,
+             0);
+    const ProgramRun flagged = saysWhy(runProgram(TYPELOOM_CLI, { "explain", "c16.DZK", "--flagged" }, dir.path()));
+    QCOMPARE(flagged.exitCode, 0);
+    QStringList lines = flagged.out.split('\n', Qt::SkipEmptyParts);
+    QVERIFY(lines.takeFirst().startsWith(QString("c16: %1 glyphs flagged").arg(lines.size())));
+    QVERIFY(lines.size() > 1);
+    for (QString &line : lines)
+        line = line.mid(2);
+    const ProgramRun explained = saysWhy(
+            runProgram(TYPELOOM_CLI, { "explain", "c16.DZK", "--text", "啊" }, dir.path()));
+    QCOMPARE(explained.exitCode, 0);
+
+    ViewerWindow window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QString error;
+    QVERIFY2(window.openPath(dir.path(), QString(), QString(), &error), qPrintable(error));
+    QCOMPARE(window.slotList()->currentRow(), 0);
+    QVERIFY2(window.slotList()->item(0)->text().endsWith(QString("(%1 flagged)").arg(lines.size())),
+             qPrintable(window.slotList()->item(0)->text()));
+    QStringList listed;
+    for (int row = 0; row < window.flaggedList()->count(); ++row)
+        listed << window.flaggedList()->item(row)->text();
+    QCOMPARE(listed, lines);
+
+    // 啊's tooltip ends with the line, and the status bar says it once it is
+    // chosen.
+    const QModelIndex a = window.glyphModel()->index(15 * 94);
+    QCOMPARE(a.data(Qt::ToolTipRole).toString().section('\n', -1), explained.out.trimmed());
+    window.glyphView()->setCurrentIndex(window.glyphView()->model()->index(15 * 94, 0));
+    QCOMPARE(window.statusBar()->currentMessage(), explained.out.trimmed());
+
+    // F8 goes to the first flagged glyph after it, round to the first;
+    // Shift+F8 back.
+    QVector<int> indexes;
+    for (int row = 0; row < window.flaggedList()->count(); ++row)
+        indexes << window.flaggedList()->item(row)->data(Qt::UserRole).toInt();
+    window.glyphView()->setCurrentIndex(window.glyphView()->model()->index(indexes.last(), 0));
+    QTest::keySequence(&window, QKeySequence("F8"));
+    QCOMPARE(window.glyphView()->currentIndex().row(), indexes.first());
+    QCOMPARE(window.statusBar()->currentMessage(), QString("1 of %1 flagged: %2").arg(lines.size()).arg(lines.first()));
+    QTest::keySequence(&window, QKeySequence("F8"));
+    QCOMPARE(window.glyphView()->currentIndex().row(), indexes.at(1));
+    QTest::keySequence(&window, QKeySequence("Shift+F8"));
+    QTest::keySequence(&window, QKeySequence("Shift+F8"));
+    QCOMPARE(window.glyphView()->currentIndex().row(), indexes.last());
+
+    // Take from a Font... starts from the font and size that drew it.
+    const QRegularExpression drawn("^啊 \\(B0A1\\) c16: WenQuanYi Micro Hei \\(wqy-microhei.ttc:0\\) at (\\d+) px");
+    const QRegularExpressionMatch match = drawn.match(explained.out);
+    QVERIFY2(match.hasMatch(), qPrintable(explained.out));
+    ViewerSettings().remove("takeFromFont/c16.DZK");
+    TakeGlyphDialog dialog(window.session(), 0, { 15 * 94 }, &window);
+    dialog.startFromLikeliestChoice();
+    QCOMPARE(dialog.fontName(), wqy + ":0");
+    QCOMPARE(dialog.pixels(), match.captured(1).toInt());
+
+    // Changed here, a glyph's source is no longer known.
+    QByteArray bits = window.session()->fontDocument().glyph(0, 15 * 94);
+    bits[0] = char(~bits.at(0));
+    window.session()->changeGlyph(0, 15 * 94, bits, "test");
+    QCOMPARE(a.data(Qt::ToolTipRole).toString().section('\n', -1).contains("WenQuanYi"), false);
+}
+
 void TestViewerWindow::takeStartsFromTheFontThatDrewTheSlot()
 {
     // c16.DZK drawn by render from WenQuanYi Micro Hei, fitted to the cell:
@@ -1982,6 +2057,8 @@ void TestViewerWindow::takeStartsFromTheFontThatDrewTheSlot()
     const ProgramRun run = saysWhy(
             runProgram(TYPELOOM_CLI, { "render", "WenQuanYi Micro Hei", "-o", ".", "--slots", "c16" }, dir.path()));
     QCOMPARE(run.exitCode, 0);
+    // Without the record render wrote beside it, the glyphs tell.
+    QVERIFY(QFile::remove(dir.filePath("c16.DZK.sources.json")));
     ViewerSettings().remove("takeFromFont/c16.DZK");
     ViewerWindow window;
     QString error;

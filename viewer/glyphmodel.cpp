@@ -104,6 +104,9 @@ QVariant GlyphModel::data(const QModelIndex &index, int role) const
                               .arg(m_report.source.path);
         if (index.row() >= m_report.present())
             tip += tr("\nmissing: the file ends at 0x%1").arg(m_report.fileSize, 0, 16);
+        const QString source = m_sourceLine ? m_sourceLine(m_source, index.row()) : QString();
+        if (!source.isEmpty())
+            tip += QLatin1Char('\n') + source;
         return tip;
     }
     case BitsRole:

@@ -8,6 +8,8 @@
 #include <QMetaType>
 #include <QSet>
 
+#include <functional>
+
 class EditableDocument;
 
 // The glyphs of one slot of an opened document, for a view that paints only
@@ -44,6 +46,10 @@ public:
     void setDiffering(const QSet<int> &indices);
     const QSet<int> &differing() const { return m_differing; }
 
+    // Where a glyph came from, in a line, added to its tooltip when not
+    // empty (ViewerSession::glyphSourceLine()).
+    void setSourceLine(std::function<QString(int source, int index)> line) { m_sourceLine = std::move(line); }
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
@@ -61,6 +67,7 @@ private:
     int m_source = -1;
     SlotReport m_report;
     QSet<int> m_differing;
+    std::function<QString(int, int)> m_sourceLine;
 };
 
 Q_DECLARE_METATYPE(GlyphLayout)

@@ -171,6 +171,14 @@ QString choiceKey(const QString &fontName)
 
 void TakeGlyphDialog::startFromLikeliestChoice()
 {
+    // The font and size that drew the first glyph, where its render
+    // recorded them.
+    QString drewIt;
+    int pixels = 0;
+    if (!m_indexes.isEmpty() && m_session->fontThatDrewGlyph(m_source, m_indexes.first(), &drewIt, &pixels)) {
+        setChoice(drewIt, pixels, QPoint());
+        return;
+    }
     const QString fontName = m_session->fontDocument().sources().at(m_source).fontName();
     ViewerSettings settings;
     settings.beginGroup(choiceKey(fontName));

@@ -26,7 +26,8 @@ public:
     int pixels() const; // 0: fitted to the cell
     QPoint shift() const;
     void setChoice(const QString &font, int pixels, const QPoint &shift);
-    // The font, size and shift it starts from: the last ones taken for a
+    // The font, size and shift it starts from: those that drew the first
+    // glyph, where its render recorded them; else the last ones taken for a
     // slot of the same font file, in this session or an earlier one; else
     // the installed font the slot was drawn from, where the glyphs tell
     // (ViewerSession::fontThatDrew()), fitted to the cell.

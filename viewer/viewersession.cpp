@@ -7,6 +7,7 @@
 #include "actions/glyphs/glyphfinder.h"
 #include "actions/images/imageverifier.h"
 #include "actions/pictures/glyphpicture.h"
+#include "actions/provenance/sourcetext.h"
 #include "actions/render/fontchain.h"
 #include "actions/render/glyphredraw.h"
 #include "model/fontslots.h"
@@ -44,6 +45,7 @@ ViewerSession::ViewerSession(QObject *parent)
     });
     connect(m_document, &EditableDocument::glyphChanged, this, &ViewerSession::documentGlyphChanged);
     connect(m_document, &EditableDocument::slotChanged, this, &ViewerSession::documentSlotChanged);
+    m_model->setSourceLine([this](int source, int index) { return glyphSourceLine(source, index); });
 }
 
 ViewerSession::~ViewerSession() = default;
@@ -146,6 +148,9 @@ bool ViewerSession::openDocument(const QString &path, const QString &group, cons
         return false;
     }
     m_document->setDocument(opened);
+    m_sources.clear();
+    m_changedSinceRecord.clear();
+    m_slotsChangedSinceRecord.clear();
     m_undo->clear();
     endComparison();
     *first = readable;
@@ -196,8 +201,74 @@ bool ViewerSession::findNext(const QString &query, const GlyphPlace &from, bool 
     return true;
 }
 
+const FoundSources &ViewerSession::recordedSources(int source) const
+{
+    auto found = m_sources.find(source);
+    if (found == m_sources.end()) {
+        const QVector<SlotSource> &sources = fontDocument().sources();
+        found = m_sources.insert(
+                source, source >= 0 && source < sources.size() ? findSources(sources.at(source)) : FoundSources());
+    }
+    return *found;
+}
+
+QString ViewerSession::glyphSourceLine(int source, int index) const
+{
+    const FoundSources &found = recordedSources(source);
+    if (!found.missing.isEmpty() || found.sources.isEmpty() || index < 0 || index >= found.sources.glyphs()
+        || m_slotsChangedSinceRecord.contains(source)
+        || m_changedSinceRecord.contains(quint64(source) << 32 | quint32(index)))
+        return QString();
+    return sourceLine(glyphLabel(found.source.layout(), index), found.sources, index);
+}
+
+bool ViewerSession::fontThatDrewGlyph(int source, int index, QString *font, int *pixels) const
+{
+    if (glyphSourceLine(source, index).isEmpty())
+        return false;
+    const GlyphSources &sources = recordedSources(source).sources;
+    const GlyphSource glyph = sources.at(index);
+    if (glyph.font < 0 || glyph.font >= sources.fonts.size())
+        return false;
+    const SourceFont &drew = sources.fonts.at(glyph.font);
+    // Named as the chain opens it: a face of a collection as file.ttc:N.
+    *font = drew.file.contains(QLatin1Char(':')) ? drew.path + QLatin1Char(':') + QString::number(drew.face)
+                                                 : drew.path;
+    *pixels = glyph.pixels;
+    return true;
+}
+
+QVector<int> ViewerSession::flaggedGlyphs(int source) const
+{
+    const FoundSources &found = recordedSources(source);
+    if (!found.missing.isEmpty() || m_slotsChangedSinceRecord.contains(source))
+        return QVector<int>();
+    QVector<int> flagged;
+    for (int index : found.sources.flagged()) {
+        if (!m_changedSinceRecord.contains(quint64(source) << 32 | quint32(index)))
+            flagged << index;
+    }
+    return flagged;
+}
+
+bool ViewerSession::nextFlagged(const GlyphPlace &from, bool forward, GlyphPlace *place, int *number, int *count) const
+{
+    QVector<GlyphPlace> places;
+    for (int source = 0; source < fontDocument().sources().size(); ++source) {
+        for (int index : flaggedGlyphs(source))
+            places << GlyphPlace { source, index };
+    }
+    if (places.isEmpty())
+        return false;
+    *place = stepPlace(places, from, forward);
+    *number = int(std::lower_bound(places.begin(), places.end(), *place) - places.begin()) + 1;
+    *count = places.size();
+    return true;
+}
+
 void ViewerSession::documentGlyphChanged(int source, int index)
 {
+    m_changedSinceRecord.insert(quint64(source) << 32 | quint32(index));
     if (m_comparison.glyphChanged(fontDocument(), source, index)) {
         if (source == shownSlot())
             m_model->setDiffering(m_comparison.differing(source));
@@ -208,6 +279,7 @@ void ViewerSession::documentGlyphChanged(int source, int index)
 
 void ViewerSession::documentSlotChanged(int source)
 {
+    m_slotsChangedSinceRecord.insert(source);
     if (m_comparison.slotChanged(fontDocument(), source))
         emit differencesChanged();
     if (source == shownSlot())
@@ -513,6 +585,11 @@ FontDocument::SaveResult ViewerSession::save(QString *error, FontDocument::SaveM
     if (result != FontDocument::SaveResult::Saved)
         return result;
     m_undo->setClean();
+    // The files saved are looked up again: a record names the file as it
+    // was made.
+    m_sources.clear();
+    m_changedSinceRecord.clear();
+    m_slotsChangedSinceRecord.clear();
     const FontDocument &document = fontDocument();
     QString saved = mode == FontDocument::SaveMode::OverChanges
             ? tr("Saved %1 over its changes on disk: only the glyphs changed here were written, and the glyphs "
@@ -550,6 +627,9 @@ FontDocument::SaveResult ViewerSession::saveAs(const QString &target, QString *e
     // The copy is no image the recipe makes.
     m_recipe.reset();
     m_undo->setClean();
+    m_sources.clear();
+    m_changedSinceRecord.clear();
+    m_slotsChangedSinceRecord.clear();
     emit message(tr("Saved %1 as %2; %1 is as it was.").arg(from, fontDocument().path()));
     return result;
 }

@@ -3,9 +3,11 @@
 
 #include "actions/glyphs/fontdocument.h"
 #include "actions/glyphs/pathslots.h"
+#include "actions/provenance/sourcesrecord.h"
 #include "viewer/glyphcomparison.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QPoint>
 #include <QSet>
@@ -144,6 +146,25 @@ public:
     bool takeFromFont(int source, const QVector<int> &indexes, const QString &font, int pixels, const QPoint &shift,
                       QString *error);
 
+    // Where the glyphs of slot `source` came from, as the record of its file
+    // says (findSources()): looked up once per slot until the document is
+    // opened or saved again.
+    const FoundSources &recordedSources(int source) const;
+    // The line explain gives of glyph `index` ("啊 (B0A1) c16: WenQuanYi
+    // Micro Hei (wqy-microhei.ttc:0) at 17 px, outline, hinted"); empty
+    // when its file has no record, or the glyph was changed here since.
+    QString glyphSourceLine(int source, int index) const;
+    // The font ("file.ttc:N") and size that drew glyph `index`, as recorded;
+    // false when that is not known.
+    bool fontThatDrewGlyph(int source, int index, QString *font, int *pixels) const;
+    // The glyphs of slot `source` that its render flagged (drawn smaller,
+    // clipped, drawn blank, from a fallback font, lacking, overridden).
+    QVector<int> flaggedGlyphs(int source) const;
+    // The flagged glyph after `from` (or before it) in any slot, round at
+    // either end; `number` and `count` say which of how many. False when
+    // none is flagged.
+    bool nextFlagged(const GlyphPlace &from, bool forward, GlyphPlace *place, int *number, int *count) const;
+
     // FontDocument::save() of the glyphs changed here; once saved, the undo
     // stack is clean and what was saved is said: of an image, how it
     // compares with the font files and base image beside it, as verify
@@ -208,6 +229,11 @@ private:
     QString m_stepMessage; // said about the step that took the undo stack to this index
     int m_stepMessageIndex = -1;
     std::unique_ptr<RecipeSession> m_recipe;
+    // The records of the slots' files, as far as asked, and the glyphs
+    // changed here since they were found.
+    mutable QHash<int, FoundSources> m_sources;
+    QSet<quint64> m_changedSinceRecord;
+    QSet<int> m_slotsChangedSinceRecord; // many glyphs at once: a move, glyphs taken from a font
 };
 
 #endif // VIEWERSESSION_H

@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -103,6 +104,12 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     m_view->setObjectName(QStringLiteral("glyphs"));
     m_filter->setSourceModel(m_session->glyphModel());
     m_view->setModel(m_filter);
+    // The glyph chosen: where it came from, where that is recorded.
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        const QString line = m_session->glyphSourceLine(m_session->shownSlot(), m_filter->mapToSource(current).row());
+        if (!line.isEmpty())
+            statusBar()->showMessage(line);
+    });
     m_view->setItemDelegate(m_delegate);
     m_view->setViewMode(QListView::IconMode);
     m_view->setResizeMode(QListView::Adjust);
@@ -305,6 +312,11 @@ void ViewerWindow::createMenus()
     nextDiff->setShortcut(QKeySequence(Qt::Key_F7));
     QAction *previousDiff = view->addAction(tr("Previous Differen&ce"), this, [this] { nextDifference(false); });
     previousDiff->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F7));
+    QAction *nextFlagged = view->addAction(tr("Next Fla&gged Glyph"), this, [this] { nextFlaggedGlyph(true); });
+    nextFlagged->setShortcut(QKeySequence(Qt::Key_F8));
+    QAction *previousFlagged = view->addAction(tr("Previous Flagged Gl&yph"), this,
+                                               [this] { nextFlaggedGlyph(false); });
+    previousFlagged->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
     view->addSeparator();
     // Every step since the document was opened, the one it is at marked:
     // choosing one undoes or redoes up to it.
@@ -318,6 +330,24 @@ void ViewerWindow::createMenus()
     QAction *showHistory = history->toggleViewAction();
     showHistory->setText(tr("&Undo History"));
     view->addAction(showHistory);
+    // The glyphs the render flagged in the slot shown, each as explain says
+    // where it came from; choosing one goes to it. Beside the history, so
+    // that the grid keeps its width.
+    auto *flaggedDock = new QDockWidget(tr("Flagged Glyphs"), this);
+    flaggedDock->setObjectName(QStringLiteral("flaggedGlyphs"));
+    m_flagged = new QListWidget;
+    m_flagged->setObjectName(QStringLiteral("flaggedList"));
+    flaggedDock->setWidget(m_flagged);
+    addDockWidget(Qt::RightDockWidgetArea, flaggedDock);
+    tabifyDockWidget(history, flaggedDock);
+    history->raise();
+    connect(m_flagged, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { goToGlyph(m_session->shownSlot(), item->data(Qt::UserRole).toInt()); });
+    connect(m_flagged, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { goToGlyph(m_session->shownSlot(), item->data(Qt::UserRole).toInt()); });
+    QAction *showFlagged = flaggedDock->toggleViewAction();
+    showFlagged->setText(tr("F&lagged Glyphs"));
+    view->addAction(showFlagged);
     createToolsMenu();
     createHelpMenu();
 }
@@ -635,6 +665,34 @@ void ViewerWindow::showSlot(int slot)
     if (m_editor->source() != slot)
         m_editor->showGlyph(-1, -1);
     updateComparison();
+    updateFlagged();
+}
+
+void ViewerWindow::updateFlagged()
+{
+    m_flagged->clear();
+    const int source = m_session->shownSlot();
+    for (int index : m_session->flaggedGlyphs(source)) {
+        auto *item = new QListWidgetItem(m_session->glyphSourceLine(source, index), m_flagged);
+        item->setData(Qt::UserRole, index);
+    }
+}
+
+bool ViewerWindow::nextFlaggedGlyph(bool forward)
+{
+    GlyphPlace place;
+    int number = 0, count = 0;
+    if (!m_session->nextFlagged({ m_session->shownSlot(), currentGlyph() }, forward, &place, &number, &count)) {
+        statusBar()->showMessage(tr("No glyph is flagged: the files open have no record of their render, or "
+                                    "it flagged none."));
+        return false;
+    }
+    goToGlyph(place.source, place.index);
+    statusBar()->showMessage(tr("%1 of %2 flagged: %3")
+                                     .arg(number)
+                                     .arg(count)
+                                     .arg(m_session->glyphSourceLine(place.source, place.index)));
+    return true;
 }
 
 bool ViewerWindow::find(const QString &query)
@@ -770,7 +828,10 @@ QString ViewerWindow::slotText(int source) const
 {
     const SlotSource &slot = m_session->fontDocument().sources().at(source);
     const GlyphLayout &layout = slot.layout();
-    const QString text = tr("%1  %2  %3×%4").arg(slot.slot).arg(slot.fontName()).arg(layout.width).arg(layout.height);
+    QString text = tr("%1  %2  %3×%4").arg(slot.slot).arg(slot.fontName()).arg(layout.width).arg(layout.height);
+    const int flagged = m_session->flaggedGlyphs(source).size();
+    if (flagged > 0)
+        text = tr("%1  (%2 flagged)").arg(text).arg(flagged);
     if (!m_session->comparison().isComparing())
         return text;
     const int differing = m_session->comparison().differingIn(source);
@@ -824,8 +885,10 @@ void ViewerWindow::editGlyph(const QModelIndex &index)
 
 void ViewerWindow::slotChanged(int source)
 {
-    if (source == m_session->shownSlot())
+    if (source == m_session->shownSlot()) {
         updateComparison();
+        updateFlagged();
+    }
     m_sample->redraw();
 }
 

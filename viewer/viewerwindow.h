@@ -110,6 +110,9 @@ public:
     // The next (or previous) glyph that differs from the one compared with,
     // in any slot, opened for editing beside it: F7 and Shift+F7.
     bool nextDifference(bool forward);
+    // The next (or previous) glyph that the render flagged, in any slot,
+    // round at either end: F8 and Shift+F8.
+    bool nextFlaggedGlyph(bool forward);
     void endComparison();
     // Asks for a font, a size and a shift, previewed, and draws the selected
     // glyphs again from it as one step.
@@ -134,6 +137,8 @@ public:
     ViewerSession *session() const { return m_session; }
     GlyphModel *glyphModel() const;
     QListWidget *slotList() const { return m_slots; }
+    // The glyphs the render flagged in the slot shown, as explain says them.
+    QListWidget *flaggedList() const { return m_flagged; }
     QListView *glyphView() const { return m_view; }
     GlyphEditor *editor() const { return m_editor; }
     QUndoStack *undoStack() const;
@@ -169,6 +174,8 @@ private:
     // Selects a glyph of any slot in the grid, shown even when the grid shows
     // only the glyphs that differ.
     void goToGlyph(int source, int index);
+    // Fills the list of flagged glyphs for the slot shown.
+    void updateFlagged();
     QString slotText(int source) const;
     void openOrComplain(const QString &path);
     // Shows what was just opened at `path`, from slot `first`.
@@ -201,6 +208,7 @@ private:
     QLabel *m_summary;
     QLabel *m_comparison; // how many glyphs differ
     QLabel *m_pointer;    // the glyph pixel under the pointer in the editing pane
+    QListWidget *m_flagged = nullptr;
     QAction *m_stopComparing = nullptr;
     QAction *m_saveAs = nullptr;
     QAction *m_otherImage = nullptr; // a recipe's other group

@@ -85,6 +85,8 @@ QByteArray Manifest::toJson() const
         QJsonObject object = fileJson(slot.file);
         object.insert(QStringLiteral("slot"), slot.slot);
         object.insert(QStringLiteral("options"), slot.options);
+        if (!slot.sources.isEmpty())
+            object.insert(QStringLiteral("sources"), slot.sources);
         slotArray << object;
     }
     QJsonArray imageArray;
@@ -131,7 +133,8 @@ bool Manifest::fromJson(const QByteArray &bytes, Manifest *manifest, QString *er
     for (const QJsonValue &value : top.value(QStringLiteral("slots")).toArray()) {
         const QJsonObject object = value.toObject();
         manifest->slotRecords << SlotRecord { object.value(QStringLiteral("slot")).toString(), fileFrom(object),
-                                              object.value(QStringLiteral("options")).toObject() };
+                                              object.value(QStringLiteral("options")).toObject(),
+                                              object.value(QStringLiteral("sources")).toObject() };
     }
     for (const QJsonValue &value : top.value(QStringLiteral("images")).toArray()) {
         const QJsonObject object = value.toObject();

@@ -43,6 +43,9 @@ struct SlotRecord
     QString slot; // "c16.DZK"
     FileRecord file;
     QJsonObject options; // its fonts (as asked) and every setting
+    // Where each of its glyphs came from (GlyphSources as JSON), its fonts'
+    // hashes filled in; empty in a manifest written before it was kept.
+    QJsonObject sources;
 };
 
 struct ImageRecord

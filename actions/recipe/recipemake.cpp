@@ -6,6 +6,7 @@
 #include "actions/glyphs/glyphreader.h"
 #include "actions/images/fontimagebuilder.h"
 #include "actions/images/imageverifier.h"
+#include "actions/provenance/glyphsources.h"
 #include "actions/recipe/fontlicence.h"
 #include "actions/recipe/manifest.h"
 #include "actions/recipe/recipe.h"
@@ -972,10 +973,19 @@ MakeReport makeRecipe(const Recipe &recipe, bool check)
     for (int i = 0; i < recipe.slotRecipes.size(); ++i) {
         const MadeSlot &made = report.slotFiles.at(i);
         const SlotRecord *then = haveManifest ? manifest.slot(made.name) : nullptr;
-        if (made.state == MadeSlot::Drawn)
+        if (made.state == MadeSlot::Drawn) {
+            // Its glyphs' sources name each font by the hash just recorded.
+            GlyphSources sources = made.report.sources;
+            const QStringList &asked = recipe.slotRecipes.at(i).fonts;
+            for (int font = 0; font < sources.fonts.size() && font < asked.size(); ++font) {
+                for (const FontRecord &record : qAsConst(next.fonts)) {
+                    if (record.asked == asked.at(font))
+                        sources.fonts[font].sha256 = record.file.sha256;
+                }
+            }
             next.slotRecords << SlotRecord { made.name, recordFile(made.path, recipe.folder, drawnHashes.value(i)),
-                                             slotOptions(recipe.slotRecipes.at(i)) };
-        else if (then)
+                                             slotOptions(recipe.slotRecipes.at(i)), sources.toJson() };
+        } else if (then)
             next.slotRecords << *then;
     }
     for (const MadeImage &image : qAsConst(report.images)) {

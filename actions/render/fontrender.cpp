@@ -4,6 +4,7 @@
 #include "actions/files/writeset.h"
 #include "actions/glyphs/charactermap.h"
 #include "actions/glyphs/glyphreader.h"
+#include "actions/provenance/sourcesfile.h"
 #include "actions/render/fontchain.h"
 #include "actions/render/jobrunner.h"
 #include "actions/render/pairbaseline.h"
@@ -35,7 +36,8 @@ QVector<int> largestFirst(const QVector<SlotChoice> &chosen)
 // into its target; the error, or empty when the file was replaced. The
 // report numbers fonts as the run does.
 QString renderSlot(const RenderSettings &settings, const FontChain &chain, const QVector<int> &fonts,
-                   const SlotChoice &choice, const ResolvedTarget &target, SlotRenderReport *report)
+                   const SlotChoice &choice, const ResolvedTarget &target, SlotRenderReport *report,
+                   const ResolvedTarget *sourcesTarget, QString *sourcesError)
 {
     const QString path = target.asked();
     std::vector<ChainFont> slotFonts;
@@ -60,7 +62,18 @@ QString renderSlot(const RenderSettings &settings, const FontChain &chain, const
     // only be read by setting it: one file is committed at a time.
     static QMutex committing;
     QMutexLocker locked(&committing);
-    return out.commit() ? QString() : writeFailure(path, out.errorString());
+    if (!out.commit())
+        return writeFailure(path, out.errorString());
+    // Its sources after it: one that cannot be written leaves the one
+    // before, which names the hash of the file it described.
+    if (sourcesTarget) {
+        ReplacingFile sources(*sourcesTarget);
+        const FileStamp written = out.committedStamp();
+        const QByteArray json = sourcesFileJson(report->sources, written.size, written.modified);
+        if (!sources.open() || sources.device().write(json) != json.size() || !sources.commit())
+            *sourcesError = writeFailure(sourcesTarget->asked(), sources.errorString());
+    }
+    return QString();
 }
 
 // A --bold that would leave a slot's glyphs below half its cell: fitted
@@ -288,6 +301,13 @@ bool renderFontFiles(const RenderRequest &request, FontChain &chain, QVector<Ren
         const QString name = choice.group->slot(choice.slot).fontName();
         writes.addTarget(dir.filePath(name), { name, glyphLayout(*choice.group, choice.slot).largestFontFile() });
     }
+    // The sources files after them, numbered as their font files are.
+    if (request.sourcesFiles) {
+        for (const SlotChoice &choice : request.chosen) {
+            const QString name = sourcesFileName(choice.group->slot(choice.slot).fontName());
+            writes.addTarget(dir.filePath(name), { name, -1 });
+        }
+    }
     if (!writes.check()) {
         QStringList refused;
         for (int i = 0; i < writes.targetCount(); ++i) {
@@ -316,8 +336,9 @@ bool renderFontFiles(const RenderRequest &request, FontChain &chain, QVector<Ren
         const int i = order.at(job);
         RenderedFile &file = entries[i];
         file.path = writes.target(i).asked();
+        const ResolvedTarget *sources = request.sourcesFiles ? &writes.target(request.chosen.size() + i) : nullptr;
         file.error = renderSlot(settings, chain, chains.chains.at(i), request.chosen.at(i), writes.target(i),
-                                &file.report);
+                                &file.report, sources, &file.sourcesError);
     });
     return true;
 }

@@ -20,6 +20,9 @@ struct RenderRequest
     QVector<SlotChoice> chosen;
     RenderSettings settings;
     int workers = 0; // slots drawn at once; 0: one per core
+    // Beside each font file, where its glyphs came from (sourcesFileName()),
+    // written right after it.
+    bool sourcesFiles = false;
 };
 
 // One font file written, or why not.
@@ -28,6 +31,10 @@ struct RenderedFile
     QString path;
     SlotRenderReport report;
     QString error; // empty when written: the file was replaced
+    // Why its sources file was not written, though the font file was: the
+    // sources file left there then names another file's hash, and is not
+    // taken for this one's.
+    QString sourcesError;
 };
 
 // Opens the fonts of the run in `chain` (every font once, numbered as the

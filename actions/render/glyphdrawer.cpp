@@ -1,5 +1,6 @@
 #include "actions/render/glyphdrawer.h"
 
+#include "actions/provenance/glyphsources.h"
 #include "actions/render/boxdrawing.h"
 #include "actions/render/fontchain.h"
 #include "actions/render/glyphplacement.h"
@@ -157,6 +158,10 @@ bool GlyphDrawer::drawCharacter(char32_t character, char *bits, int bytes, Glyph
     FontSize size;
     FontSize planned; // the font's size as the plan holds it, which the report names
     bool blank = false;
+    const auto pass = [&](int font, GlyphSource::Passed why) {
+        if (font < GlyphSource::mostFonts)
+            drawing->passed |= quint32(why) << (2 * font);
+    };
     for (; origin.font >= 0; origin = m_plan.origin(character, origin.next)) {
         QString reason = m_plan.failure(origin);
         if (reason.isEmpty()) {
@@ -169,8 +174,10 @@ bool GlyphDrawer::drawCharacter(char32_t character, char *bits, int bytes, Glyph
             planned = size;
             const int matching = kindSize(origin.font, character, size);
             drawing->matched = matching > 0 && matching != size.pixels;
-            if (drawing->matched)
+            if (drawing->matched) {
                 size = { matching, -1 };
+                drawing->matchedPixels = matching;
+            }
             if (m_appliedFont != origin.font || m_appliedPixels != size.pixels) {
                 if (!applySize(face, size, error))
                     return false;
@@ -192,7 +199,9 @@ bool GlyphDrawer::drawCharacter(char32_t character, char *bits, int bytes, Glyph
                                 && !placeGlyph(m_raster.bitmap, m_plan.cell(origin.font, m_raster.strike), bits);
                     };
                     const InkBox ink = inkBox(m_raster.bitmap, cell.threshold);
-                    drawing->smaller = SizeChoice::smallerToFit(size.pixels, ink, cell.width, cell.height, fitsAt) > 0;
+                    const int fitted = SizeChoice::smallerToFit(size.pixels, ink, cell.width, cell.height, fitsAt);
+                    drawing->smaller = fitted > 0;
+                    drawing->smallerPixels = std::max(fitted, 0);
                     drawing->clipped = !drawing->smaller;
                     if (drawing->clipped) {
                         std::fill(bits, bits + bytes, '\0');
@@ -207,13 +216,21 @@ bool GlyphDrawer::drawCharacter(char32_t character, char *bits, int bytes, Glyph
                 if (drawing->clipped || hasInk() || isBlankCharacter(character))
                     break;
                 blank = true;
+                pass(origin.font, GlyphSource::DrawsBlank);
                 continue;
             }
         }
+        pass(origin.font, GlyphSource::Fails);
         if (drawing->failedFont < 0) {
             drawing->failedFont = origin.font;
             drawing->failure = reason;
         }
+    }
+    // The fonts passed over without a try lack the character.
+    const int tried = std::min(origin.font >= 0 ? origin.font : int(m_fonts.size()), int(GlyphSource::mostFonts));
+    for (int font = 0; font < tried; ++font) {
+        if (((drawing->passed >> (2 * font)) & 3u) == 0)
+            pass(font, GlyphSource::Lacks);
     }
     // Lines of tables and frames: kept from the font where they reach the
     // cell's edges as they point, else drawn from the character's

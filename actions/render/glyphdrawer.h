@@ -19,9 +19,10 @@ struct GlyphDrawing
     GlyphOrigin origin; // the font that drew it; font -1 when none did
     FontSize size;      // that font's size
     bool strike = false;
-    bool clipped = false; // some of its ink fell outside the cell
-    bool smaller = false; // drawn at a smaller size so that its ink fits
-    bool blank = false;   // a font had it but drew it without ink, and none drew it with ink
+    bool clipped = false;  // some of its ink fell outside the cell
+    bool smaller = false;  // drawn at a smaller size so that its ink fits
+    int smallerPixels = 0; // that size
+    bool blank = false;    // a font had it but drew it without ink, and none drew it with ink
     // A box-drawing character drawn by the tool itself, since its font's
     // glyph does not reach the cell's edges as its lines point.
     bool made = false;
@@ -29,10 +30,14 @@ struct GlyphDrawing
     // main font's for its kind of character (capitals, figures, Roman
     // numerals, symbols).
     bool matched = false;
+    int matchedPixels = 0; // that size
     // The first font that has the glyph but could not load or draw it, with
     // FreeType's reason; font -1 when none failed.
     int failedFont = -1;
     QString failure;
+    // Why each font of the chain before the one that drew it (every font,
+    // when none did) did not, as GlyphSource::Passed, two bits a font.
+    quint32 passed = 0;
 };
 
 // Draws the glyphs of one planned slot one at a time, as its font file holds

@@ -9,6 +9,54 @@
 
 #include <QIODevice>
 
+namespace {
+
+QString hintingName(RenderSettings::Hinting hinting)
+{
+    switch (hinting) {
+    case RenderSettings::Hinting::Native:
+        return QStringLiteral("native");
+    case RenderSettings::Hinting::Auto:
+        return QStringLiteral("auto");
+    case RenderSettings::Hinting::None:
+        break;
+    }
+    return QStringLiteral("none");
+}
+
+GlyphSource glyphSource(const GlyphDrawing &drawing, char32_t character, bool extra, int bold)
+{
+    GlyphSource source;
+    if (!character)
+        return source;
+    source.passed = drawing.passed;
+    if (extra)
+        source.flags |= GlyphSource::Extra;
+    if (drawing.origin.font < 0) {
+        source.kind = drawing.blank ? GlyphSource::Blank : GlyphSource::Lacking;
+        return source;
+    }
+    source.kind = GlyphSource::Drawn;
+    source.font = qint16(drawing.origin.font);
+    source.pixels = qint16(drawing.smaller           ? drawing.smallerPixels
+                                   : drawing.matched ? drawing.matchedPixels
+                                                     : drawing.size.pixels);
+    source.bold = qint8(bold);
+    if (drawing.strike)
+        source.flags |= GlyphSource::Strike;
+    if (drawing.smaller)
+        source.flags |= GlyphSource::Smaller;
+    if (drawing.clipped)
+        source.flags |= GlyphSource::Clipped;
+    if (drawing.matched)
+        source.flags |= GlyphSource::Matched;
+    if (drawing.made)
+        source.flags |= GlyphSource::Made;
+    return source;
+}
+
+} // namespace
+
 SlotRenderer::SlotRenderer(FontChain &chain, const RenderSettings &settings)
     : m_chain(chain),
       m_settings(settings)
@@ -51,6 +99,12 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
 
     // What each font of the chain drew.
     QVector<FontUse> uses(int(fonts.size()));
+    GlyphSources &sources = report->sources;
+    sources.slot = group.slot(slot).fontName();
+    sources.hinting = hintingName(m_settings.hinting);
+    for (const ChainFont &font : fonts)
+        sources.fonts << SourceFont { font.family, font.fileLabel().section(QLatin1Char('/'), -1), font.file,
+                                      font.faceIndex, QString() };
     GlyphDrawer drawer(fonts, plan, m_settings);
     GlyphDrawing drawing;
     QByteArray bits(glyphBytes, '\0');
@@ -95,6 +149,7 @@ bool SlotRenderer::render(const FontGroup &group, int slot, QIODevice *out, Slot
             if (drawing.clipped)
                 name(&report->clipped, &report->firstClipped, index);
         }
+        sources.append(glyphSource(drawing, character, extra, plan.bold()));
         block += bits;
         if (block.size() >= chunkSize && !flush())
             return false;

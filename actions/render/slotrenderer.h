@@ -1,6 +1,7 @@
 #ifndef SLOTRENDERER_H
 #define SLOTRENDERER_H
 
+#include "actions/provenance/glyphsources.h"
 #include "actions/render/rendersettings.h"
 #include "model/fontslots.h"
 
@@ -61,6 +62,8 @@ struct SlotRenderReport
     QPoint shift;
     int bold = 0; // pixels the strokes were made thicker by
     QVector<FontUse> fonts;
+    // Where each glyph came from, its fonts those of the slot's chain.
+    GlyphSources sources;
 
     static constexpr int namedAtMost = 8; // of the lacking, clipped, failed, smaller and blank, named by label
 };

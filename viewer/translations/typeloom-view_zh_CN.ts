@@ -1376,6 +1376,34 @@ missing: the file ends at 0x%1</source>
         <source>Font images and files (ziku.bin ziku48.bin *.DZK *.dzk *.bin);;Recipes (*.toml);;All files (*)</source>
         <translation>字库映像和文件 (ziku.bin ziku48.bin *.DZK *.dzk *.bin);;配方 (*.toml);;所有文件 (*)</translation>
     </message>
+    <message>
+        <source>Next Fla&amp;gged Glyph</source>
+        <translation>下一个标记的字形(&amp;G)</translation>
+    </message>
+    <message>
+        <source>Previous Flagged Gl&amp;yph</source>
+        <translation>上一个标记的字形(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>Flagged Glyphs</source>
+        <translation>标记的字形</translation>
+    </message>
+    <message>
+        <source>F&amp;lagged Glyphs</source>
+        <translation>标记的字形(&amp;L)</translation>
+    </message>
+    <message>
+        <source>No glyph is flagged: the files open have no record of their render, or it flagged none.</source>
+        <translation>没有标记的字形：打开的文件没有生成记录，或生成时未标记任何字形。</translation>
+    </message>
+    <message>
+        <source>%1 of %2 flagged: %3</source>
+        <translation>第 %1 个，共 %2 个标记：%3</translation>
+    </message>
+    <message>
+        <source>%1  (%2 flagged)</source>
+        <translation>%1  （%2 个标记）</translation>
+    </message>
 </context>
 <context>
     <name>WriteSet</name>
