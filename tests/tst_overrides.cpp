@@ -199,6 +199,19 @@ void TestOverrides::appliedInOrderAndKeptAcrossRedraw()
         QCOMPARE(cli({ "make", "--check" }).exitCode, 0);
     }
 
+    // Where each glyph came from, as explain reads it from the manifest: a
+    // rule's glyph by the font and size that drew it and the rule, the
+    // pixels by their file and line, the rest as the slot drew them.
+    const ProgramRun explained = cli({ "explain", "small/e16.DZK", "--text", "ABCDE" });
+    QCOMPARE(explained.exitCode, 0);
+    QCOMPARE(explained.out,
+             QString("A e16: DejaVuSansMono.ttf at 11 px, outline, hinted, by the rule at typeloom.toml:8\n"
+                     "B e16: DejaVuSansMono.ttf at 14 px, outline, hinted, by the rule at typeloom.toml:9\n"
+                     "C e16: DejaVuSansMono.ttf at 14 px, outline, hinted, 1 px bolder, by the rule at "
+                     "overrides/e16.toml:2\n"
+                     "D e16: pixels from overrides/e16.bdf:8\n"
+                     "E e16: DejaVu Sans Mono Book (DejaVuSansMono.ttf) at 14 px, outline, hinted\n"));
+
     // The manifest records each override; a change to the pixel file draws
     // the slot again.
     const QJsonObject lock = QJsonDocument::fromJson(readFile(path("typeloom.lock"))).object();

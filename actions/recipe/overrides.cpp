@@ -421,6 +421,7 @@ bool applyOverrides(const SlotRecipe &slot, const SlotOverrides &overrides,
         bytes->replace(int(at), size, bits);
     };
     const QString name = slot.fontName();
+    QHash<QString, QPair<RedrawnFrom, int>> drawnFrom; // by the rule's source: the font, and the bold
     for (const SlotOverrides::Rule &matched : overrides.rules) {
         const OverrideRule &rule = slot.rules.at(matched.rule);
         RenderSettings settings = slot.settings;
@@ -433,17 +434,29 @@ bool applyOverrides(const SlotRecipe &slot, const SlotOverrides &overrides,
         FontChain chain;
         QVector<RedrawnGlyph> glyphs;
         QString why;
+        RedrawnFrom from;
         if (!chainOf(rule.fonts.isEmpty() ? slot.fonts : rule.fonts, &chain, &why)
-            || !redrawGlyphs(chain, settings, *slot.choice.group, slot.choice.slot, matched.indexes, &glyphs, &why)) {
+            || !redrawGlyphs(chain, settings, *slot.choice.group, slot.choice.slot, matched.indexes, &glyphs, &why,
+                             &from)) {
             *error = QStringLiteral("%1: \"%2\": %3").arg(rule.source(), rule.characters, why);
             return false;
         }
         for (const RedrawnGlyph &glyph : qAsConst(glyphs))
             put(glyph.index, glyph.bits);
+        drawnFrom.insert(rule.source(), { from, settings.bold.value(name) });
     }
     for (const SlotOverrides::Pixels &pixels : overrides.pixels)
         put(pixels.index, pixels.bits);
     *applied = appliedOverrides(slot, overrides);
+    for (AppliedOverride &each : *applied) {
+        if (each.pixels)
+            continue;
+        const QPair<RedrawnFrom, int> drawn = drawnFrom.value(each.source);
+        each.font = drawn.first.file;
+        each.fontPixels = drawn.first.pixels;
+        each.strike = drawn.first.strike >= 0;
+        each.bold = drawn.second;
+    }
     return true;
 }
 
@@ -452,11 +465,12 @@ QVector<AppliedOverride> appliedOverrides(const SlotRecipe &slot, const SlotOver
     QMap<int, AppliedOverride> last;
     for (const SlotOverrides::Rule &matched : overrides.rules) {
         for (int index : matched.indexes)
-            last.insert(index, AppliedOverride { index, slot.rules.at(matched.rule).source(), false });
+            last.insert(index,
+                        AppliedOverride { index, slot.rules.at(matched.rule).source(), false, QString(), 0, false, 0 });
     }
     for (const SlotOverrides::Pixels &pixels : overrides.pixels)
-        last.insert(
-                pixels.index,
-                AppliedOverride { pixels.index, QStringLiteral("%1:%2").arg(slot.pixels.file).arg(pixels.line), true });
+        last.insert(pixels.index,
+                    AppliedOverride { pixels.index, QStringLiteral("%1:%2").arg(slot.pixels.file).arg(pixels.line),
+                                      true, QString(), 0, false, 0 });
     return QVector<AppliedOverride>(last.cbegin(), last.cend());
 }

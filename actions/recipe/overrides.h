@@ -105,6 +105,13 @@ struct AppliedOverride
     int index = -1;
     QString source; // "typeloom.toml:12", "overrides/c16.bdf:40"
     bool pixels = false;
+    // A rule's glyph: the first font of its chain as found ("DejaVuSans.ttf",
+    // "wqy-microhei.ttc:0"), the size it was drawn at and whether from a
+    // strike; filled by applyOverrides().
+    QString font;
+    int fontPixels = 0;
+    bool strike = false;
+    int bold = 0; // pixels its strokes were made thicker by
 };
 
 // The glyphs `overrides` replace, each with the override that wins (the

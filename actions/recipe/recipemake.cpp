@@ -336,6 +336,34 @@ bool drawInMemory(const Fonts &fonts, const SlotRecipe &slot, QByteArray *bytes,
     return renderer.render(*slot.choice.group, slot.choice.slot, &buffer, report, error);
 }
 
+// Marks the glyphs `applied` set in `sources`: pixels by their file and
+// line, a rule's glyph by the font and size that drew it and the rule.
+void recordOverrides(const QVector<AppliedOverride> &applied, GlyphSources *sources)
+{
+    for (const AppliedOverride &each : applied) {
+        if (!each.pixels) {
+            GlyphSource drawn = sources->at(each.index);
+            SourceFont font;
+            // Named as the render names its fonts: the file's name, and
+            // the face of a collection.
+            font.file = QFileInfo(each.font).fileName();
+            int number = sources->fonts.indexOf(font);
+            if (number < 0) {
+                sources->fonts << font;
+                number = sources->fonts.size() - 1;
+            }
+            drawn.kind = GlyphSource::Drawn;
+            drawn.font = qint16(number);
+            drawn.pixels = qint16(each.fontPixels);
+            drawn.flags = each.strike ? GlyphSource::Strike : 0;
+            drawn.bold = qint8(each.bold);
+            drawn.passed = 0;
+            sources->set(each.index, drawn);
+        }
+        sources->setOverride(each.index, each.source, each.pixels);
+    }
+}
+
 // Draws `slot` into memory with a FreeType of its own, and applies its
 // overrides.
 bool drawWithOverrides(const Fonts &fonts, const SlotRecipe &slot, const SlotOverrides &overrides, QByteArray *bytes,
@@ -345,12 +373,13 @@ bool drawWithOverrides(const Fonts &fonts, const SlotRecipe &slot, const SlotOve
         return false;
     if (overrides.isEmpty())
         return true;
-    return applyOverrides(
-            slot, overrides,
-            [&](const QStringList &asked, FontChain *chain, QString *why) {
-                return reopenChain(fonts, asked, chain, why);
-            },
-            bytes, applied, error);
+    const auto chainOf = [&](const QStringList &asked, FontChain *chain, QString *why) {
+        return reopenChain(fonts, asked, chain, why);
+    };
+    if (!applyOverrides(slot, overrides, chainOf, bytes, applied, error))
+        return false;
+    recordOverrides(*applied, &report->sources);
+    return true;
 }
 
 // The renderer draws slots of one folder and one set of settings per run:
