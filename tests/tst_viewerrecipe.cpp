@@ -255,6 +255,14 @@ void TestViewerRecipe::saveKeepsTheFixInOverrides()
     QCOMPARE(glyphIn(image, c16, ah), mended);
     QCOMPARE(shown(ah), mended);
     QCOMPARE(glyphIn(image, e16, letterA), expectedA);
+
+    // What the viewer says of them comes from the record of the make just
+    // done.
+    QCOMPARE(session.glyphSourceLine(c16, ah), QString("啊 (B0A1) c16: pixels from overrides/c16.bdf:12"));
+    QVERIFY(session.flaggedGlyphs(c16).contains(ah));
+    if (after.isEmpty())
+        QCOMPARE(session.glyphSourceLine(e16, letterA),
+                 QString("A e16: DejaVuSans.ttf at 13 px, outline, hinted, by the rule at overrides/e16.toml:2"));
 }
 
 void TestViewerRecipe::imageARecipeMakesOffersTheRecipe_data()

@@ -801,6 +801,10 @@ FontDocument::SaveResult ViewerSession::saveIntoRecipe(QString *error, FontDocum
     }
     m_document->setDocument(made);
     m_undo->clear();
+    // The files made again are looked up again: their records are new.
+    m_sources.clear();
+    m_changedSinceRecord.clear();
+    m_slotsChangedSinceRecord.clear();
     endComparison();
     if (shown >= 0)
         showSlot(shown, &reason);
