@@ -280,6 +280,7 @@ private:
             }
             settings->bold.insert(fontName, pixels);
         }
+        settings->legible = !parser.isSet(m_hinting) && !parser.isSet(m_threshold);
         if (parser.isSet(m_hinting)) {
             if (!RenderOptions::hintingNamed(parser.value(m_hinting), &settings->hinting)) {
                 *problem = QStringLiteral("--hinting: ") + RenderOptions::hintingRule();
