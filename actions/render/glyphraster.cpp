@@ -97,13 +97,17 @@ FT_Error drawReduced(FT_GlyphSlot slot, const Reduction &r, GlyphRaster *raster)
     grid.width = right - left + 1;
     grid.rows = top - bottom;
     grid.coverage.assign(size_t(grid.width) * size_t(grid.rows), 0);
+    // The cell column of each larger column, worked out once.
+    std::vector<int> into(size_t(w), 0);
+    for (int column = 0; column < w; ++column)
+        into[size_t(column)] = floorDiv(slot->bitmap_left + column, r.scale) - left;
     for (int row = 0; row < h; ++row) {
         const unsigned char *from = big.pitch >= 0 ? big.buffer + row * big.pitch
                                                    : big.buffer + (h - 1 - row) * -big.pitch;
         const int y = floorDiv(slot->bitmap_top - row - 1, r.scale);
-        int *into = grid.coverage.data() + size_t(top - 1 - y) * size_t(grid.width);
+        int *sums = grid.coverage.data() + size_t(top - 1 - y) * size_t(grid.width);
         for (int column = 0; column < w; ++column)
-            into[floorDiv(slot->bitmap_left + column, r.scale) - left] += from[column];
+            sums[into[size_t(column)]] += from[column];
     }
     const int whole = r.scale * r.scale;
     for (int &c : grid.coverage)

@@ -1,6 +1,8 @@
 #include "actions/render/strokereduction.h"
 
 #include <algorithm>
+#include <functional>
+#include <queue>
 
 namespace {
 
@@ -99,47 +101,83 @@ struct Candidate
 std::vector<unsigned char> reduceCoverage(const CoverageGrid &grid, int strong, int weak, int half)
 {
     Ink ink(grid.width, grid.rows);
-    std::vector<Candidate> candidates;
+    // Most covered first, in reading order among equals: counted by
+    // coverage rather than sorted, as every glyph drawn passes here.
+    std::vector<int> count(256, 0);
     for (int row = 0; row < grid.rows; ++row) {
         for (int column = 0; column < grid.width; ++column) {
             const int coverage = grid.at(row, column);
             if (coverage >= strong)
                 ink.set(row, column);
             else if (coverage >= weak)
-                candidates.push_back({ coverage, row, column });
+                ++count[size_t(coverage)];
         }
     }
-    // Most covered first, in reading order among equals, so the result does
-    // not depend on the sort.
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate &a, const Candidate &b) { return a.coverage > b.coverage; });
+    std::vector<size_t> first(257, 0);
+    for (int coverage = 254; coverage >= 0; --coverage)
+        first[size_t(coverage)] = first[size_t(coverage) + 1] + size_t(count[size_t(coverage) + 1]);
+    std::vector<Candidate> candidates(first[0] + size_t(count[0]));
+    for (int row = 0; row < grid.rows; ++row) {
+        for (int column = 0; column < grid.width; ++column) {
+            const int coverage = grid.at(row, column);
+            if (coverage < strong && coverage >= weak)
+                candidates[first[size_t(coverage)]++] = { coverage, row, column };
+        }
+    }
+    // Candidates by pixel, and those touching ink waiting their turn: the
+    // lowest index first, which is the most covered.
+    std::vector<int> at(grid.coverage.size(), -1);
+    for (size_t i = 0; i < candidates.size(); ++i)
+        at[size_t(candidates[i].row * grid.width + candidates[i].column)] = int(i);
     std::vector<bool> done(candidates.size(), false);
+    std::vector<bool> queued(candidates.size(), false);
+    std::priority_queue<int, std::vector<int>, std::greater<int>> waiting;
+    const auto queue = [&](int row, int column) {
+        if (row < 0 || column < 0 || row >= grid.rows || column >= grid.width)
+            return;
+        const int i = at[size_t(row * grid.width + column)];
+        if (i >= 0 && !queued[size_t(i)]) {
+            queued[size_t(i)] = true;
+            waiting.push(i);
+        }
+    };
+    const auto queueAround = [&](int row, int column) {
+        queue(row - 1, column);
+        queue(row + 1, column);
+        queue(row, column - 1);
+        queue(row, column + 1);
+    };
     const auto tryInk = [&](size_t i) {
         const Candidate &c = candidates[i];
         done[i] = true;
         if (ink.closesBlock(c.row, c.column) || (c.coverage < half && ink.bridgesGap(c.row, c.column))
             || ink.widensStroke(grid, c.row, c.column, weak))
-            return false;
+            return;
         ink.set(c.row, c.column);
-        return true;
+        // Its neighbours now touch ink.
+        queueAround(c.row, c.column);
     };
+    for (int row = 0; row < grid.rows; ++row) {
+        for (int column = 0; column < grid.width; ++column) {
+            if (ink.at(row, column))
+                queueAround(row, column);
+        }
+    }
+    size_t seed = 0;
     for (;;) {
-        // A weak pixel inked can make its neighbour touch ink: passes
-        // repeat until nothing more joins.
-        for (bool joined = true; joined;) {
-            joined = false;
-            for (size_t i = 0; i < candidates.size(); ++i) {
-                if (!done[i] && ink.touches(candidates[i].row, candidates[i].column))
-                    joined = tryInk(i) || joined;
-            }
+        while (!waiting.empty()) {
+            const size_t i = size_t(waiting.top());
+            waiting.pop();
+            if (!done[i])
+                tryInk(i);
         }
         // A thin stroke lying across two pixels has none strong: its most
         // covered pixel, if at least half, starts it.
-        size_t seed = 0;
         while (seed < candidates.size() && (done[seed] || candidates[seed].coverage < half))
             ++seed;
         if (seed == candidates.size())
             break;
+        queued[seed] = true;
         tryInk(seed);
     }
     return ink.take();
