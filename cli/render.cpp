@@ -290,6 +290,7 @@ private:
             }
             settings->bold.insert(fontName, pixels);
         }
+        settings->legible = !parser.isSet(m_hinting) && !parser.isSet(m_threshold);
         if (parser.isSet(m_hinting)) {
             if (!RenderOptions::hintingNamed(parser.value(m_hinting), &settings->hinting)) {
                 *problem = QStringLiteral("--hinting: ") + RenderOptions::hintingRule();
@@ -335,7 +336,8 @@ private:
                                                      "repeatable."),
                                       QStringLiteral("SLOT=N") };
     const QCommandLineOption m_hinting { QStringLiteral("hinting"),
-                                         QStringLiteral("native (the font's own, default), auto or none."),
+                                         QStringLiteral("native (the font's own), auto or none; by default, glyphs "
+                                                        "without instructions are drawn larger and reduced."),
                                          QStringLiteral("mode") };
     const QCommandLineOption m_noBitmaps { QStringLiteral("no-bitmaps"),
                                            QStringLiteral("Draw outlines even where the font has a bitmap strike.") };

@@ -1,6 +1,7 @@
 #include "actions/render/boxdrawing.h"
 #include "actions/render/glyphplacement.h"
 #include "actions/render/pairbaseline.h"
+#include "actions/render/strokereduction.h"
 
 #include <QtTest>
 
@@ -21,6 +22,8 @@ private slots:
     void sharesBaseline();
     void boxLinesReachTheirEdges_data();
     void boxLinesReachTheirEdges();
+    void reducesCoverage_data();
+    void reducesCoverage();
 };
 
 namespace {
@@ -367,6 +370,58 @@ void TestPlacement::boxLinesReachTheirEdges()
         for (int y = 0; y < height; ++y)
             QCOMPARE(ink(0, y), ink(width - 1, y));
     }
+}
+
+void TestPlacement::reducesCoverage_data()
+{
+    QTest::addColumn<QStringList>("coverage"); // per row, separated by spaces
+    QTest::addColumn<QStringList>("ink");
+
+    QTest::newRow("a solid stroke stays")
+            << QStringList { "0 255 0", "0 255 0", "0 255 0" } << QStringList { ".#.", ".#.", ".#." };
+    QTest::newRow("a stroke across two columns is one pixel wide")
+            << QStringList { "0 240 150 0", "0 240 150 0", "0 240 150 0" } << QStringList { ".#..", ".#..", ".#.." };
+    QTest::newRow("a thin stroke with no solid pixel is kept")
+            << QStringList { "0 140 120 0", "0 140 120 0", "0 140 120 0" } << QStringList { ".#..", ".#..", ".#.." };
+    QTest::newRow("faint fringes alone are no ink")
+            << QStringList { "0 100 0", "0 90 0" } << QStringList { "...", "..." };
+    QTest::newRow("a weak pixel mends a broken stroke")
+            << QStringList { "255 255 100 255 255" } << QStringList { "#####" };
+    QTest::newRow("two close strokes keep the counter between them")
+            << QStringList { "255 255 255 255", "90 100 100 90", "255 255 255 255" }
+            << QStringList { "####", "....", "####" };
+    QTest::newRow("a stroke crossing the gap is kept")
+            << QStringList { "255 255 255 255", "90 200 100 90", "255 255 255 255" }
+            << QStringList { "####", ".#..", "####" };
+    QTest::newRow("a weak pixel makes no solid 2x2 block")
+            << QStringList { "255 255", "255 200" } << QStringList { "##", "#." };
+    QTest::newRow("weak pixels do not widen a stroke")
+            << QStringList { "255 200", "255 200", "255 200" } << QStringList { "#.", "#.", "#." };
+}
+
+// Thresholds as the renderer uses them for glyphs without instructions.
+void TestPlacement::reducesCoverage()
+{
+    QFETCH(QStringList, coverage);
+    QFETCH(QStringList, ink);
+
+    CoverageGrid grid;
+    for (const QString &row : coverage) {
+        const QStringList values = row.split(QLatin1Char(' '));
+        grid.width = values.size();
+        for (const QString &value : values)
+            grid.coverage.push_back(value.toInt());
+        ++grid.rows;
+    }
+    const std::vector<unsigned char> pixels = reduceCoverage(grid, 224, 64, 128);
+    QStringList rows;
+    for (int y = 0; y < grid.rows; ++y) {
+        QString row;
+        for (int x = 0; x < grid.width; ++x)
+            row += pixels[size_t(y * grid.width + x)] ? QLatin1Char('#') : QLatin1Char('.');
+        rows << row;
+    }
+    QCOMPARE(rows, ink);
 }
 
 QTEST_APPLESS_MAIN(TestPlacement)

@@ -40,6 +40,7 @@ private slots:
     void initNamesBitmapFonts();
     void firmwareTexts();
     void renderSavesItsRecipe();
+    void namedHintingIsSaved();
 
 private:
     ProgramRun cli(const QStringList &args, const QString &dir = QString())
@@ -858,6 +859,31 @@ void TestRecipe::renderSavesItsRecipe()
     QVERIFY(made.remove("ziku.bin") && made.remove("ziku48.bin"));
     QCOMPARE(made, rendered);
     QVERIFY(QFile::exists(path("r.lock")));
+}
+
+// WenQuanYi Micro Hei's ideographs carry no instructions: by default they
+// are reduced from a larger drawing, but "native" asked for by name draws
+// them as they are, and the saved recipe keeps that.
+void TestRecipe::namedHintingIsSaved()
+{
+    const QString font = QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+    if (!QFile::exists(font))
+        QSKIP("fonts-wqy-microhei is not installed");
+    QVERIFY(writeBaseImages(m_dir->path()));
+    QVERIFY(QDir(m_dir->path()).mkpath("reduced"));
+    QVERIFY(QDir(m_dir->path()).mkpath("out"));
+    QCOMPARE(cli({ "render", font, "--slots", "c16", "-o", "reduced" }).exitCode, 0);
+    QCOMPARE(cli({ "render", font, "--slots", "c16", "--hinting", "native", "-o", "out", "--save-recipe", "r.toml" })
+                     .exitCode,
+             0);
+    const QByteArray native = readFile(path("out/c16.DZK"));
+    QVERIFY(!native.isEmpty());
+    QVERIFY(native != readFile(path("reduced/c16.DZK")));
+    QVERIFY2(readFile(path("r.toml")).contains("\nhinting = \"native\"\n"), readFile(path("r.toml")).constData());
+
+    QVERIFY(QFile::remove(path("out/c16.DZK")));
+    QCOMPARE(cli({ "make", "r.toml" }).exitCode, 0);
+    QCOMPARE(readFile(path("out/c16.DZK")), native);
 }
 
 QTEST_GUILESS_MAIN(TestRecipe)

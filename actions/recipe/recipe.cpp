@@ -720,6 +720,7 @@ bool readRecipe(const QString &path, Recipe *recipe, QString *error)
         settings.hinting = defaults.hinting.value_or(settings.hinting);
         settings.bitmaps = defaults.bitmaps.value_or(settings.bitmaps);
         settings.threshold = defaults.threshold.value_or(settings.threshold);
+        settings.legible = settings.legible && !defaults.hinting && !defaults.threshold;
         settings.upperCodec = defaults.upperCodes.value_or(settings.upperCodec);
         for (const SlotTable &table : qAsConst(tables)) {
             if (!std::any_of(table.chosen.begin(), table.chosen.end(),
@@ -729,6 +730,7 @@ bool readRecipe(const QString &path, Recipe *recipe, QString *error)
             settings.hinting = table.hinting.value_or(settings.hinting);
             settings.bitmaps = table.bitmaps.value_or(settings.bitmaps);
             settings.threshold = table.threshold.value_or(settings.threshold);
+            settings.legible = settings.legible && !table.hinting && !table.threshold;
             settings.upperCodec = table.upperCodes.value_or(settings.upperCodec);
             if (table.size)
                 settings.sizes.insert(name, *table.size);

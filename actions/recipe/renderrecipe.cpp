@@ -81,7 +81,9 @@ QByteArray renderRecipe(const RenderRequest &request, const QString &folder)
     const QString output = quoted(pathIn(request.outputDir, folder));
     text += QStringLiteral("output = { small = %1, large = %1 }\n").arg(output);
     text += QStringLiteral("# base = \"basefile\"\n");
-    if (settings.hinting != RenderSettings::Hinting::Native)
+    // "native" asked for by name draws glyphs without instructions as they
+    // are, not reduced: the recipe must say so to draw the same.
+    if (settings.hinting != RenderSettings::Hinting::Native || (!settings.legible && settings.threshold == 0))
         text += QStringLiteral("hinting = %1\n").arg(quoted(RenderOptions::hintingWord(settings.hinting)));
     if (!settings.bitmaps)
         text += QStringLiteral("bitmaps = false\n");

@@ -1,11 +1,15 @@
 #include "actions/render/glyphraster.h"
 
 #include "actions/render/fontchain.h"
+#include "actions/render/strokereduction.h"
+
+#include <cstring>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
 #include FT_OUTLINE_H
+#include FT_FONT_FORMATS_H
 
 namespace {
 
@@ -31,18 +35,117 @@ FT_Int32 loadFlags(FT_Face face, const RenderSettings &settings)
     return flags;
 }
 
+// How such glyphs are reduced, chosen by measuring WenQuanYi Micro Hei's
+// 6763 ideographs in c16 and c24 with typeloom-measure against its c48
+// (README): four times larger beats once and twice in c24's blots; ink
+// from 224 of coverage (lower thresholds fuse strokes into 2x2 blots, 255
+// breaks strokes); pixels from 64 join it (higher ones lose counters' walls).
+struct Reduction
+{
+    int scale = 4;
+    int strong = 224;
+    int weak = 64;
+    int half = 128;
+};
+
+// A TrueType glyph loaded with its instructions that has none: nothing in
+// the font fits it to a small size (WenQuanYi Micro Hei's ideographs).
+bool withoutInstructions(FT_Face face, FT_GlyphSlot slot)
+{
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->control_len != 0)
+        return false;
+    const char *format = FT_Get_Font_Format(face);
+    return format && std::strcmp(format, "TrueType") == 0;
+}
+
+int floorDiv(int value, int by)
+{
+    return value >= 0 ? value / by : -((by - 1 - value) / by);
+}
+
+// Draws the loaded outline `scale` times larger in grey and reduces it to
+// whole pixels at the face's size with reduceCoverage().
+FT_Error drawReduced(FT_GlyphSlot slot, const Reduction &r, GlyphRaster *raster)
+{
+    FT_Matrix larger = { FT_Fixed(r.scale) << 16, 0, 0, FT_Fixed(r.scale) << 16 };
+    FT_Outline_Transform(&slot->outline, &larger);
+    const FT_Error failed = FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL);
+    if (failed)
+        return failed;
+    const FT_Bitmap &big = slot->bitmap;
+    const int w = int(big.width);
+    const int h = int(big.rows);
+    GlyphBitmap &to = raster->bitmap;
+    raster->reduced = true;
+    to.mode = GlyphBitmap::Mode::Grey;
+    to.greys = 256;
+    to.advance = int((slot->advance.x + 32) >> 6);
+    if (w <= 0 || h <= 0) {
+        to.width = to.rows = to.pitch = 0;
+        to.left = slot->bitmap_left;
+        to.top = slot->bitmap_top;
+        to.buffer = nullptr;
+        return 0;
+    }
+    // Pixel (row, column) of the larger drawing spans x from left + column,
+    // y (up) from top - row - 1, in the larger pixels.
+    const int left = floorDiv(slot->bitmap_left, r.scale);
+    const int right = floorDiv(slot->bitmap_left + w - 1, r.scale);
+    const int top = floorDiv(slot->bitmap_top - 1, r.scale) + 1;
+    const int bottom = floorDiv(slot->bitmap_top - h, r.scale);
+    CoverageGrid grid;
+    grid.width = right - left + 1;
+    grid.rows = top - bottom;
+    grid.coverage.assign(size_t(grid.width) * size_t(grid.rows), 0);
+    // The cell column of each larger column, worked out once.
+    std::vector<int> into(size_t(w), 0);
+    for (int column = 0; column < w; ++column)
+        into[size_t(column)] = floorDiv(slot->bitmap_left + column, r.scale) - left;
+    for (int row = 0; row < h; ++row) {
+        const unsigned char *from = big.pitch >= 0 ? big.buffer + row * big.pitch
+                                                   : big.buffer + (h - 1 - row) * -big.pitch;
+        const int y = floorDiv(slot->bitmap_top - row - 1, r.scale);
+        int *sums = grid.coverage.data() + size_t(top - 1 - y) * size_t(grid.width);
+        for (int column = 0; column < w; ++column)
+            sums[into[size_t(column)]] += from[column];
+    }
+    const int whole = r.scale * r.scale;
+    for (int &c : grid.coverage)
+        c = (c + whole / 2) / whole;
+    raster->pixels = reduceCoverage(grid, r.strong, r.weak, r.half);
+    to.width = grid.width;
+    to.rows = grid.rows;
+    to.pitch = grid.width;
+    to.buffer = raster->pixels.data();
+    to.left = left;
+    to.top = top;
+    return 0;
+}
+
 } // namespace
 
 bool rasterizeGlyph(FT_Face face, unsigned glyphIndex, const RenderSettings &settings, GlyphRaster *raster,
                     QString *error, int bold)
 {
     raster->strike = false;
+    raster->reduced = false;
     FT_Error failed = FT_Load_Glyph(face, glyphIndex, loadFlags(face, settings));
     if (failed) {
         *error = freeTypeError(failed, FreeTypeStep::LoadGlyph);
         return false;
     }
     FT_GlyphSlot slot = face->glyph;
+    const bool reduce = settings.legible && settings.hinting == RenderSettings::Hinting::Native
+            && settings.threshold == 0 && withoutInstructions(face, slot);
+    const Reduction r;
+    if (reduce) {
+        // The outline itself: the auto-hinter's snapping measured no better.
+        failed = FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
+        if (failed) {
+            *error = freeTypeError(failed, FreeTypeStep::LoadGlyph);
+            return false;
+        }
+    }
     raster->strike = slot->format == FT_GLYPH_FORMAT_BITMAP;
     // Emboldened as FreeType's FT_GlyphSlot_Embolden does, but by whole
     // pixels asked for rather than its own strength: an outline before it
@@ -64,6 +167,14 @@ bool rasterizeGlyph(FT_Face face, unsigned glyphIndex, const RenderSettings &set
         }
         if (slot->advance.x)
             slot->advance.x += strength;
+    }
+    if (reduce) {
+        failed = drawReduced(slot, r, raster);
+        if (failed) {
+            *error = freeTypeError(failed, FreeTypeStep::RenderGlyph);
+            return false;
+        }
+        return true;
     }
     if (slot->format != FT_GLYPH_FORMAT_BITMAP) {
         failed = FT_Render_Glyph(slot, settings.threshold > 0 ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO);

@@ -4,13 +4,17 @@
 #include "actions/render/glyphplacement.h"
 #include "actions/render/rendersettings.h"
 
+#include <vector>
+
 typedef struct FT_FaceRec_ *FT_Face;
 
 // One glyph as FreeType draws it at the face's current size.
 struct GlyphRaster
 {
-    GlyphBitmap bitmap;  // FreeType's, until the face loads its next glyph
-    bool strike = false; // from an embedded or bitmap-font strike
+    GlyphBitmap bitmap;                // FreeType's, until the face loads its next glyph
+    bool strike = false;               // from an embedded or bitmap-font strike
+    bool reduced = false;              // drawn larger and reduced (RenderSettings::legible)
+    std::vector<unsigned char> pixels; // the reduced glyph's, 0 or 255 a pixel
 };
 
 // Draws glyph `glyphIndex` of `face`, in monochrome or, with a threshold,

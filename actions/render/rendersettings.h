@@ -18,6 +18,10 @@ struct RenderSettings
     Hinting hinting = Hinting::Native;
     bool bitmaps = true; // embedded bitmap strikes, where the font has one at the size
     int threshold = 0;   // 1-255: render grey, ink where coverage reaches it; 0: monochrome
+    // Neither hinting nor threshold asked for: TrueType glyphs that carry no
+    // instructions (nothing fits them to small sizes) are drawn four times
+    // larger in grey and reduced to the cell keeping strokes and counters.
+    bool legible = true;
     // The codec codes 0x80-0xFF of code slots stand for, as named (for
     // reports and recipes), and its characters, decoded once for the run
     // (upperCodesOption()); empty: those codes are left empty.
