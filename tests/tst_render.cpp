@@ -1611,10 +1611,11 @@ void TestRender::explainSaysWhereGlyphsCameFrom_data()
     QTest::newRow("lacking") << QStringList { "test.bdf", "stand-in.bdf" } << "c16"
                              << "阿"
                              << "阿 (B0A2) c16: lacking (Test lacks it; Stand-in lacks it)\n";
-    QTest::newRow("shrunk") << QStringList { "tall.ttf" } << "e16"
-                            << "|A"
-                            << "| e16: Tall (tall.ttf) at 9 px, outline, hinted, drawn smaller to fit\n"
-                               "A e16: Tall (tall.ttf) at 21 px, outline, hinted\n";
+    QTest::newRow("shrunk")
+            << QStringList { "tall.ttf" } << "e16"
+            << "|A"
+            << "| e16: Tall (tall.ttf) at 9 px, outline, drawn 4× larger and reduced, drawn smaller to fit\n"
+               "A e16: Tall (tall.ttf) at 23 px, outline, drawn 4× larger and reduced\n";
     QTest::newRow("empty") << QStringList { "test.bdf" } << "e48"
                            << "\\x85"
                            << "0x85 e48: empty: no character stands here\n";
@@ -1756,10 +1757,12 @@ void TestRender::explainFlagged_data()
     QTest::newRow("fallback and smaller")
             << QStringList { "blank-c.ttf", "tall.ttf", dejaVuSans } << QStringList { "--slots", "e16" }
             << "e16: 3 glyphs flagged\n"
-               "  C e16: Tall (tall.ttf) at 21 px, outline, hinted (Blank-c draws it blank)\n"
+               "  C e16: Tall (tall.ttf) at 23 px, outline, drawn 4× larger and reduced (Blank-c draws it blank)\n"
                "  D e16: DejaVu Sans Book (DejaVuSans.ttf) at 9 px, outline, hinted (Blank-c draws it blank; Tall "
                "lacks it)\n"
-               "  | e16: Tall (tall.ttf) at 9 px, outline, hinted, drawn smaller to fit (Blank-c lacks it)\n";
+               "  | e16: Tall (tall.ttf) at 9 px, outline, drawn 4× larger and reduced, drawn smaller to fit (Blank-c "
+               "lacks "
+               "it)\n";
 }
 
 void TestRender::explainFlagged()

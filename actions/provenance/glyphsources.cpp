@@ -8,7 +8,8 @@
 namespace {
 
 const std::array<const char *, 5> kindNames { "empty", "drawn", "lacking", "blank", "override" };
-const std::array<const char *, 5> flagNames { "strike", "smaller", "clipped", "slid", "gbk" };
+const std::array<const char *, 8> flagNames { "strike", "smaller", "clipped", "slid",
+                                              "gbk",    "made",    "matched", "reduced" };
 const std::array<const char *, 4> passedNames { "", "lacks", "blank", "fails" };
 
 template<size_t N>

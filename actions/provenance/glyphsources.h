@@ -18,13 +18,14 @@ struct GlyphSource
         Override, // set after drawing: see `override`
     };
     enum Flag : quint8 {
-        Strike = 1,   // from a bitmap strike, else an outline
-        Smaller = 2,  // drawn smaller than its font's size, so that its ink fits
-        Clipped = 4,  // some of its ink fell outside the cell
-        Slid = 8,     // moved inside the cell because its box did not fit where it stands
-        Extra = 16,   // a Chinese slot's position that only GBK gives a character
-        Made = 32,    // a box-drawing character whose lines the tool drew to the cell's edges
-        Matched = 64, // drawn at the size that gives it the main font's ink for its kind
+        Strike = 1,    // from a bitmap strike, else an outline
+        Smaller = 2,   // drawn smaller than its font's size, so that its ink fits
+        Clipped = 4,   // some of its ink fell outside the cell
+        Slid = 8,      // moved inside the cell because its box did not fit where it stands
+        Extra = 16,    // a Chinese slot's position that only GBK gives a character
+        Made = 32,     // a box-drawing character whose lines the tool drew to the cell's edges
+        Matched = 64,  // drawn at the size that gives it the main font's ink for its kind
+        Reduced = 128, // an outline without instructions, drawn four times larger and reduced
     };
     // Why a font before the one that drew it did not, two bits a font.
     enum Passed : quint8 {

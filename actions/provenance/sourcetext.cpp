@@ -47,7 +47,9 @@ QString drawnText(const GlyphSources &sources, const GlyphSource &source)
         how << QStringLiteral("strike");
     } else {
         how << QStringLiteral("outline");
-        if (sources.hinting == QLatin1String("native"))
+        if (source.has(GlyphSource::Reduced))
+            how << QStringLiteral("drawn 4× larger and reduced");
+        else if (sources.hinting == QLatin1String("native"))
             how << QStringLiteral("hinted");
         else if (sources.hinting == QLatin1String("auto"))
             how << QStringLiteral("auto-hinted");

@@ -69,7 +69,7 @@ int ascentOf(const Recipe &recipe, const FontGroup &group, int slot)
     const qint64 before = layout.charset == GlyphLayout::Codes ? layout.first() * layout.bytesPerGlyph() : 0;
     bytes = bytes.mid(int(std::min<qint64>(before, bytes.size())));
     const int present = int(bytes.size() / layout.bytesPerGlyph());
-    bytes.append(QByteArray(std::max(0, int(layout.glyphOffset(layout.glyphs())) - bytes.size()), '\0'));
+    bytes.append(QByteArray(std::max(0, int(layout.glyphOffset(layout.glyphs()) - bytes.size())), '\0'));
     return bdfAscent(SlotGlyphs(source, bytes, present));
 }
 

@@ -257,6 +257,7 @@ bool GlyphDrawer::drawCharacter(char32_t character, char *bits, int bytes, Glyph
     drawing->origin = origin;
     drawing->size = planned;
     drawing->strike = origin.font >= 0 && m_raster.strike;
+    drawing->reduced = origin.font >= 0 && !drawing->made && m_raster.reduced;
     drawing->blank = origin.font < 0 && blank;
     return true;
 }

@@ -30,6 +30,9 @@ struct GlyphDrawing
     // main font's for its kind of character (capitals, figures, Roman
     // numerals, symbols).
     bool matched = false;
+    // An outline without instructions, drawn four times larger and reduced
+    // to one-pixel strokes.
+    bool reduced = false;
     int matchedPixels = 0; // that size
     // The first font that has the glyph but could not load or draw it, with
     // FreeType's reason; font -1 when none failed.

@@ -46,6 +46,11 @@ struct Reduction
     int strong = 224;
     int weak = 64;
     int half = 128;
+    // The largest size reduced: c16's and c24's. Above it a stroke is two
+    // pixels or more and is kept as FreeType draws it, and the reduction,
+    // which costs most of a render's time where it applies, would only
+    // thin it.
+    int largestPixels = 26;
 };
 
 // A TrueType glyph loaded with its instructions that has none: nothing in
@@ -135,9 +140,10 @@ bool rasterizeGlyph(FT_Face face, unsigned glyphIndex, const RenderSettings &set
         return false;
     }
     FT_GlyphSlot slot = face->glyph;
-    const bool reduce = settings.legible && settings.hinting == RenderSettings::Hinting::Native
-            && settings.threshold == 0 && withoutInstructions(face, slot);
     const Reduction r;
+    const bool reduce = settings.legible && settings.hinting == RenderSettings::Hinting::Native
+            && settings.threshold == 0 && face->size->metrics.y_ppem <= r.largestPixels
+            && withoutInstructions(face, slot);
     if (reduce) {
         // The outline itself: the auto-hinter's snapping measured no better.
         failed = FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);

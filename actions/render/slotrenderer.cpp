@@ -52,6 +52,8 @@ GlyphSource glyphSource(const GlyphDrawing &drawing, char32_t character, bool ex
         source.flags |= GlyphSource::Matched;
     if (drawing.made)
         source.flags |= GlyphSource::Made;
+    if (drawing.reduced)
+        source.flags |= GlyphSource::Reduced;
     return source;
 }
 
