@@ -53,7 +53,7 @@ const char *imageStateKey(MadeImage::State state)
 }
 
 // "啊 (B0A1) at 0x5f40", "A (0x41) at 0x820".
-QString differenceText(const GlyphDifference &difference)
+QString differenceText(const RecipeGlyphDifference &difference)
 {
     const QString at = QStringLiteral("at 0x%1").arg(difference.offset, 0, 16);
     return difference.character.trimmed().isEmpty()
@@ -194,7 +194,7 @@ private:
                 break;
             case MadeSlot::Differs: {
                 QStringList glyphs;
-                for (const GlyphDifference &difference : slot.firstDiffering)
+                for (const RecipeGlyphDifference &difference : slot.firstDiffering)
                     glyphs << differenceText(difference);
                 if (slot.differing > slot.firstDiffering.size())
                     glyphs << QStringLiteral("...");
@@ -277,7 +277,7 @@ private:
                 object.insert(QStringLiteral("overrideProblems"), QJsonArray::fromStringList(slot.overrideProblems));
             if (slot.state == MadeSlot::Differs) {
                 QJsonArray glyphs;
-                for (const GlyphDifference &difference : slot.firstDiffering) {
+                for (const RecipeGlyphDifference &difference : slot.firstDiffering) {
                     glyphs << QJsonObject { { QStringLiteral("character"), difference.character },
                                             { QStringLiteral("code"), difference.code },
                                             { QStringLiteral("offset"), difference.offset } };

@@ -292,7 +292,7 @@ void compareGlyphs(const FontGroup &group, int slot, const QByteArray &drawn, co
             continue;
         const int fileGlyph = int(offset / bytes);
         const int index = fileGlyph - before;
-        GlyphDifference difference;
+        RecipeGlyphDifference difference;
         difference.offset = offset;
         if (layout.charset == GlyphLayout::Codes) {
             difference.code = QStringLiteral("0x%1")

@@ -12,7 +12,7 @@
 struct Recipe;
 
 // A glyph that differs between what a recipe draws and the file on disk.
-struct GlyphDifference
+struct RecipeGlyphDifference
 {
     QString character; // empty where the glyph stands for none
     QString code;      // "B0A1" in a Chinese slot, "0x41" in a code slot
@@ -32,12 +32,12 @@ struct MadeSlot
     QString name; // "c16.DZK"
     QString path;
     State state = Unchanged;
-    QStringList why;                         // why it was drawn, or why it differs, as far as can be told
-    QString error;                           // Failed, or a check that could not draw it
-    SlotRenderReport report;                 // Drawn
-    int differing = 0;                       // Differs: glyphs that differ
-    QVector<GlyphDifference> firstDiffering; // the first of them, at most SlotRenderReport::namedAtMost
-    qint64 sizeOnDisk = -1;                  // Differs: the file's size, -1 when it is missing
+    QStringList why;                               // why it was drawn, or why it differs, as far as can be told
+    QString error;                                 // Failed, or a check that could not draw it
+    SlotRenderReport report;                       // Drawn
+    int differing = 0;                             // Differs: glyphs that differ
+    QVector<RecipeGlyphDifference> firstDiffering; // the first of them, at most SlotRenderReport::namedAtMost
+    qint64 sizeOnDisk = -1;                        // Differs: the file's size, -1 when it is missing
     qint64 sizeDrawn = 0;
     // The glyphs its overrides replace, by index, each with the override
     // that won: those this make or check put over it, or, Unchanged, those
