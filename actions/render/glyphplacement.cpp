@@ -14,10 +14,18 @@ const unsigned char *rowOf(const GlyphBitmap &bitmap, int row)
 // Calls `ink(row, column)` for each pixel of `bitmap` that is ink. A one-bit
 // row is read a byte at a time, its blank bytes passed over: this is the
 // inner loop of every glyph drawn.
+// The least grey value that is ink: v * 255 / greys >= threshold, with
+// greys the bitmap's levels less one, holds from here on.
+int leastInk(const GlyphBitmap &bitmap, int threshold)
+{
+    const int greys = qMax(1, bitmap.greys - 1);
+    return (threshold * greys + 254) / 255;
+}
+
 template<typename Ink>
 void forEachInk(const GlyphBitmap &bitmap, int threshold, Ink ink)
 {
-    const int greys = qMax(1, bitmap.greys - 1);
+    const int least = leastInk(bitmap, threshold);
     for (int row = 0; row < bitmap.rows; ++row) {
         const unsigned char *from = rowOf(bitmap, row);
         switch (bitmap.mode) {
@@ -32,7 +40,7 @@ void forEachInk(const GlyphBitmap &bitmap, int threshold, Ink ink)
             break;
         case GlyphBitmap::Mode::Grey:
             for (int column = 0; column < bitmap.width; ++column) {
-                if (from[column] * 255 / greys >= threshold)
+                if (from[column] >= least)
                     ink(row, column);
             }
             break;
@@ -40,6 +48,56 @@ void forEachInk(const GlyphBitmap &bitmap, int threshold, Ink ink)
             for (int column = 0; column < bitmap.width; ++column) {
                 if (from[column * 4 + 3] >= threshold)
                     ink(row, column);
+            }
+            break;
+        }
+    }
+}
+
+// Sets the ink of `bitmap` into the cell's rows with its first pixel at
+// (x, y), where the whole bitmap lies inside the cell: a one-bit row is
+// shifted in a byte at a time.
+void placeInside(const GlyphBitmap &bitmap, int threshold, int x, int y, int bytesPerRow, char *bits)
+{
+    const int shift = x % 8;
+    for (int row = 0; row < bitmap.rows; ++row) {
+        const unsigned char *from = rowOf(bitmap, row);
+        unsigned char *to = reinterpret_cast<unsigned char *>(bits) + (y + row) * bytesPerRow + x / 8;
+        switch (bitmap.mode) {
+        case GlyphBitmap::Mode::Mono: {
+            const int bytes = (bitmap.width + 7) / 8;
+            for (int byte = 0; byte < bytes; ++byte) {
+                unsigned value = from[byte];
+                // Bits past the last column are no pixels of the glyph.
+                if (byte == bytes - 1 && bitmap.width % 8)
+                    value &= 0xFFu << (8 - bitmap.width % 8);
+                if (!value)
+                    continue;
+                // A bit set stands for a pixel inside the cell, so the byte
+                // it lands in is inside the row.
+                to[byte] |= (value >> shift);
+                const unsigned carried = (value << (8 - shift)) & 0xFFu;
+                if (carried)
+                    to[byte + 1] |= carried;
+            }
+            break;
+        }
+        case GlyphBitmap::Mode::Grey: {
+            const int least = leastInk(bitmap, threshold);
+            for (int column = 0; column < bitmap.width; ++column) {
+                if (from[column] >= least) {
+                    const int cx = shift + column;
+                    to[cx / 8] |= 0x80u >> (cx % 8);
+                }
+            }
+            break;
+        }
+        case GlyphBitmap::Mode::Bgra:
+            for (int column = 0; column < bitmap.width; ++column) {
+                if (from[column * 4 + 3] >= threshold) {
+                    const int cx = shift + column;
+                    to[cx / 8] |= 0x80u >> (cx % 8);
+                }
             }
             break;
         }
@@ -98,6 +156,11 @@ bool placeGlyph(const GlyphBitmap &bitmap, const CellFacts &cell, char *bits)
     x += cell.shift.x();
 
     const int bytesPerRow = (cell.width + 7) / 8;
+    // Most glyphs lie wholly inside their cell: nothing of them is cut.
+    if (x >= 0 && y >= 0 && x + bitmap.width <= cell.width && y + bitmap.rows <= cell.height) {
+        placeInside(bitmap, cell.threshold, x, y, bytesPerRow, bits);
+        return false;
+    }
     bool cut = false;
     forEachInk(bitmap, cell.threshold, [&](int row, int column) {
         const int cx = x + column, cy = y + row;
