@@ -1,4 +1,6 @@
 #include "actions/render/boxdrawing.h"
+#include "actions/render/fontchain.h"
+#include "actions/render/glyphinstructions.h"
 #include "actions/render/glyphplacement.h"
 #include "actions/render/pairbaseline.h"
 #include "actions/render/strokereduction.h"
@@ -6,6 +8,9 @@
 #include <QtTest>
 
 #include <algorithm>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 // Where a glyph's pixels land in its cell: small bitmaps made by hand, laid
 // out as FreeType hands them over, and the whole cell they give.
@@ -24,6 +29,8 @@ private slots:
     void boxLinesReachTheirEdges();
     void reducesCoverage_data();
     void reducesCoverage();
+    void instructionsAsFreeTypeFindsThem_data();
+    void instructionsAsFreeTypeFindsThem();
 };
 
 namespace {
@@ -183,6 +190,9 @@ void TestPlacement::placesGlyph_data()
     QTest::newRow("two bytes a row") << Glyph { box, 3, 4, 6 } << cellOf(12, 4, 4)
                                      << QStringList { "......####..", "......#..#..", "......#..#..", "......####.." }
                                      << false;
+    QTest::newRow("rows of two bytes, off the cell's bytes")
+            << Glyph { { "##.#######.", "#.........#" }, 3, 2, 16 } << cellOf(16, 2, 2)
+            << QStringList { "...##.#######...", "...#.........#.." } << false;
     QTest::newRow("rows stored bottom up")
             << Glyph { hook, 1, 3, 4, GlyphBitmap::Mode::Mono, 256, true } << cellOf(8, 3, 3)
             << QStringList { "...##...", "...#.#..", "...#...." } << false;
@@ -199,6 +209,9 @@ void TestPlacement::placesGlyph_data()
     QTest::newRow("grey: threshold 255 only full coverage")
             << Glyph { grey, 0, 2, 4, GlyphBitmap::Mode::Grey } << cellOf(4, 2, 2, QPoint(), false, 255)
             << QStringList { "...#", "...." } << false;
+    QTest::newRow("grey: across the cell's bytes")
+            << Glyph { { "255 0 200 100", "0 129 0 255" }, 6, 2, 12, GlyphBitmap::Mode::Grey } << cellOf(12, 2, 2)
+            << QStringList { "......#.#...", ".......#.#.." } << false;
     QTest::newRow("grey: five levels scaled to 255") << Glyph { { "0 1 2 3 4" }, 0, 1, 5, GlyphBitmap::Mode::Grey, 5 }
                                                      << cellOf(5, 1, 1) << QStringList { "...##" } << false;
     QTest::newRow("grey: faint ink outside the cell is no clipping")
@@ -422,6 +435,48 @@ void TestPlacement::reducesCoverage()
         rows << row;
     }
     QCOMPARE(rows, ink);
+}
+
+void TestPlacement::instructionsAsFreeTypeFindsThem_data()
+{
+    QTest::addColumn<QString>("font");
+
+    // Simple glyphs with and without instructions, and composites of both.
+    QTest::newRow("DejaVu Sans") << QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    QTest::newRow("DejaVu Sans Mono") << QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+    // Ideographs made of shared parts, none with instructions.
+    QTest::newRow("WenQuanYi Micro Hei") << QStringLiteral("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc:0");
+}
+
+// Every glyph the glyph table says has no instructions (or has some) is one
+// that FreeType, loading it hinted, finds without (or with) them; asked
+// twice, the answer kept with the face is the same.
+void TestPlacement::instructionsAsFreeTypeFindsThem()
+{
+    QFETCH(QString, font);
+
+    FontChain chain;
+    QString error;
+    QVERIFY2(chain.open({ font }, &error), qPrintable(error));
+    FT_Face face = chain.fonts().front().face;
+    QCOMPARE(FT_Set_Pixel_Sizes(face, 0, 16), 0);
+    int none = 0, some = 0;
+    for (long glyph = 0; glyph < face->num_glyphs; ++glyph) {
+        const GlyphInstructions read = glyphInstructions(face, unsigned(glyph));
+        QCOMPARE(glyphInstructions(face, unsigned(glyph)), read);
+        if (read == GlyphInstructions::Unknown)
+            continue;
+        QCOMPARE(FT_Load_Glyph(face, FT_UInt(glyph), FT_LOAD_TARGET_MONO), 0);
+        const bool without = face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->control_len == 0;
+        if (without != (read == GlyphInstructions::None))
+            QFAIL(qPrintable(QStringLiteral("glyph %1: FreeType finds %2 instructions")
+                                     .arg(glyph)
+                                     .arg(face->glyph->control_len)));
+        ++(without ? none : some);
+    }
+    QVERIFY(none > 100);
+    QVERIFY(font.contains(QLatin1String("wqy")) || some > 100);
+    QCOMPARE(glyphInstructions(face, unsigned(face->num_glyphs)), GlyphInstructions::Unknown);
 }
 
 QTEST_APPLESS_MAIN(TestPlacement)

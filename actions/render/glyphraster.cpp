@@ -1,8 +1,11 @@
 #include "actions/render/glyphraster.h"
 
 #include "actions/render/fontchain.h"
+#include "actions/render/glyphinstructions.h"
 #include "actions/render/strokereduction.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include <ft2build.h>
@@ -42,7 +45,7 @@ FT_Int32 loadFlags(FT_Face face, const RenderSettings &settings)
 // breaks strokes); pixels from 64 join it (higher ones lose counters' walls).
 struct Reduction
 {
-    int scale = 4;
+    static constexpr int scale = 4; // at most 256, so that a column's sums fit 16 bits
     int strong = 224;
     int weak = 64;
     int half = 128;
@@ -53,14 +56,17 @@ struct Reduction
     int largestPixels = 26;
 };
 
+bool isTrueType(FT_Face face)
+{
+    const char *format = FT_Get_Font_Format(face);
+    return format && std::strcmp(format, "TrueType") == 0;
+}
+
 // A TrueType glyph loaded with its instructions that has none: nothing in
 // the font fits it to a small size (WenQuanYi Micro Hei's ideographs).
 bool withoutInstructions(FT_Face face, FT_GlyphSlot slot)
 {
-    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->control_len != 0)
-        return false;
-    const char *format = FT_Get_Font_Format(face);
-    return format && std::strcmp(format, "TrueType") == 0;
+    return slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->control_len == 0 && isTrueType(face);
 }
 
 int floorDiv(int value, int by)
@@ -98,21 +104,36 @@ FT_Error drawReduced(FT_GlyphSlot slot, const Reduction &r, GlyphRaster *raster)
     const int right = floorDiv(slot->bitmap_left + w - 1, r.scale);
     const int top = floorDiv(slot->bitmap_top - 1, r.scale) + 1;
     const int bottom = floorDiv(slot->bitmap_top - h, r.scale);
-    CoverageGrid grid;
+    CoverageGrid &grid = raster->grid;
     grid.width = right - left + 1;
     grid.rows = top - bottom;
     grid.coverage.assign(size_t(grid.width) * size_t(grid.rows), 0);
-    // The cell column of each larger column, worked out once.
-    std::vector<int> into(size_t(w), 0);
-    for (int column = 0; column < w; ++column)
-        into[size_t(column)] = floorDiv(slot->bitmap_left + column, r.scale) - left;
-    for (int row = 0; row < h; ++row) {
-        const unsigned char *from = big.pitch >= 0 ? big.buffer + row * big.pitch
-                                                   : big.buffer + (h - 1 - row) * -big.pitch;
+    // Summed a cell row at a time: the larger rows that fall in it added
+    // column by column, each larger column at its place in whole cells
+    // (the first lies `phase` columns into its cell), then each cell's
+    // columns of that sum.
+    const int phase = slot->bitmap_left - left * r.scale;
+    // Sums of at most `scale` rows of 255: 16 bits hold them.
+    std::vector<std::uint16_t> &across = raster->sums;
+    for (int row = 0; row < h;) {
         const int y = floorDiv(slot->bitmap_top - row - 1, r.scale);
+        const int end = std::min(h, slot->bitmap_top - y * r.scale);
+        across.assign(size_t(grid.width) * size_t(r.scale), 0);
+        std::uint16_t *into = across.data() + phase;
+        for (; row < end; ++row) {
+            const unsigned char *from = big.pitch >= 0 ? big.buffer + row * big.pitch
+                                                       : big.buffer + (h - 1 - row) * -big.pitch;
+            for (int column = 0; column < w; ++column)
+                into[column] = std::uint16_t(into[column] + from[column]);
+        }
         int *sums = grid.coverage.data() + size_t(top - 1 - y) * size_t(grid.width);
-        for (int column = 0; column < w; ++column)
-            sums[into[size_t(column)]] += from[column];
+        const std::uint16_t *cells = across.data();
+        for (int cell = 0; cell < grid.width; ++cell, cells += r.scale) {
+            int sum = 0;
+            for (int column = 0; column < r.scale; ++column)
+                sum += cells[column];
+            sums[cell] = sum;
+        }
     }
     const int whole = r.scale * r.scale;
     for (int &c : grid.coverage)
@@ -134,16 +155,24 @@ bool rasterizeGlyph(FT_Face face, unsigned glyphIndex, const RenderSettings &set
 {
     raster->strike = false;
     raster->reduced = false;
-    FT_Error failed = FT_Load_Glyph(face, glyphIndex, loadFlags(face, settings));
-    if (failed) {
-        *error = freeTypeError(failed, FreeTypeStep::LoadGlyph);
-        return false;
+    const Reduction r;
+    const bool mayReduce = settings.legible && settings.hinting == RenderSettings::Hinting::Native
+            && settings.threshold == 0 && face->size->metrics.y_ppem <= r.largestPixels && isTrueType(face);
+    // A glyph the font's tables show without instructions, where no strike
+    // stands in for its outline, is reduced without being loaded hinted
+    // first to ask.
+    bool reduce = mayReduce && !(settings.bitmaps && FT_HAS_FIXED_SIZES(face))
+            && glyphInstructions(face, glyphIndex) == GlyphInstructions::None;
+    FT_Error failed = 0;
+    if (!reduce) {
+        failed = FT_Load_Glyph(face, glyphIndex, loadFlags(face, settings));
+        if (failed) {
+            *error = freeTypeError(failed, FreeTypeStep::LoadGlyph);
+            return false;
+        }
+        reduce = mayReduce && withoutInstructions(face, face->glyph);
     }
     FT_GlyphSlot slot = face->glyph;
-    const Reduction r;
-    const bool reduce = settings.legible && settings.hinting == RenderSettings::Hinting::Native
-            && settings.threshold == 0 && face->size->metrics.y_ppem <= r.largestPixels
-            && withoutInstructions(face, slot);
     if (reduce) {
         // The outline itself: the auto-hinter's snapping measured no better.
         failed = FT_Load_Glyph(face, glyphIndex, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);

@@ -3,7 +3,9 @@
 
 #include "actions/render/glyphplacement.h"
 #include "actions/render/rendersettings.h"
+#include "actions/render/strokereduction.h"
 
+#include <cstdint>
 #include <vector>
 
 typedef struct FT_FaceRec_ *FT_Face;
@@ -15,6 +17,9 @@ struct GlyphRaster
     bool strike = false;               // from an embedded or bitmap-font strike
     bool reduced = false;              // drawn larger and reduced (RenderSettings::legible)
     std::vector<unsigned char> pixels; // the reduced glyph's, 0 or 255 a pixel
+    // The reduction's room, kept from one glyph to the next.
+    CoverageGrid grid;
+    std::vector<std::uint16_t> sums;
 };
 
 // Draws glyph `glyphIndex` of `face`, in monochrome or, with a threshold,

@@ -3,6 +3,7 @@
 #include "actions/render/fontchain.h"
 #include "actions/render/glyphplacement.h"
 #include "actions/render/glyphraster.h"
+#include "actions/render/glyphtable.h"
 
 #include <algorithm>
 
@@ -130,56 +131,22 @@ int strikeOfSize(FT_Face face, int pixels)
 }
 
 // The box a TrueType outline carries in its header (in the font's units:
-// top, depth below the baseline, width), read from the font's tables, which
-// costs a fraction of loading the glyph; false for a glyph without outline
-// and for other fonts, whose glyphs are loaded instead.
-class OutlineBoxes
+// top, depth below the baseline, width), read from the font's glyph table;
+// false for a glyph without outline and for other fonts, whose glyphs are
+// loaded instead.
+bool outlineBox(const GlyphTable &table, unsigned glyph, FT_Pos *top, FT_Pos *bottom, FT_Pos *width)
 {
-public:
-    explicit OutlineBoxes(FT_Face face)
-        : m_face(face)
-    {
-        FT_Byte head[2];
-        FT_ULong length = 2;
-        m_usable = FT_IS_SFNT(face) && !FT_HAS_MULTIPLE_MASTERS(face)
-                && FT_Load_Sfnt_Table(face, FT_MAKE_TAG('h', 'e', 'a', 'd'), 50, head, &length) == 0;
-        m_longOffsets = m_usable && (head[0] << 8 | head[1]) == 1;
-        FT_ULong glyf = 0;
-        m_usable = m_usable && FT_Load_Sfnt_Table(face, FT_MAKE_TAG('g', 'l', 'y', 'f'), 0, nullptr, &glyf) == 0;
-    }
-
-    bool box(unsigned glyph, FT_Pos *top, FT_Pos *bottom, FT_Pos *width) const
-    {
-        if (!m_usable)
-            return false;
-        const FT_ULong size = m_longOffsets ? 4 : 2;
-        FT_Byte loca[8];
-        FT_ULong length = 2 * size;
-        if (FT_Load_Sfnt_Table(m_face, FT_MAKE_TAG('l', 'o', 'c', 'a'), glyph * size, loca, &length) != 0)
-            return false;
-        auto offset = [&](const FT_Byte *at) {
-            return m_longOffsets ? FT_ULong(at[0]) << 24 | FT_ULong(at[1]) << 16 | FT_ULong(at[2]) << 8 | at[3]
-                                 : (FT_ULong(at[0]) << 8 | at[1]) * 2;
-        };
-        const FT_ULong start = offset(loca), end = offset(loca + size);
-        // numberOfContours, xMin, yMin, xMax, yMax.
-        FT_Byte header[10];
-        length = sizeof header;
-        if (end < start + sizeof header
-            || FT_Load_Sfnt_Table(m_face, FT_MAKE_TAG('g', 'l', 'y', 'f'), start, header, &length) != 0)
-            return false;
-        auto value = [&](int at) { return FT_Pos(qint16(quint16(header[at] << 8 | header[at + 1]))); };
-        *top = value(8);
-        *bottom = -value(4);
-        *width = value(6) - value(2);
-        return true;
-    }
-
-private:
-    FT_Face m_face;
-    bool m_usable = false;
-    bool m_longOffsets = false;
-};
+    unsigned long start = 0, length = 0;
+    // numberOfContours, xMin, yMin, xMax, yMax.
+    unsigned char header[10];
+    if (!table.place(glyph, &start, &length) || length < sizeof header || !table.read(start, header, sizeof header))
+        return false;
+    auto value = [&](int at) { return FT_Pos(qint16(quint16(header[at] << 8 | header[at + 1]))); };
+    *top = value(8);
+    *bottom = -value(4);
+    *width = value(6) - value(2);
+    return true;
+}
 
 // Whether a glyph's ink lands inside a cell `width` wide, in the column
 // placeGlyph puts it at.
@@ -210,10 +177,10 @@ bool chooseInkSize(FT_Face face, const GlyphLayout &layout, const QVector<unsign
     std::vector<Extent> extents;
     extents.reserve(size_t(reference.size()));
     FT_Pos top = 0, bottom = 0, width = 0;
-    const OutlineBoxes boxes(face);
+    const GlyphTable table(face);
     for (const unsigned glyph : reference) {
         Extent extent { glyph, 0, 0, 0 };
-        if (!boxes.box(glyph, &extent.top, &extent.bottom, &extent.width)) {
+        if (!outlineBox(table, glyph, &extent.top, &extent.bottom, &extent.width)) {
             if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
                 continue;
             const FT_Glyph_Metrics &metrics = face->glyph->metrics;
