@@ -228,6 +228,11 @@ bool chooseInkSize(FT_Face face, const GlyphLayout &layout, const QVector<unsign
         int inkTop = 0, inkBottom = 0;
         bool any = false;
         bool across = true;
+        const auto fits = [&]() {
+            return across
+                    && (baseline < 0 ? inkTop + inkBottom <= layout.height
+                                     : inkTop <= baseline && inkBottom <= layout.height - baseline);
+        };
         for (const unsigned glyph : qAsConst(extremes)) {
             QString failed;
             if (!rasterizeGlyph(face, glyph, settings, &raster, &failed, bold))
@@ -241,12 +246,15 @@ bool chooseInkSize(FT_Face face, const GlyphLayout &layout, const QVector<unsign
             inkBottom = any ? qMax(inkBottom, glyphBottom) : glyphBottom;
             across = across && fitsAcross(raster.bitmap, ink, layout.width, fixedPitch);
             any = true;
+            // The ink only grows with more glyphs: a size they already
+            // overflow is passed over without drawing the rest (but the
+            // last size's box is needed whole).
+            if (!fits() && pixels > 1)
+                break;
         }
         if (!any)
             return true;
-        const bool down = baseline < 0 ? inkTop + inkBottom <= layout.height
-                                       : inkTop <= baseline && inkBottom <= layout.height - baseline;
-        if ((down && across) || pixels == 1) {
+        if (fits() || pixels == 1) {
             *size = { pixels, -1 };
             *line = { inkTop, inkBottom };
             return true;
