@@ -364,6 +364,12 @@ int main(int argc, char **argv)
         printCase(b, "FreeType only, the same glyphs");
         std::printf("render / FreeType only: %.2fx (medians; %.2fx to %.2fx over the repetitions)\n",
                     g.median / b.median, g.min / b.max, g.max / b.min);
+        if (has("BM_RenderBoundAsDrawn/")) {
+            const auto &d = r.at("BM_RenderBoundAsDrawn/");
+            printCase(d, "FreeType, each glyph as drawn");
+            std::printf("render / FreeType as drawn: %.2fx (medians; %.2fx to %.2fx over the repetitions)\n",
+                        g.median / d.median, g.min / d.max, g.max / d.min);
+        }
     }
     // Within 4 KiB: the reports of the ten files are kept, the glyphs are not.
     if (has("BM_Render/0") && has("BM_Render/1")) {
