@@ -11,9 +11,6 @@ const unsigned char *rowOf(const GlyphBitmap &bitmap, int row)
                              : bitmap.buffer + (bitmap.rows - 1 - row) * -bitmap.pitch;
 }
 
-// Calls `ink(row, column)` for each pixel of `bitmap` that is ink. A one-bit
-// row is read a byte at a time, its blank bytes passed over: this is the
-// inner loop of every glyph drawn.
 // The least grey value that is ink: v * 255 / greys >= threshold, with
 // greys the bitmap's levels less one, holds from here on.
 int leastInk(const GlyphBitmap &bitmap, int threshold)
@@ -22,6 +19,9 @@ int leastInk(const GlyphBitmap &bitmap, int threshold)
     return (threshold * greys + 254) / 255;
 }
 
+// Calls `ink(row, column)` for each pixel of `bitmap` that is ink. A one-bit
+// row is read a byte at a time, its blank bytes passed over: this is the
+// inner loop of every glyph drawn.
 template<typename Ink>
 void forEachInk(const GlyphBitmap &bitmap, int threshold, Ink ink)
 {
@@ -56,50 +56,35 @@ void forEachInk(const GlyphBitmap &bitmap, int threshold, Ink ink)
 
 // Sets the ink of `bitmap` into the cell's rows with its first pixel at
 // (x, y), where the whole bitmap lies inside the cell: a one-bit row is
-// shifted in a byte at a time.
+// shifted in a byte at a time, other pixels set one by one.
 void placeInside(const GlyphBitmap &bitmap, int threshold, int x, int y, int bytesPerRow, char *bits)
 {
+    auto *cell = reinterpret_cast<unsigned char *>(bits);
+    if (bitmap.mode != GlyphBitmap::Mode::Mono) {
+        forEachInk(bitmap, threshold, [&](int row, int column) {
+            const int cx = x + column;
+            cell[(y + row) * bytesPerRow + cx / 8] |= 0x80u >> (cx % 8);
+        });
+        return;
+    }
     const int shift = x % 8;
+    const int bytes = (bitmap.width + 7) / 8;
     for (int row = 0; row < bitmap.rows; ++row) {
         const unsigned char *from = rowOf(bitmap, row);
-        unsigned char *to = reinterpret_cast<unsigned char *>(bits) + (y + row) * bytesPerRow + x / 8;
-        switch (bitmap.mode) {
-        case GlyphBitmap::Mode::Mono: {
-            const int bytes = (bitmap.width + 7) / 8;
-            for (int byte = 0; byte < bytes; ++byte) {
-                unsigned value = from[byte];
-                // Bits past the last column are no pixels of the glyph.
-                if (byte == bytes - 1 && bitmap.width % 8)
-                    value &= 0xFFu << (8 - bitmap.width % 8);
-                if (!value)
-                    continue;
-                // A bit set stands for a pixel inside the cell, so the byte
-                // it lands in is inside the row.
-                to[byte] |= (value >> shift);
-                const unsigned carried = (value << (8 - shift)) & 0xFFu;
-                if (carried)
-                    to[byte + 1] |= carried;
-            }
-            break;
-        }
-        case GlyphBitmap::Mode::Grey: {
-            const int least = leastInk(bitmap, threshold);
-            for (int column = 0; column < bitmap.width; ++column) {
-                if (from[column] >= least) {
-                    const int cx = shift + column;
-                    to[cx / 8] |= 0x80u >> (cx % 8);
-                }
-            }
-            break;
-        }
-        case GlyphBitmap::Mode::Bgra:
-            for (int column = 0; column < bitmap.width; ++column) {
-                if (from[column * 4 + 3] >= threshold) {
-                    const int cx = shift + column;
-                    to[cx / 8] |= 0x80u >> (cx % 8);
-                }
-            }
-            break;
+        unsigned char *to = cell + (y + row) * bytesPerRow + x / 8;
+        for (int byte = 0; byte < bytes; ++byte) {
+            unsigned value = from[byte];
+            // Bits past the last column are no pixels of the glyph.
+            if (byte == bytes - 1 && bitmap.width % 8)
+                value &= 0xFFu << (8 - bitmap.width % 8);
+            if (!value)
+                continue;
+            // A bit set stands for a pixel inside the cell, so the byte it
+            // lands in is inside the row.
+            to[byte] |= (value >> shift);
+            const unsigned carried = (value << (8 - shift)) & 0xFFu;
+            if (carried)
+                to[byte + 1] |= carried;
         }
     }
 }
